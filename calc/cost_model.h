@@ -1,0 +1,96 @@
+#pragma once
+// The transport cost model: validation, the bus-count guard, the cost
+// formulas, fares, pass price and timetable, and their display texts.
+// Plain C++ with no user-interface code, so the windows and the batch
+// command line share it.
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+// Formulas are evaluated in x87 extended precision; results are only exact
+// if long double really is the 80-bit format with a 64-bit significand.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be x87 extended precision (64-bit significand)");
+
+// Texts of the twelve input fields and the two check boxes, as typed.
+struct CostInputs {
+    std::string Students = "450";
+    std::string BusCapacity = "50";
+    std::string BusCount = "-";
+    std::string MileageAll = "212";
+    std::string MileageToParking = "20,5";
+    std::string FuelRate = "20";
+    std::string FuelPrice = "14,2";
+    std::string DriverSalary = "2000";
+    std::string ConductorSalary = "1000";
+    std::string Depreciation = "1000";
+    std::string WorkDays = "24";
+    std::string ClassStart = "08:15";
+    bool WithConductor = true;
+    bool WithDepreciation = true;
+};
+
+// One timetable row: speed and times in minutes after midnight.
+struct ScheduleRow {
+    int32_t SpeedKmh = 0;
+    int32_t Departure = 0;
+    int32_t Arrival = 0;
+    std::string DepartureText;
+    std::string ArrivalText;
+};
+
+// Results of one successful calculation: values and their display texts.
+struct CostReport {
+    double Payment = 0;
+    int64_t PaymentRecommendedA = 0;
+    long double PaymentRecommendedC = 0;
+    int64_t TicketPrice = 0;
+    double MoneyDay = 0;
+    double MoneyMonth = 0;
+    std::array<ScheduleRow, 4> Schedule{};
+
+    std::string PaymentText;
+    std::string PaymentRecommendedAText;
+    std::string PaymentRecommendedCText;
+    std::string TicketPriceText;
+    std::string MoneyDayText;
+    std::string MoneyMonthText;
+};
+
+// Bus count of the last accepted calculation and whether a change is warned.
+struct BusCountGuard {
+    int32_t LastBusCount = 0;
+    bool Armed = false;
+};
+
+enum class CalcOutcome {
+    InvalidInput,     // message: the InvalidInput text
+    BusCountChanged,  // message: the BusCountChanged text
+    Done,             // report is complete
+    Error,            // conversion or range error; message is the error text
+};
+
+struct CalcResult {
+    CalcOutcome outcome = CalcOutcome::InvalidInput;
+    CostReport report;    // meaningful only for Done
+    std::string message;  // what the caller shows for every other outcome
+};
+
+// Result of an operation that yields a text or fails with a conversion error.
+struct TextResult {
+    std::string text;
+    std::string error;  // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Text for the bus-count field: "-" or a decimal integer; or a conversion error.
+TextResult ProposeBusCount(const std::string& students, const std::string& capacity);
+
+// Sets the guard from the bus-count text and arms it. Returns the conversion
+// error text, or an empty string on success.
+std::string InitGuard(BusCountGuard& guard, const std::string& busCount);
+
+// Runs validation, the guard step, the formulas and the timetable.
+CalcResult Calculate(const CostInputs& inputs, BusCountGuard& guard);

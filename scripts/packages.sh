@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Debian packages the project needs, in one place.
+# Usage: scripts/packages.sh run|test   -- installs what is missing for that use.
+set -euo pipefail
+
+RUN_PACKAGES=(
+  g++ cmake make pkg-config
+  qt6-base-dev
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  fonts-dejavu-core
+)
+TEST_PACKAGES=(
+  "${RUN_PACKAGES[@]}"
+  libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  fig2dev
+  clang libclang-rt-14-dev
+  hyperfine
+)
+
+case "${1:-}" in
+  run) wanted=("${RUN_PACKAGES[@]}") ;;
+  test) wanted=("${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing Debian packages: ${missing[*]}"
+SUDO=()
+[ "$(id -u)" -eq 0 ] || SUDO=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds and runs the whole suite twice:
+# a normal build (build/) and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/).
+# Usage: scripts/test.sh [normal|asan]   (default: both)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scripts/packages.sh test
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+which=${1:-both}
+status=0
+if [ "$which" = normal ] || [ "$which" = both ]; then
+  echo "== normal build"
+  run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=1
+fi
+if [ "$which" = asan ] || [ "$which" = both ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON || status=1
+fi
+exit $status

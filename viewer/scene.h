@@ -1,0 +1,96 @@
+#pragma once
+// The viewer's model of the town and the bus routes: the records that the
+// readers fill once at start-up and that drawing and export read in place.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// One node of a PointList.
+struct PointNode {
+    float x = 0;
+    float y = 0;
+    PointNode* next = nullptr;
+};
+
+// Singly linked list of points, newest first. Owns its nodes.
+class PointList {
+public:
+    PointNode* head = nullptr;
+    int32_t count = 0;
+
+    PointList() = default;
+    PointList(const PointList&) = delete;
+    PointList& operator=(const PointList&) = delete;
+    PointList(PointList&& other) noexcept;
+    PointList& operator=(PointList&& other) noexcept;
+    ~PointList();
+
+    void pushFront(float x, float y);
+    void clear();
+};
+
+// One town block: its closed polyline in reverse file order.
+struct BlockOutline {
+    PointList points;
+};
+
+struct RoadPoint {
+    float x = 0;
+    float y = 0;
+};
+
+// One piece of road, its two points in file order.
+struct RoadSegment {
+    RoadPoint start;
+    RoadPoint end;
+};
+
+// One marked place (marker 0: the depot, marker 1: the university).
+struct MarkerPoint {
+    float x = 0;
+    float y = 0;
+};
+
+struct TownScene {
+    std::vector<RoadSegment> segments;
+    int32_t segmentCount = 0;
+    std::array<MarkerPoint, 2> markers{};
+    std::vector<BlockOutline> blocks;
+    int32_t blockCount = 0;
+
+    // Reads the drawing at path and normalises it; a file that cannot be
+    // read leaves the scene empty (see the reader for the messages).
+    void loadDrawing(const char* path);
+    // Prints the blocks' bounding box and maps the scene into -1..1.
+    void normalize();
+};
+
+constexpr int routeCountInTable = 6;
+
+struct RouteTable {
+    std::array<int32_t, routeCountInTable> routeCounts{};
+    std::array<std::vector<int32_t>, routeCountInTable> routeSegments;
+};
+
+// The process-wide records, filled once during set-up.
+extern TownScene townScene;
+extern RouteTable routeTable;
+
+// Reads "mars.dat" from the working folder into routeTable.
+void loadRoutes();
+
+// Reads one header line (at most bufferSize - 1 bytes kept) into buffer.
+void readLine(std::FILE* file, char* buffer, std::size_t bufferSize);
+
+// True when route entry `segment` names a segment of the scene; entries that
+// do not are never used as an index.
+inline bool routeSegmentValid(const TownScene& scene, int32_t segment)
+{
+    return segment >= 0 && segment < scene.segmentCount;
+}
+
+// Prints one line for each route entry that names no segment of the scene
+// (route and number, once each). Called once after the drawing is loaded.
+void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes);
