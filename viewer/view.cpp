@@ -1,9 +1,147 @@
 #include "view.h"
 
-#include <cstdio>
+#include "label_font.h"
+#include "road_export.h"
+#include "scene.h"
+#include "scene_content.h"
+#include "view_state.h"
+#include "window_title.h"
 
-int runViewer(int, char**)
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+static_assert(mouseLeftButton == GLUT_LEFT_BUTTON && mouseMiddleButton == GLUT_MIDDLE_BUTTON &&
+              mouseRightButton == GLUT_RIGHT_BUTTON);
+static_assert(mouseDown == GLUT_DOWN && mouseUp == GLUT_UP);
+
+namespace {
+
+constexpr const char* windowTitle = "Маршруты";
+constexpr GLuint sceneList = 1;
+constexpr unsigned frameIntervalMs = 10;
+constexpr int frameTimerValue = 1;
+constexpr unsigned char escapeKey = 27;
+
+ViewState viewState;
+
+// Records the picture into the display list being compiled.
+class GlSceneSink final : public SceneSink {
+public:
+    void color(float red, float green, float blue) override { glColor3f(red, green, blue); }
+    void pointSize(float size) override { glPointSize(size); }
+    void lineWidth(float width) override { glLineWidth(width); }
+    void begin(Primitive primitive) override
+    {
+        switch (primitive) {
+        case Primitive::lineLoop: glBegin(GL_LINE_LOOP); break;
+        case Primitive::lines: glBegin(GL_LINES); break;
+        case Primitive::points: glBegin(GL_POINTS); break;
+        }
+    }
+    void vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
+    void end() override { glEnd(); }
+    void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
+              const char* label) override
+    {
+        labelFont.drawText(origin, advance, height, label);
+    }
+};
+
+void onDisplay()
 {
-    std::puts("routemap: the window is not built yet; use --export");
-    return 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, aspectRatio(viewState), 0.1, 50000.0);
+    // The camera goes on the projection matrix, so the model-view matrix
+    // holds only the drawing's own turn.
+    gluLookAt(0.0, -viewState.distance, -viewState.distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    advanceAnimation(viewState);
+    glRotatef(viewState.angle, 0.0f, 0.0f, 1.0f);
+    glCallList(sceneList);
+    glutSwapBuffers();
+}
+
+void onTimer(int value)
+{
+    if (value != frameTimerValue)
+        return;
+    onDisplay();
+    // Registered only after the frame is drawn, so frames never pile up.
+    glutTimerFunc(frameIntervalMs, onTimer, frameTimerValue);
+}
+
+void onReshape(int width, int height)
+{
+    viewState.windowWidth = static_cast<float>(width);
+    viewState.windowHeight = static_cast<float>(height);
+    glViewport(0, 0, width, height);
+}
+
+void onKeyboard(unsigned char key, int, int)
+{
+    if (key == escapeKey)
+        std::exit(0);
+}
+
+void onMouse(int button, int state, int x, int y)
+{
+    applyMouseEvent(viewState, button, state);
+    std::printf("%i %i %i %i\n", x, y, button, state);
+    // A reader at the other end of a pipe sees each event as it happens.
+    std::fflush(stdout);
+}
+
+void buildScene()
+{
+    viewState.spinStep = 0.0f;
+    viewState.zoomFactor = 1.0f;
+    loadRoutes();
+    viewState.distance = 2.0f;
+    viewState.angle = 180.0f;
+    viewState.mouseMode = spinMode;
+    labelFont.build();
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    townScene.loadDrawing("town.fig");
+    reportInvalidRouteSegments(townScene, routeTable);
+
+    GlSceneSink sink;
+    glNewList(sceneList, GL_COMPILE);
+    emitScene(townScene, routeTable, sink);
+    glEndList();
+
+    exportRoadGraph();
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runViewer(int argc, char** argv)
+{
+    viewState.windowWidth = 640.0f;
+    viewState.windowHeight = 480.0f;
+    // GLUT takes its own options (-display, -geometry, ...); any other word,
+    // such as the two the calculator passes, is left alone and ignored.
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(640, 480);
+    glutInitWindowPosition(0, 0);
+    glutCreateWindow(windowTitle);
+    setUtf8WindowTitle(windowTitle);
+
+    glutDisplayFunc(onDisplay);
+    glutMouseFunc(onMouse);
+    glutTimerFunc(frameIntervalMs, onTimer, frameTimerValue);
+    glutReshapeFunc(onReshape);
+    glutKeyboardFunc(onKeyboard);
+
+    buildScene();
+    glutMainLoop();
+    return 0;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The content of the picture's display list, in drawing order, handed to a
+// sink: GL in the viewer, a recorder in the tests.
+
+#include "label_font.h"
+#include "scene.h"
+
+enum class Primitive { lineLoop, lines, points };
+
+class SceneSink {
+public:
+    virtual ~SceneSink() = default;
+    virtual void color(float red, float green, float blue) = 0;
+    virtual void pointSize(float size) = 0;
+    virtual void lineWidth(float width) = 0;
+    virtual void begin(Primitive primitive) = 0;
+    virtual void vertex(float x, float y, float z) = 0;
+    virtual void end() = 0;
+    virtual void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
+                      const char* text) = 0;
+};
+
+// Block outlines with their labels, road segments, the six routes and the two
+// markers. Route entries that name no segment of the scene draw nothing.
+void emitScene(const TownScene& scene, const RouteTable& routes, SceneSink& sink);
