@@ -1,9 +1,13 @@
 #include "headless_export.h"
 
-#include <cstdio>
+#include "road_export.h"
+#include "scene.h"
 
 int runHeadlessExport()
 {
-    std::puts("routemap: export is not built yet");
-    return 1;
+    // The set-up's order: routes, then the drawing, then the export.
+    loadRoutes();
+    townScene.loadDrawing("town.fig");
+    reportInvalidRouteSegments(townScene, routeTable);
+    return exportRoadGraph() ? 0 : 1;
 }

@@ -1,1 +1,225 @@
-// to be written
+// Route lengths ("len.txt") and the directed distance matrix of the road
+// network ("mat.csv"), in metres, with road segment 1 as the 1000 m reference.
+
+#include "road_export.h"
+
+#include "matrix_cell.h"
+#include "replacement_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr double metresPerReference = 1000.0;
+constexpr double noRoad = 100000.0;
+
+double drawnLength(const RoadPoint& from, const RoadPoint& to)
+{
+    // Differences in float, the rest in double.
+    const float dx = from.x - to.x;
+    const float dy = from.y - to.y;
+    return std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+}
+
+bool samePoint(const RoadPoint& node, float x, float y)
+{
+    return node.x == x && node.y == y;
+}
+
+// The distinct endpoints of all segments in order of first appearance, and
+// for every segment the numbers of its two nodes.
+struct RoadGraph {
+    std::vector<RoadPoint> nodes;
+    std::vector<int32_t> startNode;
+    std::vector<int32_t> endNode;
+};
+
+// Points are the same node only when both coordinates are equal; the key
+// folds -0 into +0, which compare equal.
+uint64_t pointKey(const RoadPoint& p)
+{
+    const float x = p.x == 0 ? 0.0f : p.x;
+    const float y = p.y == 0 ? 0.0f : p.y;
+    return static_cast<uint64_t>(std::bit_cast<uint32_t>(x)) << 32 | std::bit_cast<uint32_t>(y);
+}
+
+RoadGraph buildRoadGraph(const TownScene& scene)
+{
+    RoadGraph graph;
+    std::unordered_map<uint64_t, int32_t> nodeOfPoint;
+    nodeOfPoint.reserve(2 * static_cast<std::size_t>(scene.segmentCount));
+    auto nodeFor = [&](const RoadPoint& p) {
+        // A NaN equals nothing, not even itself: it is always a node of its own.
+        if (std::isnan(p.x) || std::isnan(p.y)) {
+            graph.nodes.push_back(p);
+            return static_cast<int32_t>(graph.nodes.size() - 1);
+        }
+        const auto [where, added] = nodeOfPoint.try_emplace(pointKey(p), static_cast<int32_t>(graph.nodes.size()));
+        if (added)
+            graph.nodes.push_back(p);
+        return where->second;
+    };
+    for (int32_t k = 0; k < scene.segmentCount; ++k) {
+        graph.startNode.push_back(nodeFor(scene.segments[k].start));
+        graph.endNode.push_back(nodeFor(scene.segments[k].end));
+    }
+    return graph;
+}
+
+// For each row (end node), the sorted columns (start nodes) whose cell is
+// filled: the highest-numbered segment from column to row decides, and an
+// excluded deciding segment leaves the cell empty.
+std::vector<std::vector<int32_t>> filledColumnsByRow(const TownScene& scene, const RoadGraph& graph)
+{
+    std::vector<char> excluded(static_cast<std::size_t>(scene.segmentCount), 0);
+    for (const int32_t k : excludedSegments) {
+        if (k < scene.segmentCount)
+            excluded[k] = 1;
+    }
+
+    std::unordered_map<uint64_t, int32_t> decidingSegment;
+    decidingSegment.reserve(static_cast<std::size_t>(scene.segmentCount));
+    for (int32_t k = 0; k < scene.segmentCount; ++k) {
+        const uint64_t cell = static_cast<uint64_t>(graph.endNode[k]) << 32 | static_cast<uint32_t>(graph.startNode[k]);
+        decidingSegment[cell] = k; // later segments have higher numbers
+    }
+
+    std::vector<std::vector<int32_t>> filled(graph.nodes.size());
+    for (const auto& [cell, k] : decidingSegment) {
+        if (!excluded[k])
+            filled[cell >> 32].push_back(static_cast<int32_t>(cell & 0xffffffffu));
+    }
+    for (std::vector<int32_t>& columns : filled)
+        std::sort(columns.begin(), columns.end());
+    return filled;
+}
+
+float cellDistance(const RoadPoint& column, const RoadPoint& row, float factor)
+{
+    const double metres = drawnLength(column, row) * static_cast<double>(factor) * metresPerReference;
+    return static_cast<float>(metres);
+}
+
+void appendInt(std::string& text, int32_t value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
+void writeMarkerLines(std::FILE* out, const TownScene& scene, const RoadGraph& graph)
+{
+    const MarkerPoint& depot = scene.markers[0];
+    const MarkerPoint& university = scene.markers[1];
+    for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+        if (samePoint(graph.nodes[i], depot.x, depot.y))
+            std::fprintf(out, "%i;", static_cast<int>(i));
+        if (samePoint(graph.nodes[i], university.x, university.y))
+            std::fprintf(out, "%i\n", static_cast<int>(i));
+    }
+    std::fputs("\n", out);
+}
+
+void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
+{
+    std::string line;
+    for (std::size_t j = 0; j < nodeCount; ++j) {
+        line.push_back(';');
+        appendInt(line, static_cast<int32_t>(j));
+    }
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), out);
+}
+
+} // namespace
+
+std::optional<ExportScale> exportScale(const TownScene& scene)
+{
+    if (scene.segmentCount < 2 || static_cast<std::size_t>(scene.segmentCount) > scene.segments.size()) {
+        std::printf("no road network is loaded: len.txt and mat.csv are not written\n");
+        return std::nullopt;
+    }
+    ExportScale scale;
+    scale.segmentOneLength = static_cast<float>(drawnLength(scene.segments[1].start, scene.segments[1].end));
+    scale.factor = 1.0f / scale.segmentOneLength;
+    if (!(scale.segmentOneLength > 0) || !std::isfinite(scale.segmentOneLength) || !std::isfinite(scale.factor)) {
+        std::printf("road segment 1 has no usable length, so there is no scale: len.txt and mat.csv are not written\n");
+        return std::nullopt;
+    }
+    return scale;
+}
+
+void writeRouteLengths(std::FILE* out, const TownScene& scene, const RouteTable& routes,
+                       const ExportScale& scale)
+{
+    const double perDrawnUnit = 1.0 / static_cast<double>(scale.segmentOneLength);
+    for (int route = 0; route < routeCountInTable; ++route) {
+        double sum = 0;
+        for (const int32_t k : routes.routeSegments[route]) {
+            if (!routeSegmentValid(scene, k))
+                continue;
+            const RoadSegment& segment = scene.segments[k];
+            sum += drawnLength(segment.start, segment.end) * perDrawnUnit * metresPerReference;
+        }
+        std::fprintf(out, "length of %i = %f\n", route, sum);
+    }
+}
+
+void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale)
+{
+    const RoadGraph graph = buildRoadGraph(scene);
+    const std::size_t nodeCount = graph.nodes.size();
+    const std::vector<std::vector<int32_t>> filled = filledColumnsByRow(scene, graph);
+
+    writeMarkerLines(out, scene, graph);
+    writeHeaderLine(out, nodeCount);
+
+    // Most cells have no road: their text is copied from one prepared row.
+    char cell[matrixCellMaxLength + 1];
+    const std::string noRoadCell(cell, formatMatrixCell(cell, noRoad));
+    const std::size_t cellLength = noRoadCell.size();
+    std::string emptyCells;
+    emptyCells.reserve(nodeCount * cellLength);
+    for (std::size_t c = 0; c < nodeCount; ++c)
+        emptyCells += noRoadCell;
+
+    std::string row;
+    row.reserve(emptyCells.size() + 32);
+    for (std::size_t r = 0; r < nodeCount; ++r) {
+        row.clear();
+        appendInt(row, static_cast<int32_t>(r));
+        row.push_back(';');
+        std::size_t next = 0;
+        for (const int32_t c : filled[r]) {
+            row.append(emptyCells, next * cellLength, (c - next) * cellLength);
+            const float d = cellDistance(graph.nodes[c], graph.nodes[r], scale.factor);
+            row.append(cell, formatMatrixCell(cell, d));
+            next = static_cast<std::size_t>(c) + 1;
+        }
+        row.append(emptyCells, next * cellLength, (nodeCount - next) * cellLength);
+        row.push_back('\n');
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+}
+
+bool exportRoadGraph()
+{
+    const std::optional<ExportScale> scale = exportScale(townScene);
+    if (!scale)
+        return false;
+
+    ReplacementFile lengths("len.txt");
+    ReplacementFile matrix("mat.csv");
+    if (!lengths.open() || !matrix.open())
+        return false;
+    writeRouteLengths(lengths.stream(), townScene, routeTable, *scale);
+    writeDistanceMatrix(matrix.stream(), townScene, *scale);
+    // Both files are complete before either replaces its old copy.
+    return lengths.finish() && matrix.finish() && lengths.commit() && matrix.commit();
+}

@@ -1,7 +1,39 @@
 #pragma once
 
+#include "scene.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
 // Writes "len.txt" (route lengths) and "mat.csv" (road distance matrix) into
 // the working folder from townScene and routeTable. Returns true when both
 // files were written; otherwise one line on stdout says why and no old file
 // is replaced by a half-written one.
 bool exportRoadGraph();
+
+// The pieces of the export, for callers that write elsewhere than the
+// working folder.
+
+// Segments that never fill a matrix cell; segment 1 is the scale reference.
+inline constexpr std::array<int32_t, 20> excludedSegments{
+    1, 4, 9, 11, 12, 15, 21, 24, 25, 26, 28, 36, 45, 46, 52, 58, 59, 60, 61, 62};
+
+// Segment 1 counts as 1000 m: its drawn length L1 and F = 1 / L1, both floats.
+struct ExportScale {
+    float segmentOneLength = 0;
+    float factor = 0;
+};
+
+// The scale of `scene`, or nothing (one line on stdout says why) when the
+// scene has fewer than two segments or segment 1 has no usable length.
+std::optional<ExportScale> exportScale(const TownScene& scene);
+
+// The text of "len.txt": six lines "length of %i = %f". Route entries that
+// name no segment of the scene are left out.
+void writeRouteLengths(std::FILE* out, const TownScene& scene, const RouteTable& routes,
+                       const ExportScale& scale);
+
+// The text of "mat.csv": marker lines, header line and one row per node.
+void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale);

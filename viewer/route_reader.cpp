@@ -1,1 +1,85 @@
-// to be written
+// Reads the six bus routes ("mars.dat") and reports route entries that name
+// no road segment of the drawing.
+
+#include "number_reader.h"
+#include "scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+RouteTable routeTable;
+
+namespace {
+
+constexpr const char* routeFileName = "mars.dat";
+// Room reserved up front is bounded: a count in the file is not trusted to
+// size an allocation, the numbers that really follow it are.
+constexpr int32_t largestReservation = 4096;
+
+bool readRouteNumber(std::FILE* file, const char* name, int32_t& value, const char* what,
+                     int a, int b = 0, int c = 0)
+{
+    const NumberRead result = readInteger(file, value);
+    if (result == NumberRead::ok)
+        return true;
+    std::printf("%s: %s while reading ", name, describeNumberRead(result));
+    std::printf(what, a, b, c);
+    std::printf("\n");
+    return false;
+}
+
+} // namespace
+
+bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
+{
+    const CNumberLocale cNumbers;
+    RouteTable table;
+    for (int route = 0; route < routeCountInTable; ++route) {
+        int32_t count = 0;
+        if (!readRouteNumber(file, name, count, "the count of route %d", route))
+            return false;
+        if (count <= 0)
+            continue;
+        std::vector<int32_t>& segments = table.routeSegments[route];
+        segments.reserve(std::min(count, largestReservation));
+        for (int32_t n = 1; n <= count; ++n) {
+            int32_t segment = 0;
+            if (!readRouteNumber(file, name, segment, "number %d of %d of route %d", n, count, route))
+                return false;
+            segments.push_back(segment);
+        }
+        table.routeCounts[route] = count;
+    }
+    out = std::move(table);
+    return true;
+}
+
+void loadRoutes()
+{
+    std::FILE* file = std::fopen(routeFileName, "r");
+    if (!file) {
+        std::printf("file not found %s\n", routeFileName);
+        return;
+    }
+    RouteTable table;
+    const bool read = readRoutes(file, routeFileName, table);
+    std::fclose(file);
+    // A broken file leaves no routes at all rather than a half-read table.
+    routeTable = read ? std::move(table) : RouteTable{};
+}
+
+void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes)
+{
+    for (int route = 0; route < routeCountInTable; ++route) {
+        std::unordered_set<int32_t> reported;
+        for (const int32_t segment : routes.routeSegments[route]) {
+            if (routeSegmentValid(scene, segment) || !reported.insert(segment).second)
+                continue;
+            std::printf("route %d names road segment %d, which the drawing does not have: it is left out\n",
+                        route, segment);
+        }
+    }
+}

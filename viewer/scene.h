@@ -78,8 +78,18 @@ struct RouteTable {
 extern TownScene townScene;
 extern RouteTable routeTable;
 
-// Reads "mars.dat" from the working folder into routeTable.
+// Reads "mars.dat" from the working folder into routeTable. A file that
+// ends early or holds a non-number leaves routeTable empty (one line says why).
 void loadRoutes();
+
+// The readers behind loadDrawing and loadRoutes, on an open file. `name` is
+// used in messages only. On success `out` receives the drawing (not yet
+// normalised) or the six routes and the result is true; otherwise one line on
+// stdout names the file and what was being read, `out` is left untouched and
+// the result is false. In a route table read this way routeCounts[i] always
+// equals routeSegments[i].size() (a count of 0 or less gives an empty route).
+bool readDrawing(std::FILE* file, const char* name, TownScene& out);
+bool readRoutes(std::FILE* file, const char* name, RouteTable& out);
 
 // Reads one header line (at most bufferSize - 1 bytes kept) into buffer.
 void readLine(std::FILE* file, char* buffer, std::size_t bufferSize);

@@ -1,0 +1,73 @@
+#include "number_reader.h"
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+locale_t cLocale()
+{
+    // The "C" locale object lives as long as the process; made once.
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
+} // namespace
+
+CNumberLocale::CNumberLocale()
+    : previous_(cLocale() ? uselocale(cLocale()) : nullptr)
+{
+}
+
+CNumberLocale::~CNumberLocale()
+{
+    if (previous_)
+        uselocale(static_cast<locale_t>(previous_));
+}
+
+NumberRead readFloat(std::FILE* file, float& value)
+{
+    float read = 0;
+    const int converted = std::fscanf(file, "%f", &read);
+    if (converted == EOF)
+        return NumberRead::endOfFile;
+    if (converted != 1 || std::isnan(read))
+        return NumberRead::notANumber;
+    if (std::isinf(read))
+        return NumberRead::outOfRange;
+    value = read;
+    return NumberRead::ok;
+}
+
+NumberRead readInteger(std::FILE* file, int32_t& value)
+{
+    // Read wider than int32 so that a value beyond its range is seen as such
+    // instead of silently wrapping into some valid-looking number.
+    long long read = 0;
+    const int converted = std::fscanf(file, "%lli", &read);
+    if (converted == EOF)
+        return NumberRead::endOfFile;
+    if (converted != 1)
+        return NumberRead::notANumber;
+    if (read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max())
+        return NumberRead::outOfRange;
+    value = static_cast<int32_t>(read);
+    return NumberRead::ok;
+}
+
+const char* describeNumberRead(NumberRead result)
+{
+    switch (result) {
+    case NumberRead::ok:
+        return "number read";
+    case NumberRead::endOfFile:
+        return "file ends early";
+    case NumberRead::notANumber:
+        return "not a number";
+    case NumberRead::outOfRange:
+        return "number out of range";
+    }
+    return "unreadable number";
+}
