@@ -56,9 +56,10 @@ EXCLUDED_SEGMENTS = {1, 4, 9, 11, 12, 15, 21, 24, 25, 26, 28, 36, 45, 46, 52, 58
 
 DEPOT = (0.0, 0.0)
 UNIVERSITY = (1.8, 1.6)
-# Each route runs from the depot through its waypoint to the university along
+# Each route runs from the depot through its waypoints to the university along
 # shortest streets.
-ROUTE_WAYPOINTS = [(0.8, 0.4), (1.4, 0.8), (0.2, 1.2), (1.0, 1.2), (1.6, 0.4), (0.4, 1.6)]
+ROUTE_WAYPOINTS = [[(0.8, 0.4)], [(1.4, 0.8)], [(0.2, 1.2)], [(1.0, 1.2)], [(2.0, 0.8)],
+                   [(0.4, 1.6), (0.4, 2.0), (1.8, 2.0)]]
 # The scale reference: the street at the west edge of the southern band.
 SCALE_REFERENCE = ((0.0, 1.6), (0.0, 2.0))
 
@@ -192,8 +193,12 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data")
     segments = street_segments()
     assert len(segments) == 73, len(segments)
-    routes = [shortest_path(segments, key(*DEPOT), key(*w)) + shortest_path(segments, key(*w), key(*UNIVERSITY))
-              for w in ROUTE_WAYPOINTS]
+    routes = []
+    for waypoints in ROUTE_WAYPOINTS:
+        stops = [key(*p) for p in [DEPOT] + waypoints + [UNIVERSITY]]
+        route = [i for a, b in zip(stops, stops[1:]) for i in shortest_path(segments, a, b)]
+        assert len(set(route)) == len(route), "a route runs a road twice"
+        routes.append(route)
     used = {i for route in routes for i in route}
     order = number_segments(segments, used)
     number_of = {segment: number for number, segment in enumerate(order)}
