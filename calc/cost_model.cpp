@@ -1,1 +1,227 @@
-// to be written
+#include "cost_model.h"
+
+#include "display_text.h"
+#include "model_messages.h"
+#include "number_text.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// Ends the current operation with a text for the caller's error box; caught
+// at the boundary of every public operation, so it never escapes this file.
+struct Stop {
+    std::string message;
+};
+
+int32_t Integer(std::string_view text)
+{
+    Reading<int32_t> reading = ReadInteger(text);
+    if (!reading.ok())
+        throw Stop{std::move(reading.error)};
+    return reading.value;
+}
+
+long double Decimal(std::string_view text)
+{
+    Reading<long double> reading = ReadDecimal(text);
+    if (!reading.ok())
+        throw Stop{std::move(reading.error)};
+    return reading.value;
+}
+
+// Rounds an extended value to double, as every stored result is. Values at or
+// beyond the halfway point between DBL_MAX and 2^1024 would round to infinity.
+double Stored(long double value)
+{
+    static const long double overflowsAt = std::ldexp(1.0L, 1024) - std::ldexp(1.0L, 970);
+    if (std::isnan(value))
+        throw Stop{std::string(InvalidFloatOperationMessage)};
+    if (std::fabs(value) >= overflowsAt)
+        throw Stop{std::string(FloatOverflowMessage)};
+    return static_cast<double>(value);
+}
+
+// An integral extended value as a 64-bit integer, refused when out of range.
+int64_t ToInt64(long double integral)
+{
+    constexpr long double twoTo63 = 9223372036854775808.0L;
+    if (!(integral >= -twoTo63 && integral < twoTo63))
+        throw Stop{std::string(InvalidFloatOperationMessage)};
+    return static_cast<int64_t>(integral);
+}
+
+int64_t RoundTiesToEven(long double value) { return ToInt64(roundevenl(value)); }
+
+int64_t TruncateTowardZero(long double value) { return ToInt64(std::trunc(value)); }
+
+bool EmptyOrZeroInteger(const std::string& text) { return text.empty() || Integer(text) == 0; }
+
+bool EmptyOrZeroDecimal(const std::string& text) { return text.empty() || Decimal(text) == 0; }
+
+// Validation: all nine checks run in order, whatever the earlier ones found;
+// only a text that is not a number stops it.
+bool AnyFieldInvalid(const CostInputs& in)
+{
+    bool invalid = false;
+    invalid |= EmptyOrZeroInteger(in.Students);
+    invalid |= EmptyOrZeroInteger(in.BusCapacity);
+    invalid |= in.BusCount == "-" || EmptyOrZeroInteger(in.BusCount);
+    invalid |= EmptyOrZeroDecimal(in.MileageAll);
+    invalid |= EmptyOrZeroDecimal(in.MileageToParking);
+    invalid |= EmptyOrZeroDecimal(in.FuelRate);
+    invalid |= EmptyOrZeroDecimal(in.FuelPrice);
+    invalid |= EmptyOrZeroInteger(in.WorkDays);
+    invalid |= in.ClassStart.empty() || CharacterCount(in.ClassStart) != 5;
+    return invalid;
+}
+
+// The stored numbers the cost formulas work from.
+struct Figures {
+    int32_t Students = 0;
+    int32_t WorkDays = 0;
+    int32_t BusCount = 0;
+    double DailyKm = 0;
+    double FuelRate = 0;
+    double FuelPrice = 0;
+    double DriverSalary = 0;
+    double ConductorSalary = 0;
+    double Depreciation = 0;
+};
+
+// Cost of one month in extended precision, in exactly this grouping and order.
+long double MonthlyCost(const Figures& f)
+{
+    const long double fuel =
+        (((static_cast<long double>(f.DailyKm) / 100) * f.FuelRate) * f.FuelPrice) * f.WorkDays;
+    const long double wages =
+        (static_cast<long double>(f.DriverSalary) + f.ConductorSalary) * f.BusCount;
+    return (fuel + wages) + static_cast<long double>(f.BusCount) * f.Depreciation;
+}
+
+// Departure for one speed: the drive time rounded ties to even, taken from
+// the arrival; a time outside the 32-bit range is refused, not wrapped.
+int32_t DepartureAt(int32_t speedKmh, double mileageAll, int32_t busCount, int32_t arrival)
+{
+    const long double driveExact =
+        ((static_cast<long double>(mileageAll) / busCount) / speedKmh) * 60;
+    const int64_t drive = RoundTiesToEven(driveExact);
+    int64_t departure = 0;
+    if (__builtin_sub_overflow(static_cast<int64_t>(arrival), drive, &departure) ||
+        departure < INT32_MIN || departure > INT32_MAX)
+        throw Stop{std::string(InvalidFloatOperationMessage)};
+    return static_cast<int32_t>(departure);
+}
+
+void FillTexts(CostReport& r)
+{
+    r.PaymentText = WithRoubles(TextTwoToThreeDecimals(r.Payment));
+    r.PaymentRecommendedAText = WithRoubles(IntegerText(r.PaymentRecommendedA));
+    r.PaymentRecommendedCText = WithRoubles(TextUpToOneDecimal(r.PaymentRecommendedC));
+    r.TicketPriceText = WithRoubles(IntegerText(r.TicketPrice));
+    r.MoneyDayText = WithRoubles(TextTwoToThreeDecimals(r.MoneyDay));
+    r.MoneyMonthText = WithRoubles(TextTwoToThreeDecimals(r.MoneyMonth));
+    for (ScheduleRow& row : r.Schedule) {
+        row.DepartureText = ClockText(row.Departure);
+        row.ArrivalText = ClockText(row.Arrival);
+    }
+}
+
+CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
+{
+    if (AnyFieldInvalid(in))
+        return {CalcOutcome::InvalidInput, {}, std::string(InvalidInputMessage)};
+
+    Figures f;
+    f.Students = Integer(in.Students);
+    Integer(in.BusCapacity);  // read like the others; it plays no further part
+    f.WorkDays = Integer(in.WorkDays);
+    f.BusCount = Integer(in.BusCount);
+
+    if (f.BusCount != guard.LastBusCount && guard.Armed) {
+        guard.Armed = false;
+        return {CalcOutcome::BusCountChanged, {}, std::string(BusCountChangedMessage)};
+    }
+    guard.Armed = true;
+    guard.LastBusCount = f.BusCount;
+
+    const double mileageAll = Stored(Decimal(in.MileageAll));
+    const double mileageToParking = Stored(Decimal(in.MileageToParking));
+    f.DailyKm = Stored(static_cast<long double>(f.BusCount) * mileageToParking + mileageAll);
+
+    f.FuelRate = Stored(Decimal(in.FuelRate));
+    f.FuelPrice = Stored(Decimal(in.FuelPrice));
+    f.DriverSalary = Stored(Decimal(in.DriverSalary));
+    f.ConductorSalary = in.WithConductor ? Stored(Decimal(in.ConductorSalary)) : 0.0;
+    f.Depreciation = in.WithDepreciation ? Stored(Decimal(in.Depreciation)) : 0.0;
+
+    Reading<int32_t> classStart = ReadClassStart(in.ClassStart);
+    if (!classStart.ok())
+        throw Stop{std::move(classStart.error)};
+    const int32_t arrival = classStart.value - 10;
+
+    CalcResult result{CalcOutcome::Done, {}, {}};
+    CostReport& r = result.report;
+    r.Payment = Stored((MonthlyCost(f) / f.Students) / f.WorkDays);
+    r.MoneyDay = Stored(MonthlyCost(f) / f.WorkDays);
+    r.MoneyMonth = Stored(MonthlyCost(f));
+
+    const int64_t wholePayment = TruncateTowardZero(r.Payment);
+    // The largest double below 2^63 is 2^63 - 1024, so adding 1 cannot overflow.
+    r.PaymentRecommendedA = wholePayment + 1;
+    r.PaymentRecommendedC = static_cast<long double>(wholePayment) + 0.5L;
+    r.TicketPrice = RoundTiesToEven(static_cast<long double>(f.WorkDays) * r.Payment);
+
+    constexpr int32_t speedsKmh[] = {20, 30, 40, 50};
+    for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
+        ScheduleRow& row = r.Schedule[k];
+        row.SpeedKmh = speedsKmh[k];
+        row.Departure = DepartureAt(row.SpeedKmh, mileageAll, f.BusCount, arrival);
+        row.Arrival = arrival;
+    }
+    FillTexts(r);
+    return result;
+}
+
+}  // namespace
+
+TextResult ProposeBusCount(const std::string& students, const std::string& capacity)
+{
+    if (students.empty() || capacity.empty() || IsZeroIntegerText(students) ||
+        IsZeroIntegerText(capacity))
+        return {"-", {}};
+    try {
+        // 64-bit, so that -2147483648 / -1 gives its true quotient instead
+        // of trapping; Calculate then refuses the text as out of range.
+        const int64_t s = Integer(students);
+        const int64_t c = Integer(capacity);
+        const int64_t quotient = s / c;
+        const int64_t remainder = s % c;
+        const int64_t halfBus = c / 2;
+        const int64_t buses = (remainder > halfBus || quotient == 0) ? quotient + 1 : quotient;
+        return {IntegerText(buses), {}};
+    } catch (Stop& stop) {
+        return {{}, std::move(stop.message)};
+    }
+}
+
+std::string InitGuard(BusCountGuard& guard, const std::string& busCount)
+{
+    try {
+        guard.LastBusCount = Integer(busCount);
+        guard.Armed = true;
+        return {};
+    } catch (Stop& stop) {
+        return std::move(stop.message);
+    }
+}
+
+CalcResult Calculate(const CostInputs& inputs, BusCountGuard& guard)
+{
+    try {
+        return CalculateOrStop(inputs, guard);
+    } catch (Stop& stop) {
+        return {CalcOutcome::Error, {}, std::move(stop.message)};
+    }
+}

@@ -1,1 +1,123 @@
-// to be written
+#include "number_text.h"
+
+#include "model_messages.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
+// The windows run under the user's locale (the toolkit sets it), so the
+// conversion must not depend on it.
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
+}  // namespace
+
+Reading<int32_t> ReadInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && IsSign(text[0]))
+        i = 1;
+    if (i == text.size())
+        return {0, NotValidIntegerMessage(text)};
+
+    // One past the largest magnitude, so the loop can stop before it overflows.
+    constexpr int64_t limit = int64_t{1} << 31;
+    int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            return {0, NotValidIntegerMessage(text)};
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > limit)
+            return {0, NotValidIntegerMessage(text)};
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX)
+        return {0, NotValidIntegerMessage(text)};
+    return {static_cast<int32_t>(value), {}};
+}
+
+Reading<long double> ReadDecimal(std::string_view text)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && IsSign(text[0]))
+        i = 1;
+    if (i == text.size())
+        return {0, NotValidFloatMessage(text)};
+
+    // Rewrite as "0<int>.<frac>" for the C library, which rounds correctly.
+    std::string plain = "0";
+    plain.reserve(text.size() + 2);
+    bool seenComma = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            plain += c;
+        } else if (c == ',' && !seenComma) {
+            seenComma = true;
+            plain += '.';
+        } else {
+            return {0, NotValidFloatMessage(text)};
+        }
+    }
+    const long double magnitude = strtold_l(plain.c_str(), nullptr, CLocale());
+    return {negative ? -magnitude : magnitude, {}};
+}
+
+bool IsZeroIntegerText(std::string_view text)
+{
+    const Reading<int32_t> reading = ReadInteger(text);
+    return reading.ok() && reading.value == 0;
+}
+
+Reading<int32_t> ReadClassStart(std::string_view text)
+{
+    const Reading<int32_t> hour = ReadInteger(CharacterSlice(text, 0, 2));
+    if (!hour.ok())
+        return hour;
+    const Reading<int32_t> minute = ReadInteger(CharacterSlice(text, 3, 2));
+    if (!minute.ok())
+        return minute;
+    // Two characters each: the value is far inside the 32-bit range.
+    return {hour.value * 60 + minute.value, {}};
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string_view CharacterSlice(std::string_view text, std::size_t first, std::size_t count)
+{
+    // Byte offset of the character with the given index, or the text's end.
+    const auto offsetOf = [text](std::size_t index) {
+        std::size_t seen = 0;
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+            if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+                continue;
+            if (seen == index)
+                return pos;
+            ++seen;
+        }
+        return text.size();
+    };
+    const std::size_t begin = offsetOf(first);
+    const std::size_t end = offsetOf(first + count);
+    return text.substr(begin, end - begin);
+}
