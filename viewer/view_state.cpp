@@ -31,6 +31,7 @@ void advanceAnimation(ViewState& view)
 
 float aspectRatio(const ViewState& view)
 {
+    const float width = view.windowWidth > 0.0f ? view.windowWidth : 1.0f;
     const float height = view.windowHeight > 0.0f ? view.windowHeight : 1.0f;
-    return view.windowWidth / height;
+    return width / height;
 }

@@ -36,6 +36,6 @@ void applyMouseEvent(ViewState& view, int button, int state);
 // The per-frame animation step, taken after the frame's camera is set.
 void advanceAnimation(ViewState& view);
 
-// Width over height for the perspective; a window of height 0 (minimised to a
-// line) counts as one pixel high, so the projection stays finite.
+// Width over height for the perspective; a side of 0 pixels counts as one, so
+// the projection stays finite.
 float aspectRatio(const ViewState& view);
