@@ -1,0 +1,145 @@
+// `routemap --export` run as a process in a scratch folder.
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// Table rows show as their names in test output.
+template <class Case>
+    requires requires(const Case& row) { row.name; }
+std::ostream& operator<<(std::ostream& out, const Case& row)
+{
+    return out << row.name;
+}
+
+const std::filesystem::path dataDir = BUSES_DATA_DIR;
+
+struct Run {
+    int exitCode = -1;
+    std::string output;
+};
+
+Run runExport()
+{
+    Run run;
+    std::FILE* pipe = popen("\"" ROUTEMAP_PROGRAM "\" --export", "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
+
+struct ExportCase {
+    const char* name;
+    std::vector<std::string> shippedFiles; // copied into the folder
+    bool lengthsAreAFolder;
+    int exitCode;
+    std::string output;
+    std::vector<std::string> namesAfter;
+};
+
+class RoutemapExport : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(RoutemapExport, PrintsWhatSetUpPrintsAndExits)
+{
+    ScratchFolder folder;
+    for (const std::string& name : GetParam().shippedFiles)
+        std::filesystem::copy_file(dataDir / name, folder.path() / name);
+    if (GetParam().lengthsAreAFolder)
+        std::filesystem::create_directory("len.txt");
+
+    const Run run = runExport();
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.output, GetParam().output);
+    EXPECT_EQ(folder.names(), GetParam().namesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TownModel, RoutemapExport,
+    ::testing::Values(
+        ExportCase{"ShippedTown", {"town.fig", "mars.dat"}, false, 0, townBox,
+                   {"len.txt", "mars.dat", "mat.csv", "town.fig"}},
+        ExportCase{"EmptyFolder", {}, false, 1,
+                   "file not found mars.dat\nfile not found town.fig\n"
+                   "no road network is loaded: len.txt and mat.csv are not written\n",
+                   {}},
+        ExportCase{"DrawingWithoutRoutes", {"town.fig"}, false, 0, "file not found mars.dat\n" + townBox,
+                   {"len.txt", "mat.csv", "town.fig"}},
+        ExportCase{"LengthsCannotBeWritten", {"town.fig", "mars.dat"}, true, 1,
+                   townBox + "cannot write len.txt: Is a directory\n", {"len.txt", "mars.dat", "town.fig"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
+{
+    ScratchFolder folder;
+    for (const char* name : {"town.fig", "mars.dat"})
+        std::filesystem::copy_file(dataDir / name, folder.path() / name);
+    ASSERT_EQ(runExport().exitCode, 0);
+
+    // Six routes of shortest streets through their waypoints, in metres.
+    const std::vector<double> expectedLengths{8500, 8500, 8500, 8500, 9500, 10500};
+    const std::vector<std::string> lengths = lines(readText("len.txt"));
+    ASSERT_EQ(lengths.size(), 6u);
+    for (int r = 0; r < 6; ++r) {
+        int route = -1;
+        double metres = 0;
+        char end = 0;
+        ASSERT_EQ(std::sscanf(lengths[r].c_str(), "length of %d = %lf%c", &route, &metres, &end), 2) << lengths[r];
+        EXPECT_EQ(route, r);
+        EXPECT_NEAR(metres, expectedLengths[r], 0.01);
+        EXPECT_EQ(lengths[r].substr(lengths[r].find('.')).size(), 7u) << "six decimals";
+    }
+
+    // Depot at node 0, university at node 40; 47 distinct road ends.
+    const std::vector<std::string> matrix = lines(readText("mat.csv"));
+    ASSERT_EQ(matrix.size(), 2u + 1u + 47u);
+    EXPECT_EQ(matrix[0], "0;40");
+    EXPECT_EQ(matrix[1], "");
+    EXPECT_EQ(matrix[2].substr(0, 5), ";0;1;");
+    EXPECT_EQ(matrix[2].substr(matrix[2].size() - 4), ";46");
+    // Each of the 53 roads that are not excluded fills one cell with its
+    // length: 500, 1000 or 1500 m.
+    int filled = 0;
+    for (int r = 0; r < 47; ++r) {
+        const std::string& row = matrix[3 + r];
+        ASSERT_EQ(row.substr(0, row.find(';')), std::to_string(r));
+        ASSERT_EQ(row.size(), std::to_string(r).size() + 1 + 47 * 21);
+        for (int c = 0; c < 47; ++c) {
+            const std::string cell = row.substr(row.find(';') + 1 + c * 21, 21);
+            ASSERT_EQ(cell.back(), ';');
+            const double metres = std::stod(cell);
+            if (metres == 100000.0)
+                continue;
+            ++filled;
+            EXPECT_NEAR(std::fmod(metres + 1, 500.0), 1.0, 0.01) << cell;
+        }
+    }
+    EXPECT_EQ(filled, 53);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+ScratchFolder::ScratchFolder()
+    : previous_(std::filesystem::current_path())
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "townmodel-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::names() const
+{
+    std::vector<std::string> result;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        result.push_back(entry.path().filename().string());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string numberText(float value)
+{
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, result.ptr);
+}
+
+std::vector<Point> rectangle(float minX, float minY, float maxX, float maxY)
+{
+    return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}, {minX, minY}};
+}
+
+std::vector<Point> listPoints(const PointList& list)
+{
+    std::vector<Point> points;
+    const PointNode* node = list.head;
+    for (int32_t n = 0; n < list.count && node; ++n, node = node->next)
+        points.emplace_back(node->x, node->y);
+    return points;
+}
+
+void resetRecords()
+{
+    townScene = TownScene{};
+    routeTable = RouteTable{};
+}
+
+std::string FigDrawing::header() const
+{
+    return "#FIG 3.2  Produced by the town model tests\nLandscape\nCenter\nMetric\nA4\n"
+           "100.00\nSingle\n-2\n1200 2\n";
+}
+
+std::string FigDrawing::ellipse(int marker) const
+{
+    const auto [x, y] = markerStarts[marker];
+    // Centre and radii far from the start point: only the start is a marker.
+    return "1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 -777 -888 55 66 " + numberText(x) + " " + numberText(y)
+        + " 4321 8765\n";
+}
+
+std::string FigDrawing::block(int index) const
+{
+    const std::vector<Point> none;
+    const std::vector<Point>& points = index < static_cast<int>(blocks.size()) ? blocks[index] : none;
+    std::string text = "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 " + std::to_string(points.size()) + "\n";
+    if (points.empty())
+        return text;
+    text += "\t";
+    for (const auto& [x, y] : points)
+        text += " " + numberText(x) + " " + numberText(y);
+    return text + "\n";
+}
+
+std::string FigDrawing::road(int index) const
+{
+    std::array<Point, 2> points{Point{1000.0f + index, 0}, Point{1000.0f + index, 1}};
+    if (index < static_cast<int>(roads.size()))
+        points = roads[index];
+    return "2 1 0 2 12 7 40 -1 -1 0.000 0 0 -1 0 0 " + std::to_string(roadPointCount) + "\n\t "
+        + numberText(points[0].first) + " " + numberText(points[0].second) + " "
+        + numberText(points[1].first) + " " + numberText(points[1].second) + "\n";
+}
+
+std::string FigDrawing::text() const
+{
+    std::string text = header() + ellipse(0) + ellipse(1);
+    for (int k = 0; k < 27; ++k)
+        text += block(k);
+    for (int k = 0; k < 73; ++k)
+        text += road(k);
+    return text;
+}
