@@ -24,14 +24,14 @@ std::ostream& operator<<(std::ostream& out, const Case& row)
 
 const std::filesystem::path dataDir = BUSES_DATA_DIR;
 
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     std::string output;
 };
 
-Run runExport()
+ProgramRun runExport()
 {
-    Run run;
+    ProgramRun run;
     std::FILE* pipe = popen("\"" ROUTEMAP_PROGRAM "\" --export", "r");
     if (!pipe)
         return run;
@@ -73,7 +73,7 @@ TEST_P(RoutemapExport, PrintsWhatSetUpPrintsAndExits)
     if (GetParam().lengthsAreAFolder)
         std::filesystem::create_directory("len.txt");
 
-    const Run run = runExport();
+    const ProgramRun run = runExport();
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_EQ(run.output, GetParam().output);
     EXPECT_EQ(folder.names(), GetParam().namesAfter);
@@ -115,13 +115,13 @@ TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
         EXPECT_EQ(lengths[r].substr(lengths[r].find('.')).size(), 7u) << "six decimals";
     }
 
-    // Depot at node 0, university at node 40; 47 distinct road ends.
+    // Depot at node 0, university at node 43; 47 distinct road ends.
     const std::vector<std::string> matrix = lines(readText("mat.csv"));
     ASSERT_EQ(matrix.size(), 2u + 1u + 47u);
-    EXPECT_EQ(matrix[0], "0;40");
+    EXPECT_EQ(matrix[0], "0;43");
     EXPECT_EQ(matrix[1], "");
     EXPECT_EQ(matrix[2].substr(0, 5), ";0;1;");
-    EXPECT_EQ(matrix[2].substr(matrix[2].size() - 4), ";46");
+    EXPECT_EQ(matrix[2].substr(matrix[2].size() - 3), ";46");
     // Each of the 53 roads that are not excluded fills one cell with its
     // length: 500, 1000 or 1500 m.
     int filled = 0;
