@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -74,9 +75,11 @@ CutValue CutToDecimals(long double value, int decimals)
 // Integer part of a cut value, without leading zeros but at least "0".
 std::string IntegerPart(const CutValue& cut, int decimals)
 {
-    const std::string whole = cut.digits.substr(0, cut.digits.size() - decimals);
+    const std::string_view whole(cut.digits.data(), cut.digits.size() - decimals);
     const std::size_t first = whole.find_first_not_of('0');
-    return (cut.negative ? "-" : "") + (first == std::string::npos ? "0" : whole.substr(first));
+    std::string text = cut.negative ? "-" : "";
+    text.append(first == std::string_view::npos ? "0" : whole.substr(first));
+    return text;
 }
 
 // Infinities and NaN cannot reach a report, but a text must never be garbage.
@@ -107,7 +110,7 @@ std::string TextUpToOneDecimal(long double value)
     const CutValue cut = CutToDecimals(value, 1);
     std::string text = IntegerPart(cut, 1);
     if (cut.digits.back() != '0')
-        text += std::string(",") + cut.digits.back();
+        text.append(",").push_back(cut.digits.back());
     return text;
 }
 
@@ -121,8 +124,9 @@ std::string ClockText(int64_t minutes)
     // Through the unsigned magnitude, so that even INT64_MIN has one.
     const uint64_t magnitude = minutes < 0 ? uint64_t{0} - static_cast<uint64_t>(minutes)
                                            : static_cast<uint64_t>(minutes);
-    return (minutes < 0 ? "-" : "") + std::to_string(magnitude / 60) + ":" +
-           std::to_string(magnitude % 60);
+    std::string text = minutes < 0 ? "-" : "";
+    text.append(std::to_string(magnitude / 60)).append(":").append(std::to_string(magnitude % 60));
+    return text;
 }
 
 std::string WithRoubles(const std::string& number)

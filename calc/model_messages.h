@@ -22,14 +22,24 @@ inline constexpr std::string_view InvalidFloatOperationMessage =
 // A value beyond the range of double at the moment it is stored.
 inline constexpr std::string_view FloatOverflowMessage = "Floating point overflow";
 
+// The offending text in single quotes, then what it failed to be. Built by
+// appending: g++ 12 gives a false -Wrestrict warning for "literal" + string.
+inline std::string QuotedTextMessage(std::string_view text, std::string_view failure)
+{
+    std::string message;
+    message.reserve(text.size() + failure.size() + 2);
+    message.append("'").append(text).append("'").append(failure);
+    return message;
+}
+
 // A field text that should hold an integer and does not.
 inline std::string NotValidIntegerMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value.";
+    return QuotedTextMessage(text, " is not a valid integer value.");
 }
 
 // A field text that should hold a decimal number and does not.
 inline std::string NotValidFloatMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid floating point value.";
+    return QuotedTextMessage(text, " is not a valid floating point value.");
 }

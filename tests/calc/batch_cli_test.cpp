@@ -22,7 +22,7 @@ extern char** environ;
 
 namespace {
 
-struct Run {
+struct ProcessRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -37,7 +37,7 @@ std::string ReadFile(const std::string& path)
 }
 
 // Runs buscalc with the arguments, no display and no standard input.
-Run RunBuscalc(const std::vector<std::string>& args)
+ProcessRun RunBuscalc(const std::vector<std::string>& args)
 {
     char dir[] = "/tmp/buscalc-batch-XXXXXX";
     if (mkdtemp(dir) == nullptr)
@@ -62,7 +62,7 @@ Run RunBuscalc(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    Run run;
+    ProcessRun run;
     if (posix_spawn(&pid, BUSCALC_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
@@ -241,7 +241,7 @@ Json ParseJson(const std::string& text)
 
 TEST(BatchJson, DefaultReport)
 {
-    const Run run = RunBuscalc({"--batch", "--json"});
+    const ProcessRun run = RunBuscalc({"--batch", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json report = ParseJson(run.out);
     EXPECT_EQ(report["outcome"].text, "Done");
@@ -296,7 +296,7 @@ TEST_P(BatchJsonOutcomes, ExitStatusAndObject)
 {
     std::vector<std::string> args{"--batch", "--json"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const Run run = RunBuscalc(args);
+    const ProcessRun run = RunBuscalc(args);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     const Json result = ParseJson(run.out);
     EXPECT_EQ(result["outcome"].text, GetParam().outcome);
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BatchText, CaptionsAndTimetable)
 {
-    const Run run = RunBuscalc({"--batch"});
+    const ProcessRun run = RunBuscalc({"--batch"});
     ASSERT_EQ(run.status, 0) << run.err;
     const char* lines[] = {
         "Себестоимость проезда одного студента:\t5,836 руб\n",
@@ -371,7 +371,7 @@ TEST(BatchText, CaptionsAndTimetable)
 
 TEST(BatchText, FailureGoesToStandardError)
 {
-    const Run run = RunBuscalc({"--batch", "--work-days", "0"});
+    const ProcessRun run = RunBuscalc({"--batch", "--work-days", "0"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Пожалуйста, проверьте данные в полях ввода!\n");
@@ -386,7 +386,7 @@ class BatchUsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(BatchUsageErrors, ExitTwoNamingTheFaultThenUsage)
 {
-    const Run run = RunBuscalc(GetParam().args);
+    const ProcessRun run = RunBuscalc(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BatchHelp, ListsEveryOption)
 {
-    const Run run = RunBuscalc({"--help"});
+    const ProcessRun run = RunBuscalc({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: buscalc --batch", 0), 0u) << run.out;
     for (const char* option :

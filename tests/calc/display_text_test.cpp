@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalTextCase{0.0015L, "0,002"},
         // Every integer digit is written: 18 significant ones, then zeros.
         DecimalTextCase{1e20, "100000000000000000000,00"},
-        DecimalTextCase{123456789012345678901.0, "123456789012345683968,00"},
+        DecimalTextCase{123456789012345678901.0, "123456789012345684000,00"},
         DecimalTextCase{1e-30, "0,00"}));
 
 class UpToOneDecimal : public testing::TestWithParam<DecimalTextCase> {};
