@@ -1,9 +1,26 @@
 #include "app.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QIcon>
 
-int RunWindows(int, char**)
+#include "form_builder.h"
+#include "input_form.h"
+#include "message_boxes.h"
+#include "results_form.h"
+
+int RunWindows(int argc, char** argv)
 {
-    std::fputs("buscalc: the windows are not built yet; use --batch\n", stderr);
-    return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    RegisterPictures();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/buscalc/buscalc-icon.png")));
+
+    TForm1 Form1;
+    TForm2 Form2;
+    Form1.AttachResultsForm(&Form2);
+    // Closing the input form ends the program, also with the results open.
+    QObject::connect(&Form1, &TForm1::closed, &app, &QApplication::quit);
+
+    Form1.show();
+    return app.exec();
 }

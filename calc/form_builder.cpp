@@ -1,0 +1,143 @@
+#include "form_builder.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <algorithm>
+#include <vector>
+
+#include "help_popup.h"
+
+namespace {
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* form)
+{
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, form);
+        label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        label->setWordWrap(spec.wrap);
+        return label;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(text, form);
+        if (spec.filter)
+            InstallKeyFilter(edit, *spec.filter);
+        return edit;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, form);
+        box->setChecked(spec.checked);
+        return box;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text, form);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(form);
+        picture->setPixmap(QPixmap(text));
+        picture->setScaledContents(true);
+        return picture;
+    }
+    case ControlKind::Grid:
+        return new QTableWidget(form);
+    }
+    return nullptr;
+}
+
+void ApplyStyle(QWidget* control, TextStyle style)
+{
+    QColor colour;
+    switch (style) {
+    case TextStyle::FormFont: return;
+    case TextStyle::Bold: break;
+    case TextStyle::Caption: colour = Qt::black; break;
+    case TextStyle::Result: colour = Qt::blue; break;
+    case TextStyle::Note: colour = Qt::gray; break;
+    }
+    control->setFont(VerdanaFont(true));
+    if (colour.isValid()) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        control->setPalette(palette);
+    }
+}
+
+}  // namespace
+
+void RegisterPictures()
+{
+    // The resources live in a static library: without this reference the
+    // linker would leave them out.
+    Q_INIT_RESOURCE(buscalc);
+}
+
+QFont VerdanaFont(bool bold)
+{
+    QFont font(QString::fromLatin1(kVerdanaSubstitute));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return font;
+}
+
+QFont MsSansSerifFont()
+{
+    QFont font(QString::fromLatin1(kMsSansSerifSubstitute));
+    font.setPixelSize(11);
+    return font;
+}
+
+void SetUpFixedForm(QWidget* form, const QString& caption, QSize clientSize, int helpContext)
+{
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowContextHelpButtonHint);
+    form->setWindowTitle(caption);
+    form->setFixedSize(clientSize);
+    SetHelpContext(form, helpContext);
+
+    // The client area is centred; the window manager adds its frame around it.
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect placed(QPoint(), clientSize);
+        placed.moveCenter(screen->availableGeometry().center());
+        form->setGeometry(placed);
+    }
+}
+
+void SetFormBackground(QWidget* form, const QColor& colour)
+{
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, colour);
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+}
+
+void BuildControls(QWidget* form, std::span<const ControlSpec> table)
+{
+    std::vector<std::pair<int, QWidget*>> tabbed;
+    for (const ControlSpec& spec : table) {
+        QWidget* control = CreateControl(spec, form);
+        control->setObjectName(QString::fromLatin1(spec.name));
+        control->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+        ApplyStyle(control, spec.style);
+        if (spec.helpContext != 0)
+            SetHelpContext(control, spec.helpContext);
+        if (spec.tabOrder >= 0)
+            tabbed.emplace_back(spec.tabOrder, control);
+        else
+            control->setFocusPolicy(Qt::NoFocus);
+    }
+    std::sort(tabbed.begin(), tabbed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabbed.size(); ++i)
+        QWidget::setTabOrder(tabbed[i - 1].second, tabbed[i].second);
+}

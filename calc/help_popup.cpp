@@ -1,0 +1,170 @@
+#include "help_popup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVariant>
+
+#include "message_boxes.h"
+
+namespace {
+
+constexpr char kHelpContextProperty[] = "helpContext";
+
+QString& OverriddenHelpFilePath()
+{
+    static QString path;
+    return path;
+}
+
+// A popup that goes away on the next key or click, like a help topic popup.
+class HelpPopup : public QLabel {
+public:
+    HelpPopup(const QString& html, QWidget* parent) : QLabel(parent, Qt::Popup)
+    {
+        setObjectName(QStringLiteral("HelpPopup"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setTextFormat(Qt::RichText);
+        setText(html);
+        setWordWrap(true);
+        setMargin(8);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setBackgroundRole(QPalette::ToolTipBase);
+        setForegroundRole(QPalette::ToolTipText);
+        setAutoFillBackground(true);
+        setFixedWidth(360);
+        adjustSize();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { close(); }
+};
+
+QString TopicHtml(const HelpTopic& topic)
+{
+    QString html = QStringLiteral("<b>%1</b>").arg(topic.title.toHtmlEscaped());
+    for (const QString& paragraph : topic.paragraphs)
+        html += QStringLiteral("<p>%1</p>").arg(paragraph.toHtmlEscaped());
+    return html;
+}
+
+class HelpRequests : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+                return false;
+            ShowHelpFor(widget);
+            return true;
+        case QEvent::QueryWhatsThis:
+            event->accept();
+            return true;
+        case QEvent::WhatsThis:
+            ShowHelpFor(widget);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+std::map<int, HelpTopic> ParseHelpText(const QString& text)
+{
+    static const QRegularExpression header(QStringLiteral(R"(^\[(\d+)\]$)"));
+    std::map<int, HelpTopic> topics;
+    HelpTopic* current = nullptr;
+    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        const QRegularExpressionMatch match = header.match(line);
+        if (match.hasMatch()) {
+            current = &topics[match.captured(1).toInt()];
+            *current = HelpTopic{};
+        } else if (!current || line.isEmpty()) {
+            continue;  // comments before the first topic, blank lines
+        } else if (current->title.isEmpty()) {
+            current->title = line;
+        } else {
+            current->paragraphs.append(line);
+        }
+    }
+    return topics;
+}
+
+QString HelpFilePath()
+{
+    if (!OverriddenHelpFilePath().isEmpty())
+        return OverriddenHelpFilePath();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kHelpFileName));
+}
+
+void SetHelpFilePath(const QString& path)
+{
+    OverriddenHelpFilePath() = path;
+}
+
+void SetHelpContext(QWidget* widget, int context)
+{
+    widget->setProperty(kHelpContextProperty, context);
+}
+
+int HelpContextOf(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        const int context = widget->property(kHelpContextProperty).toInt();
+        if (context != 0)
+            return context;
+    }
+    return 0;
+}
+
+void ShowHelpFor(QWidget* widget)
+{
+    // The popup is placed at the control whose context is used.
+    const int context = HelpContextOf(widget);
+    QWidget* anchor = widget;
+    while (anchor->parentWidget() && anchor->property(kHelpContextProperty).toInt() == 0)
+        anchor = anchor->parentWidget();
+
+    const QString path = HelpFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ShowMessage(widget->window(),
+                    QStringLiteral("Не удалось открыть файл справки %1. Справка недоступна; "
+                                   "переустановка программы, возможно, решит эту проблему")
+                        .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const auto topics = ParseHelpText(QString::fromUtf8(file.readAll()));
+    const auto found = topics.find(context);
+    if (found == topics.end()) {
+        ShowMessage(widget->window(),
+                    QStringLiteral("В файле справки %1 нет раздела %2")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(context));
+        return;
+    }
+    auto* popup = new HelpPopup(TopicHtml(found->second), widget->window());
+    popup->setGeometry(QRect(anchor->mapToGlobal(QPoint(0, 0)), popup->size()));
+    popup->show();
+}
+
+void InstallHelp(QWidget* form)
+{
+    auto* requests = new HelpRequests(form);
+    form->installEventFilter(requests);
+    for (QWidget* child : form->findChildren<QWidget*>())
+        child->installEventFilter(requests);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The input form: the twelve fields of the cost model with their key
+// filters, the live bus-count proposal, and the "Рассчитать" button.
+
+#include <QWidget>
+
+#include "cost_model.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The form that shows the results of a successful calculation.
+    void AttachResultsForm(TForm2* results) { Form2 = results; }
+
+    void Button1Click();
+    void EditsChange();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    CostInputs GatherInputs() const;
+
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLineEdit* Edit10;
+    QLineEdit* Edit11;
+    QLineEdit* Edit12;
+    QPushButton* Button1;
+
+    TForm2* Form2 = nullptr;
+    // One guard for the program's lifetime, kept with its only input form.
+    BusCountGuard Guard;
+};

@@ -1,0 +1,23 @@
+#include "message_boxes.h"
+
+#include <QMessageBox>
+
+namespace {
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
+{
+    QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& text)
+{
+    ShowBox(parent, QMessageBox::NoIcon, text);
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text)
+{
+    ShowBox(parent, QMessageBox::Critical, text);
+}

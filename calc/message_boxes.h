@@ -1,0 +1,13 @@
+#pragma once
+// The calculator's modal message windows: caption "Kelvara", one OK button.
+
+#include <QString>
+
+class QWidget;
+
+inline constexpr char kApplicationTitle[] = "Kelvara";
+
+// A message to the user: no icon.
+void ShowMessage(QWidget* parent, const QString& text);
+// A failed conversion or an arithmetic range fault: the error icon.
+void ShowErrorBox(QWidget* parent, const QString& text);

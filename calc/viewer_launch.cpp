@@ -1,0 +1,209 @@
+#include "viewer_launch.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+bool IsCandidate(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// Writes the whole buffer; only used in the child, so no EINTR retry loop
+// beyond the obvious one is needed.
+void WriteAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+}
+
+}  // namespace
+
+std::string FindProgram(std::string_view name, std::string_view ownFolder,
+                        std::string_view searchPath)
+{
+    if (!ownFolder.empty()) {
+        const std::string own = JoinPath(ownFolder, name);
+        if (IsCandidate(own))
+            return own;
+    }
+    while (true) {
+        const size_t colon = searchPath.find(':');
+        const std::string_view folder = searchPath.substr(0, colon);
+        if (!folder.empty() && folder.front() == '/') {
+            const std::string candidate = JoinPath(folder, name);
+            if (IsCandidate(candidate))
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            break;
+        searchPath.remove_prefix(colon + 1);
+    }
+    return {};
+}
+
+std::string OwnProgramFolder()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return {};
+    std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+int LaunchCodeForErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return kLaunchFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return kLaunchPathNotFound;
+    case EACCES:
+    case EPERM:
+    case ENOEXEC:
+    case EISDIR:
+    case ETXTBSY:
+    case ELIBBAD:
+        return kLaunchBadFormat;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+        return kLaunchOutOfMemory;
+    default:
+        return kLaunchOtherFailure;
+    }
+}
+
+int StartDetached(const std::string& program, const std::string& argv0,
+                  const std::vector<std::string>& arguments)
+{
+    // Everything the children need is prepared before fork: after it only
+    // async-signal-safe calls are allowed.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(argv0.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // The grandchild reports a failed exec through this pipe; a successful
+    // exec closes it (close-on-exec) and the parent reads end of file.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return LaunchCodeForErrno(errno);
+
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return LaunchCodeForErrno(error);
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        const pid_t grandchild = ::fork();
+        if (grandchild < 0) {
+            const int error = errno;
+            WriteAll(report[1], &error, sizeof error);
+            ::_exit(1);
+        }
+        if (grandchild == 0) {
+            // Own session: a Ctrl+C or hang-up aimed at buscalc's terminal
+            // does not end the viewer.
+            ::setsid();
+            // A viewer starts with the signal state of a fresh program.
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            struct sigaction fallback {};
+            fallback.sa_handler = SIG_DFL;
+            ::sigaction(SIGPIPE, &fallback, nullptr);
+            ::execve(program.c_str(), argv.data(), environ);
+            const int error = errno;
+            WriteAll(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    int error = 0;
+    size_t received = 0;
+    while (received < sizeof error) {
+        const ssize_t got = ::read(report[0], reinterpret_cast<char*>(&error) + received,
+                                   sizeof error - received);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        received += static_cast<size_t>(got);
+    }
+    ::close(report[0]);
+    if (received == sizeof error)
+        return LaunchCodeForErrno(error);
+    return kLaunchStarted;
+}
+
+int LaunchViewer()
+{
+    const char* searchPath = std::getenv("PATH");
+    const std::string program =
+        FindProgram(kViewerProgram, OwnProgramFolder(), searchPath ? searchPath : "");
+    if (program.empty())
+        return kLaunchFileNotFound;
+    return StartDetached(program, kViewerProgram, {kViewerArgument1, kViewerArgument2});
+}
+
+std::string LaunchFailureMessage(int code)
+{
+    switch (code) {
+    case kLaunchOutOfMemory:
+        return "Для запуска визуализации не хватает памяти. Завершите ненужные приложения и "
+               "попробуйте снова";
+    case kLaunchFileNotFound:
+        return "Не найден исполняемый файл визуализации. Переустановка программы, возможно, "
+               "решит эту проблему";
+    case kLaunchPathNotFound:
+        return "Не найден путь к исполняемому файлу визуализации. Переустановка программы, "
+               "возможно, решит эту проблему";
+    case kLaunchBadFormat:
+        return "Поврежден исполняемый файл визуализации. Не исключена активность вируса на "
+               "Вашем компьютере. Переустановка программы, возможно, решит эту проблему";
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,156 @@
+// Context help: the help file format, which topic each control shows and
+// where, and what happens without the help file.
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QWhatsThis>
+#include <QtTest>
+#include <memory>
+
+#include "form_test_support.h"
+#include "help_popup.h"
+#include "input_form.h"
+#include "results_form.h"
+
+namespace {
+
+std::map<int, HelpTopic> ShippedTopics()
+{
+    QFile file(QStringLiteral(BUSCALC_HELP_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ParseHelpText(QString::fromUtf8(file.readAll()));
+}
+
+QList<QLabel*> OpenPopups()
+{
+    QList<QLabel*> popups;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpPopup") && w->isVisible())
+            popups << static_cast<QLabel*>(w);
+    return popups;
+}
+
+}  // namespace
+
+class HelpPopupTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<ModalAnswerer> boxes_;
+
+    QWidget* formNumber(int number) { return number == 1 ? static_cast<QWidget*>(form1_.get()) : form2_.get(); }
+
+private slots:
+    void init()
+    {
+        SetHelpFilePath(QStringLiteral(BUSCALC_HELP_FILE));
+        boxes_ = std::make_unique<ModalAnswerer>();
+        form1_ = std::make_unique<TForm1>();
+        form2_ = std::make_unique<TForm2>();
+        form1_->show();
+        form2_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+    }
+
+    void cleanup()
+    {
+        for (QLabel* popup : OpenPopups())
+            popup->close();
+        form2_.reset();
+        form1_.reset();
+        boxes_.reset();
+        SetHelpFilePath(QString());
+    }
+
+    void parsesTopicsAndSkipsComments()
+    {
+        const auto topics = ParseHelpText(QStringLiteral(
+            "; a comment\n[2]\nTitle two\r\nFirst line\n\nSecond line\n[10]\nTen\n[x]\n"));
+        QCOMPARE(topics.size(), size_t{2});
+        QCOMPARE(topics.at(2).title, QStringLiteral("Title two"));
+        QCOMPARE(topics.at(2).paragraphs, (QStringList{"First line", "Second line"}));
+        QCOMPARE(topics.at(10).title, QStringLiteral("Ten"));
+        // Only a number in brackets starts a topic.
+        QCOMPARE(topics.at(10).paragraphs, QStringList{"[x]"});
+    }
+
+    void shippedFileHasTheThreeTopicsInRussian()
+    {
+        const auto topics = ShippedTopics();
+        QCOMPARE(topics.size(), size_t{3});
+        for (int context : {1, 2, 3}) {
+            QVERIFY(topics.count(context));
+            QVERIFY(!topics.at(context).paragraphs.isEmpty());
+            QVERIFY(topics.at(context).title.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))));
+        }
+    }
+
+    void f1ShowsTheControlsTopicAtItsCorner_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("context");
+        QTest::addColumn<bool>("atControl");  // else at the form's corner
+        QTest::newRow("students field") << 1 << "Edit1" << 2 << true;
+        QTest::newRow("capacity field") << 1 << "Edit2" << 3 << true;
+        QTest::newRow("mileage field") << 1 << "Edit3" << 1 << false;
+        QTest::newRow("check box") << 1 << "CheckBox1" << 1 << false;
+        QTest::newRow("results grid") << 2 << "TimeGrid" << 1 << false;
+        QTest::newRow("viewer button") << 2 << "Button1" << 1 << false;
+    }
+
+    void f1ShowsTheControlsTopicAtItsCorner()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, control);
+        QFETCH(int, context);
+        QFETCH(bool, atControl);
+        QWidget* target = formNumber(form)->findChild<QWidget*>(control);
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key_F1);
+        QTRY_COMPARE(OpenPopups().size(), 1);
+        QLabel* popup = OpenPopups().first();
+        QVERIFY(popup->text().contains(ShippedTopics().at(context).title));
+        const QWidget* anchor = atControl ? target : formNumber(form);
+        QCOMPARE(popup->pos(), anchor->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(boxes_->seen.empty());
+    }
+
+    // The title-bar help button, then a click, asks a label for its help.
+    void whatsThisClickOnALabelShowsTheFormTopic()
+    {
+        auto* label = form1_->findChild<QLabel*>("Label4");
+        QHelpEvent query(QEvent::QueryWhatsThis, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(label, &query);
+        QVERIFY(query.isAccepted());
+        QHelpEvent request(QEvent::WhatsThis, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(label, &request);
+        QTRY_COMPARE(OpenPopups().size(), 1);
+        QVERIFY(OpenPopups().first()->text().contains(ShippedTopics().at(1).title));
+    }
+
+    void missingHelpFileGivesAMessage()
+    {
+        const QString missing = QDir::temp().filePath(QStringLiteral("no-such-folder/buscalc.hlp"));
+        SetHelpFilePath(missing);
+        QTest::keyClick(form1_->findChild<QLineEdit*>("Edit1"), Qt::Key_F1);
+        QCOMPARE(boxes_->seen.size(), size_t{1});
+        QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));
+        QVERIFY(boxes_->seen[0].text.contains(missing));
+        QVERIFY(OpenPopups().isEmpty());
+    }
+
+    void helpFileIsLookedForBesideTheProgram()
+    {
+        SetHelpFilePath(QString());
+        QCOMPARE(HelpFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/buscalc.hlp"));
+    }
+};
+
+QTEST_MAIN(HelpPopupTest)
+#include "help_popup_test.moc"
