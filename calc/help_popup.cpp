@@ -79,6 +79,16 @@ protected:
     }
 };
 
+// The widget itself or the nearest enclosing widget with a context of its own.
+const QWidget* HelpContextOwner(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(kHelpContextProperty).toInt() != 0)
+            return widget;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::map<int, HelpTopic> ParseHelpText(const QString& text)
@@ -122,21 +132,17 @@ void SetHelpContext(QWidget* widget, int context)
 
 int HelpContextOf(const QWidget* widget)
 {
-    for (; widget; widget = widget->parentWidget()) {
-        const int context = widget->property(kHelpContextProperty).toInt();
-        if (context != 0)
-            return context;
-    }
-    return 0;
+    const QWidget* owner = HelpContextOwner(widget);
+    return owner ? owner->property(kHelpContextProperty).toInt() : 0;
 }
 
 void ShowHelpFor(QWidget* widget)
 {
     // The popup is placed at the control whose context is used.
-    const int context = HelpContextOf(widget);
-    QWidget* anchor = widget;
-    while (anchor->parentWidget() && anchor->property(kHelpContextProperty).toInt() == 0)
-        anchor = anchor->parentWidget();
+    const QWidget* anchor = HelpContextOwner(widget);
+    if (!anchor)
+        anchor = widget->window();
+    const int context = HelpContextOf(anchor);
 
     const QString path = HelpFilePath();
     QFile file(path);

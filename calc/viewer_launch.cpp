@@ -173,9 +173,13 @@ int StartDetached(const std::string& program, const std::string& argv0,
         received += static_cast<size_t>(got);
     }
     ::close(report[0]);
-    if (received == sizeof error)
-        return LaunchCodeForErrno(error);
-    return kLaunchStarted;
+    if (received != sizeof error)
+        return kLaunchStarted;
+    // "Not found" from exec for a file that is there means its interpreter or
+    // loader is missing: the program file itself is unusable.
+    if (error == ENOENT && IsCandidate(program))
+        return kLaunchBadFormat;
+    return LaunchCodeForErrno(error);
 }
 
 int LaunchViewer()

@@ -397,6 +397,20 @@ private slots:
         QCOMPARE(grid()->item(1, 1)->text(), QStringLiteral("6:54"));
     }
 
+    // The program ends with the input form, even while the results are
+    // open; closing the results form alone does not end it.
+    void onlyTheInputFormEndsTheProgram()
+    {
+        QSignalSpy ending(form1_.get(), &TForm1::closed);
+        clickCalculate();
+        QVERIFY(form2_->close());
+        QVERIFY(!form2_->testAttribute(Qt::WA_QuitOnClose));
+        QCOMPARE(ending.count(), 0);
+        clickCalculate();
+        QVERIFY(form1_->close());
+        QCOMPARE(ending.count(), 1);
+    }
+
     void repeatedCalculationRaisesOpenResults()
     {
         clickCalculate();

@@ -195,6 +195,7 @@ private slots:
         QTest::newRow("program only in the current folder") << "planted" << kLaunchFileNotFound;
         QTest::newRow("file without execute permission") << "not executable" << kLaunchBadFormat;
         QTest::newRow("executable that is no program") << "garbage" << kLaunchBadFormat;
+        QTest::newRow("script whose interpreter is missing") << "no interpreter" << kLaunchBadFormat;
     }
 
     void failuresShowTheirMessage()
@@ -207,6 +208,8 @@ private slots:
             WriteFile(bin_ + "/routemap", kStandInScript, false);
         else if (setUp == "garbage")
             WriteFile(bin_ + "/routemap", QByteArray("\x7f" "ELF broken", 11), true);
+        else if (setUp == "no interpreter")
+            WriteFile(bin_ + "/routemap", "#!/no/such/shell\n", true);
         clickLaunch();
         QCOMPARE(boxes_->seen.size(), size_t{1});
         QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));
