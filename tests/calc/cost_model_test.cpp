@@ -341,6 +341,18 @@ TEST(Validation, NegativeValuesPassEveryCheck)
     EXPECT_EQ(Calculate(in, guard).outcome, CalcOutcome::Done);
 }
 
+// Validation compares the value as read, in extended: a pasted price far
+// below the double range is not zero there, passes, and is stored as 0.
+TEST(Validation, PriceBelowDoubleRangePassesAndCountsAsZero)
+{
+    CostInputs in = DefaultInputs();
+    in.FuelPrice = "0," + std::string(400, '0') + "1";
+    BusCountGuard guard = GuardAt(9);
+    const CalcResult result = Calculate(in, guard);
+    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
+    EXPECT_EQ(result.report.MoneyMonth, 36000.0);  // wages and depreciation only
+}
+
 struct ErrorCase {
     const char* name;
     Edit edit;
