@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
 #include <QVariant>
 
 #include "message_boxes.h"
@@ -163,7 +165,16 @@ void ShowHelpFor(QWidget* widget)
         return;
     }
     auto* popup = new HelpPopup(TopicHtml(found->second), widget->window());
-    popup->setGeometry(QRect(anchor->mapToGlobal(QPoint(0, 0)), popup->size()));
+    QRect placed(anchor->mapToGlobal(QPoint(0, 0)), popup->size());
+    // A control near the screen's edge must not push the topic off screen.
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect available = screen->availableGeometry();
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveTopLeft(QPoint(std::max(placed.left(), available.left()),
+                                  std::max(placed.top(), available.top())));
+    }
+    popup->setGeometry(placed);
     popup->show();
 }
 

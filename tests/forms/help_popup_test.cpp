@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QWhatsThis>
 #include <QtTest>
@@ -117,7 +118,15 @@ private slots:
         QLabel* popup = OpenPopups().first();
         QVERIFY(popup->text().contains(ShippedTopics().at(context).title));
         const QWidget* anchor = atControl ? target : formNumber(form);
-        QCOMPARE(popup->pos(), anchor->mapToGlobal(QPoint(0, 0)));
+        const QPoint corner = anchor->mapToGlobal(QPoint(0, 0));
+        const QRect screen = anchor->screen()->availableGeometry();
+        QVERIFY(screen.contains(popup->geometry()));
+        // At the corner, unless that would push it off the screen's right edge.
+        QCOMPARE(popup->y(), corner.y());
+        if (corner.x() + popup->width() <= screen.right() + 1)
+            QCOMPARE(popup->x(), corner.x());
+        else
+            QCOMPARE(popup->geometry().right(), screen.right());
         QVERIFY(boxes_->seen.empty());
     }
 
