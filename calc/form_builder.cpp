@@ -36,9 +36,11 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* form)
         return box;
     }
     case ControlKind::Button: {
+        // Never the form's default button, but Enter presses it while it
+        // has the focus, as Space does.
         auto* button = new QPushButton(text, form);
-        button->setAutoDefault(false);
         button->setDefault(false);
+        button->setAutoDefault(true);
         return button;
     }
     case ControlKind::Picture: {

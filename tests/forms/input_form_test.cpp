@@ -232,6 +232,12 @@ private slots:
         QVERIFY(!form2_->isVisible());
         QVERIFY(check("CheckBox1")->isChecked());
         QVERIFY(check("CheckBox2")->isChecked());
+
+        // A focused button still answers Enter.
+        auto* calculate = form1_->findChild<QPushButton*>("Button1");
+        calculate->setFocus();
+        QTest::keyClick(calculate, Qt::Key_Return);
+        QVERIFY(form2_->isVisible());
     }
 
     // A designed text must not be cut off by the substitute fonts.
