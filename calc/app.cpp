@@ -13,7 +13,7 @@ int RunWindows(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
     RegisterPictures();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/buscalc/buscalc-icon.png")));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
     TForm1 Form1;
     TForm2 Form2;

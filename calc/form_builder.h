@@ -53,6 +53,9 @@ QFont VerdanaFont(bool bold = false);
 // "MS Sans Serif" at 11 pixels (8 points at 96 dpi).
 QFont MsSansSerifFont();
 
+inline constexpr char kLogoResource[] = ":/buscalc/logo.jpg";
+inline constexpr char kIconResource[] = ":/buscalc/buscalc-icon.png";
+
 // Registers the pictures compiled into the program (logo and icon); safe to
 // call more than once.
 void RegisterPictures();

@@ -16,7 +16,7 @@ using K = ControlKind;
 using S = TextStyle;
 
 const ControlSpec kResultsControls[] = {
-    {.kind = K::Picture, .name = "Image1", .rect = {8, 16, 105, 105}, .text = ":/buscalc/logo.jpg"},
+    {.kind = K::Picture, .name = "Image1", .rect = {8, 16, 105, 105}, .text = kLogoResource},
     {.kind = K::Label, .name = "Label1", .rect = {128, 16, 321, 25},
      .text = "Себестоимость проезда одного студента:", .style = S::Caption},
     {.kind = K::Label, .name = "iresPayment", .rect = {568, 16, 113, 25}, .style = S::Result},

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "form_builder.h"
 #include "results_form.h"
 
 namespace {
@@ -114,6 +115,18 @@ private slots:
         QLabel* logo = label("Image1");
         QCOMPARE(logo->pixmap().size(), QSize(182, 182));
         QVERIFY(logo->hasScaledContents());
+    }
+
+    void iconIsThirtyTwoSquareInSixteenColours()
+    {
+        const QImage icon(QString::fromLatin1(kIconResource));
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QSet<QRgb> colours;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                colours.insert(icon.pixel(x, y));
+        QVERIFY(colours.size() <= 16);
+        QVERIFY(colours.size() > 2);
     }
 
     void reportGoesIntoItsControls()
