@@ -13,7 +13,7 @@ TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
-  fig2dev
+  fig2dev python3
   clang libclang-rt-14-dev
   hyperfine
 )
