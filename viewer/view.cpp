@@ -1,5 +1,6 @@
 #include "view.h"
 
+#include "gl_driver_pin.h"
 #include "label_font.h"
 #include "road_export.h"
 #include "scene.h"
@@ -134,6 +135,7 @@ int runViewer(int argc, char** argv)
     glutInitWindowPosition(0, 0);
     glutCreateWindow(windowTitle);
     setUtf8WindowTitle(windowTitle);
+    pinGlDriverLibraries();
 
     glutDisplayFunc(onDisplay);
     glutMouseFunc(onMouse);

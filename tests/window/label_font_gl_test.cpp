@@ -1,6 +1,7 @@
 // The label font against a real GL context (Mesa software GL on a private X
 // display): uploaded images, state left behind, and what a drawn text looks like.
 
+#include "gl_driver_pin.h"
 #include "label_font.h"
 
 #include <GL/freeglut.h>
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow("label font");
+    pinGlDriverLibraries();
     glutDisplayFunc([] {});
     glutMainLoopEvent();
     return RUN_ALL_TESTS();

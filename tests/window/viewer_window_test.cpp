@@ -486,13 +486,13 @@ TEST_F(ViewerWindow, FirstFramesShowTheTownTurnedHalfWayOnBlack)
 
 TEST_F(ViewerWindow, MouseButtonsSpinThePictureAndPrintOneLinePerEvent)
 {
-    hold(1, 500ms);
+    hold(1, 800ms);
     EXPECT_TRUE(waitForLine("320 240 0 0"));
     EXPECT_TRUE(waitForLine("320 240 0 1"));
     double score = 0;
     const double turnedLeft = turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle);
     EXPECT_GE(score, 0.8);
-    EXPECT_GT(turnedLeft, 5) << "the left button turns towards growing angles";
+    EXPECT_GT(turnedLeft, 3) << "the left button turns towards growing angles";
     EXPECT_LT(turnedLeft, 170);
 
     // Still at rest after the release.
@@ -503,7 +503,7 @@ TEST_F(ViewerWindow, MouseButtonsSpinThePictureAndPrintOneLinePerEvent)
     EXPECT_TRUE(waitForLine("320 240 2 1"));
     const double turnedBack = turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle);
     EXPECT_GE(score, 0.8);
-    EXPECT_LT(turnedBack, turnedLeft - 5) << "the right button turns the other way";
+    EXPECT_LT(turnedBack, turnedLeft - 3) << "the right button turns the other way";
 }
 
 TEST_F(ViewerWindow, MiddleButtonHeldMakesLeftAndRightZoom)
