@@ -11,6 +11,8 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -125,6 +127,10 @@ void buildScene()
 
 int runViewer(int argc, char** argv)
 {
+    // Software GL allocates and frees large buffers for every frame that
+    // draws the labels; returning them to the system each time and faulting
+    // them back in costs about a third of the frame rate. Keep them.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     viewState.windowWidth = 640.0f;
     viewState.windowHeight = 480.0f;
     // GLUT takes its own options (-display, -geometry, ...); any other word,
