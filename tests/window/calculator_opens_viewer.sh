@@ -13,7 +13,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  echo "buscalc and viewer output:" >&2
+  cat "$work/buscalc.out" >&2
+  exit 1
+}
 
 # Waits for a visible window whose title matches and prints its id.
 window_named() {
@@ -34,7 +39,10 @@ click_control() {
 
 cp "$ship/town.fig" "$ship/mars.dat" "$work/"
 cd "$work"
-QT_QPA_PLATFORM=xcb "$ship/buscalc" >"$work/buscalc.out" 2>&1 &
+# On a real X display Qt's keyboard set-up (libxkbcommon-x11) hands strndup
+# a buffer without a terminating NUL, which strict string checking of the
+# sanitizer build reports although strndup stops at its length.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" QT_QPA_PLATFORM=xcb "$ship/buscalc" >"$work/buscalc.out" 2>&1 &
 calc_pid=$!
 
 input=$(window_named "^Экономическая задача") || fail "the input form did not show"
