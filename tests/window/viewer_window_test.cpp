@@ -174,12 +174,12 @@ std::string commandOutput(const std::string& command)
 // A folder with the shipped town in it, removed afterwards.
 struct WorkFolder {
     fs::path path;
-    explicit WorkFolder(const std::string& name)
+    explicit WorkFolder(const std::string& name, std::vector<std::string> files = {"town.fig", "mars.dat"})
     {
         path = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
         fs::remove_all(path);
         fs::create_directories(path);
-        for (const char* file : {"town.fig", "mars.dat"})
+        for (const std::string& file : files)
             fs::copy_file(fs::path(BUSES_DATA_DIR) / file, path / file);
     }
     ~WorkFolder() { fs::remove_all(path); }
@@ -193,9 +193,12 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-class ViewerWindow : public testing::Test {
+// routemap started in a folder of its own; the window is found by its title.
+class ViewerProcess : public testing::Test {
 protected:
-    WorkFolder folder{"routemap-window"};
+    explicit ViewerProcess(std::vector<std::string> files) : folder("routemap-window", std::move(files)) {}
+
+    WorkFolder folder;
     Display* display = nullptr;
     pid_t pid = -1;
     int stdoutPipe = -1;
@@ -209,7 +212,6 @@ protected:
         startViewer();
         window = waitForWindow();
         ASSERT_NE(window, 0u) << "no window titled " << viewerTitle << "; output:\n" << output;
-        ASSERT_TRUE(waitForPicture()) << "the window stayed black";
     }
 
     void TearDown() override
@@ -382,6 +384,27 @@ protected:
         }
         return -1;
     }
+};
+
+// With the shipped town, once its picture shows.
+class ViewerWindow : public ViewerProcess {
+protected:
+    ViewerWindow() : ViewerProcess({"town.fig", "mars.dat"}) {}
+
+    void SetUp() override
+    {
+        ViewerProcess::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(waitForPicture()) << "the window stayed black";
+    }
+};
+
+// Started where only the routes are: every route entry then names a segment
+// the empty scene does not have.
+class ViewerWithoutDrawing : public ViewerProcess {
+protected:
+    ViewerWithoutDrawing() : ViewerProcess({"mars.dat"}) {}
 };
 
 // Lines of four integers, as the viewer prints one per mouse event.
@@ -561,6 +584,29 @@ TEST_F(ViewerWindow, EscEndsWithZeroAfterWritingTheExportFiles)
         ASSERT_TRUE(fs::exists(folder.path / file)) << file;
         EXPECT_EQ(readFile(folder.path / file), readFile(headless.path / file)) << file;
     }
+}
+
+TEST_F(ViewerWithoutDrawing, ShowsOnlyTheMarkersAtTheCentreAndStillEndsOnEsc)
+{
+    EXPECT_TRUE(waitForLine("file not found town.fig"));
+    EXPECT_NE(output.find("which the drawing does not have"), std::string::npos) << output;
+    Image image;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        image = capture();
+        if (image.width > 0 && !isBlack(image.at(320, 240)))
+            break;
+        drainOutput(100ms);
+    }
+    // Both markers stand at the origin: one white point of size 5 in the middle.
+    ASSERT_EQ(image.width, 640);
+    EXPECT_TRUE(image.at(320, 240).near({255, 255, 255}));
+    const int lit = static_cast<int>(image.pixels.size()) - image.count(isBlack);
+    EXPECT_GE(lit, 16);
+    EXPECT_LE(lit, 36);
+
+    xdotool("windowfocus --sync " + std::to_string(window) + " key Escape");
+    EXPECT_EQ(exitStatus(), 0) << output;
 }
 
 } // namespace
