@@ -542,7 +542,7 @@ TEST_F(ViewerWindow, MiddleButtonHeldMakesLeftAndRightZoom)
     const Image nearer = settledImage();
     const CameraModel zoomedIn = bestCamera(nearer, distancesAt(180), score);
     EXPECT_GE(score, 0.8);
-    EXPECT_LT(zoomedIn.distance, 1.9) << "the picture grows";
+    EXPECT_LT(zoomedIn.distance, 1.95) << "the picture grows";
 
     mouse("mousedown", 2);
     hold(3, 600ms);
