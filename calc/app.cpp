@@ -11,7 +11,9 @@
 int RunWindows(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // The application name is also its display name. Setting the display name
+    // itself would make Qt append " — Kelvara" to every window caption on X11.
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     RegisterPictures();
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 

@@ -20,7 +20,8 @@ fail() {
   exit 1
 }
 
-# Waits for a visible window whose title matches and prints its id.
+# Waits for a visible window whose title matches and prints its id. Titles
+# are matched whole: each window shows its own caption and nothing added.
 window_named() {
   local id
   for _ in $(seq 1 300); do
@@ -29,6 +30,11 @@ window_named() {
     sleep 0.1
   done
   return 1
+}
+
+# The UTF-8 title that desktops show (xdotool's search reads only WM_NAME).
+utf8_title() {
+  xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
 # Clicks the middle of a control given by its left, top, width and height
@@ -45,9 +51,11 @@ cd "$work"
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" QT_QPA_PLATFORM=xcb "$ship/buscalc" >"$work/buscalc.out" 2>&1 &
 calc_pid=$!
 
-input=$(window_named "^Экономическая задача") || fail "the input form did not show"
+input=$(window_named "^Экономическая задача$") || fail "the input form did not show"
+[ "$(utf8_title "$input")" = "Экономическая задача" ] || fail "the input form's title is \"$(utf8_title "$input")\""
 click_control "$input" 160 408 233 25 # "Рассчитать"
-results=$(window_named "^Результаты расчета") || fail "the results form did not show"
+results=$(window_named "^Результаты расчета$") || fail "the results form did not show"
+[ "$(utf8_title "$results")" = "Результаты расчета" ] || fail "the results form's title is \"$(utf8_title "$results")\""
 click_control "$results" 216 458 233 25 # "Визуализировать маршруты"
 viewer=$(window_named "^Маршруты$") || fail "the viewer window did not show"
 
