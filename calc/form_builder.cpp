@@ -14,25 +14,25 @@
 
 namespace {
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* form)
+QWidget* CreateControl(const ControlEntry& entry, QWidget* form)
 {
-    const QString text = QString::fromUtf8(spec.text);
-    switch (spec.kind) {
+    const QString text = QString::fromUtf8(entry.text);
+    switch (entry.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel(text, form);
-        label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        label->setWordWrap(spec.wrap);
+        label->setAlignment((entry.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        label->setWordWrap(entry.wrap);
         return label;
     }
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(text, form);
-        if (spec.filter)
-            InstallKeyFilter(edit, *spec.filter);
+        if (entry.filter)
+            InstallKeyFilter(edit, *entry.filter);
         return edit;
     }
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(text, form);
-        box->setChecked(spec.checked);
+        box->setChecked(entry.checked);
         return box;
     }
     case ControlKind::Button: {
@@ -123,18 +123,18 @@ void SetFormBackground(QWidget* form, const QColor& colour)
     form->setAutoFillBackground(true);
 }
 
-void BuildControls(QWidget* form, std::span<const ControlSpec> table)
+void BuildControls(QWidget* form, std::span<const ControlEntry> table)
 {
     std::vector<std::pair<int, QWidget*>> tabbed;
-    for (const ControlSpec& spec : table) {
-        QWidget* control = CreateControl(spec, form);
-        control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
-        ApplyStyle(control, spec.style);
-        if (spec.helpContext != 0)
-            SetHelpContext(control, spec.helpContext);
-        if (spec.tabOrder >= 0)
-            tabbed.emplace_back(spec.tabOrder, control);
+    for (const ControlEntry& entry : table) {
+        QWidget* control = CreateControl(entry, form);
+        control->setObjectName(QString::fromLatin1(entry.name));
+        control->setGeometry(entry.rect.left, entry.rect.top, entry.rect.width, entry.rect.height);
+        ApplyStyle(control, entry.style);
+        if (entry.helpContext != 0)
+            SetHelpContext(control, entry.helpContext);
+        if (entry.tabOrder >= 0)
+            tabbed.emplace_back(entry.tabOrder, control);
         else
             control->setFocusPolicy(Qt::NoFocus);
     }

@@ -31,7 +31,7 @@ struct ControlRect {
     int height = 0;
 };
 
-struct ControlSpec {
+struct ControlEntry {
     ControlKind kind = ControlKind::Label;
     const char* name = "";
     ControlRect rect;
@@ -67,7 +67,7 @@ void SetFormBackground(QWidget* form, const QColor& colour);
 
 // Creates the controls as children of `form`, named, placed and in the
 // table's tab order.
-void BuildControls(QWidget* form, std::span<const ControlSpec> table);
+void BuildControls(QWidget* form, std::span<const ControlEntry> table);
 
 // A control created by BuildControls, looked up by name.
 template <class W>

@@ -15,7 +15,7 @@ namespace {
 using K = ControlKind;
 using F = KeyFilterKind;
 
-const ControlSpec kInputControls[] = {
+const ControlEntry kInputControls[] = {
     {.kind = K::Label, .name = "Label1", .rect = {8, 8, 537, 25}, .text = "Исходные данные",
      .style = TextStyle::Bold, .centred = true},
     {.kind = K::Label, .name = "Label2", .rect = {8, 40, 433, 25}, .text = "Количество студентов, чел"},

@@ -15,7 +15,7 @@ namespace {
 using K = ControlKind;
 using S = TextStyle;
 
-const ControlSpec kResultsControls[] = {
+const ControlEntry kResultsControls[] = {
     {.kind = K::Picture, .name = "Image1", .rect = {8, 16, 105, 105}, .text = kLogoResource},
     {.kind = K::Label, .name = "Label1", .rect = {128, 16, 321, 25},
      .text = "Себестоимость проезда одного студента:", .style = S::Caption},

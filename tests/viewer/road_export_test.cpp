@@ -48,15 +48,6 @@ TownScene separateRoads()
     return sceneOf(roads);
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 // The cells of mat.csv as written, by node row and column.
 std::string matrixCell(const std::string& matrix, int markerLineCount, int row, int column)
 {

@@ -43,15 +43,6 @@ ProgramRun runExport()
     return run;
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
 
 struct ExportCase {

@@ -121,3 +121,12 @@ std::string FigDrawing::text() const
         text += road(k);
     return text;
 }
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}

@@ -30,6 +30,8 @@ private:
 
 void writeText(const std::filesystem::path& path, const std::string& text);
 std::string readText(const std::filesystem::path& path);
+// The lines of a text, without their line feeds.
+std::vector<std::string> lines(const std::string& text);
 
 using Point = std::pair<float, float>;
 
