@@ -101,10 +101,15 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Ctrl (without Alt, which would be AltGr) makes a shortcut, not a
-        // character: the control codes 1..26 that always pass.
+        // Ctrl alone or with Shift makes a shortcut, and the field inserts no
+        // character for it (except a formatting mark). With any other
+        // companion (AltGr, the keypad, Meta) the field inserts the key's
+        // character, so it is judged like any typed one.
         const auto mods = key->modifiers();
-        if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier))
+        const bool shortcut =
+            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) &&
+            !(key->text().size() > 0 && key->text().at(0).category() == QChar::Other_Format);
+        if (shortcut)
             return false;
         return filterTyped(edit, key->text());
     }

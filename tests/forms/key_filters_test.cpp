@@ -217,6 +217,42 @@ private slots:
         QCOMPARE(beeps_, 0);
     }
 
+    // Ctrl alone (or with Shift) makes a shortcut and the field inserts
+    // nothing; with any other companion (the keypad, Meta) the field inserts
+    // the key's character, so the filter must judge it.
+    void modifiedKeysThatInsertAreFiltered_data()
+    {
+        QTest::addColumn<KeyFilterKind>("kind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("beeps");
+        const auto I = KeyFilterKind::Integer, D = KeyFilterKind::Decimal, T = KeyFilterKind::Time;
+        const int ctrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
+        QTest::newRow("ctrl keypad digit accepted") << I << "1" << int(Qt::Key_5) << "5" << ctrlKeypad << "15" << 0;
+        QTest::newRow("ctrl keypad digit, full time field") << T << "08:15" << int(Qt::Key_5) << "5" << ctrlKeypad << "08:15" << 1;
+        QTest::newRow("ctrl keypad point") << D << "14" << int(Qt::Key_Period) << "." << ctrlKeypad << "14" << 1;
+        QTest::newRow("meta letter") << I << "1" << int(Qt::Key_A) << "a" << int(Qt::MetaModifier) << "1" << 1;
+        QTest::newRow("ctrl meta minus") << D << "14" << int(Qt::Key_Minus) << "-" << int(Qt::ControlModifier | Qt::MetaModifier) << "14" << 1;
+    }
+
+    void modifiedKeysThatInsertAreFiltered()
+    {
+        QFETCH(KeyFilterKind, kind);
+        QFETCH(QString, start);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, result);
+        QFETCH(int, beeps);
+        std::unique_ptr<QLineEdit> edit(field(kind, start));
+        TypeKey(edit.get(), Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(edit->text(), result);
+        QCOMPARE(beeps_, beeps);
+    }
+
     void pastingIsNotFiltered_data()
     {
         QTest::addColumn<KeyFilterKind>("kind");
