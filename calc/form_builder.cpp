@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "help_popup.h"
@@ -26,6 +27,9 @@ QWidget* CreateControl(const ControlEntry& entry, QWidget* form)
     }
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(text, form);
+        // The fields have no length limit; Qt's default of 32767 characters
+        // would silently cut a long pasted text.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         if (entry.filter)
             InstallKeyFilter(edit, *entry.filter);
         return edit;

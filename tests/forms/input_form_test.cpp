@@ -261,6 +261,19 @@ private slots:
         }
     }
 
+    // The fields have no length limit: a long pasted text stays whole. A run
+    // of zeros before a 1 keeps every field readable, so no box comes up.
+    void longPastedTextStaysWhole()
+    {
+        const QString longOne = QString(40000, QLatin1Char('0')) + QLatin1Char('1');
+        QApplication::clipboard()->setText(longOne);
+        for (QLineEdit* field : form1_->findChildren<QLineEdit*>()) {
+            field->selectAll();
+            field->paste();
+            QVERIFY2(field->text() == longOne, qPrintable(field->objectName()));
+        }
+    }
+
     // --- The proposal follows every change of Edit1 and Edit2. ---
 
     void proposalFollowsEdits_data()
