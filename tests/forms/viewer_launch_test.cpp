@@ -144,22 +144,35 @@ private slots:
     {
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("code");
-        QTest::newRow("not found") << ENOENT << 2;
-        QTest::newRow("folder in the path is a file") << ENOTDIR << 3;
-        QTest::newRow("no execute permission") << EACCES << 11;
-        QTest::newRow("exec format error") << ENOEXEC << 11;
-        QTest::newRow("out of memory") << ENOMEM << 0;
-        QTest::newRow("process limit") << EAGAIN << 0;
-        QTest::newRow("input/output error") << EIO << kLaunchOtherFailure;
+        QTest::addColumn<QString>("message");
+        const QString notFound = QStringLiteral(
+            "Не найден исполняемый файл визуализации. Переустановка программы, возможно, решит "
+            "эту проблему");
+        const QString damaged = QStringLiteral(
+            "Поврежден исполняемый файл визуализации. Не исключена активность вируса на Вашем "
+            "компьютере. Переустановка программы, возможно, решит эту проблему");
+        const QString noMemory = QStringLiteral(
+            "Для запуска визуализации не хватает памяти. Завершите ненужные приложения и "
+            "попробуйте снова");
+        QTest::newRow("not found") << ENOENT << 2 << notFound;
+        QTest::newRow("folder in the path is a file") << ENOTDIR << 3
+            << QStringLiteral("Не найден путь к исполняемому файлу визуализации. Переустановка "
+                              "программы, возможно, решит эту проблему");
+        QTest::newRow("no execute permission") << EACCES << 11 << damaged;
+        QTest::newRow("exec format error") << ENOEXEC << 11 << damaged;
+        QTest::newRow("out of memory") << ENOMEM << 0 << noMemory;
+        QTest::newRow("process limit") << EAGAIN << 0 << noMemory;
+        QTest::newRow("input/output error") << EIO << kLaunchOtherFailure << QString();
     }
 
     void errnoMapsOntoTheFourMessages()
     {
         QFETCH(int, error);
         QFETCH(int, code);
+        QFETCH(QString, message);
         QCOMPARE(LaunchCodeForErrno(error), code);
         QVERIFY(!LaunchSucceeded(code));
-        QCOMPARE(LaunchFailureMessage(code).empty(), code == kLaunchOtherFailure);
+        QCOMPARE(QString::fromStdString(LaunchFailureMessage(code)), message);
     }
 
     // --- Real starts through the button ---
