@@ -7,6 +7,9 @@ namespace {
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+    // Error texts quote what was pasted into a field: show it as typed,
+    // never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -15,6 +16,7 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon;
     QString text;
+    bool literal;  // the text is shown as its characters, not read as markup
 };
 
 // Answers every modal message box with OK while it lives, recording what
@@ -36,7 +38,10 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        seen.push_back({box->windowTitle(), box->icon(), box->text()});
+        const bool literal =
+            box->textFormat() == Qt::PlainText ||
+            (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+        seen.push_back({box->windowTitle(), box->icon(), box->text(), literal});
         box->button(QMessageBox::Ok)->click();
     }
     QTimer timer_;

@@ -78,6 +78,7 @@ private:
         QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));
         QCOMPARE(boxes_->seen[0].icon, icon);
         QCOMPARE(boxes_->seen[0].text, text);
+        QVERIFY(boxes_->seen[0].literal);
         boxes_->seen.clear();
     }
 
@@ -327,6 +328,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("pasted letters") << "Edit1" << "45x";
         QTest::newRow("beyond 32 bits") << "Edit2" << "2147483648";
+        // Quoted as pasted, never read as markup.
+        QTest::newRow("pasted markup") << "Edit1" << "<b>45</b>";
     }
 
     void unreadableCountShowsErrorAndKeepsProposal()
