@@ -184,7 +184,7 @@ bool readDrawing(std::FILE* file, const char* name, TownScene& out)
 
 void TownScene::loadDrawing(const char* path)
 {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = openInputFile(path);
     if (!file) {
         std::printf("file not found %s\n", path);
         return;

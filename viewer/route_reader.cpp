@@ -59,7 +59,7 @@ bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
 
 void loadRoutes()
 {
-    std::FILE* file = std::fopen(routeFileName, "r");
+    std::FILE* file = openInputFile(routeFileName);
     if (!file) {
         std::printf("file not found %s\n", routeFileName);
         return;

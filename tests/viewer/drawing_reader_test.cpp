@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -160,11 +161,16 @@ TEST_F(DrawingReader, NumbersAreReadAsFloatsWithAnyWhiteSpace)
 
 TEST_F(DrawingReader, MissingFileIsReportedAndLeavesTheSceneAsItWas)
 {
-    ::testing::internal::CaptureStdout();
-    townScene.loadDrawing("nothere.fig");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found nothere.fig\n");
-    EXPECT_EQ(townScene.segmentCount, 0);
-    EXPECT_TRUE(townScene.blocks.empty());
+    // A folder of that name is no drawing either: it cannot be opened as one.
+    std::filesystem::create_directory("folder.fig");
+    for (const std::string path : {"nothere.fig", "folder.fig"}) {
+        SCOPED_TRACE(path);
+        ::testing::internal::CaptureStdout();
+        townScene.loadDrawing(path.c_str());
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found " + path + "\n");
+        EXPECT_EQ(townScene.segmentCount, 0);
+        EXPECT_TRUE(townScene.blocks.empty());
+    }
 }
 
 // A drawing that cannot be read whole leaves the scene empty, with one line

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,13 @@ TEST(RouteReader, MissingFileIsReportedAndLeavesNoRoutes)
 {
     resetRecords();
     ScratchFolder folder;
+    ::testing::internal::CaptureStdout();
+    loadRoutes();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found mars.dat\n");
+    expectRoutes({});
+
+    // A folder of that name cannot be opened as the route file either.
+    std::filesystem::create_directory("mars.dat");
     ::testing::internal::CaptureStdout();
     loadRoutes();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found mars.dat\n");
