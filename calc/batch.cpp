@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -268,9 +267,14 @@ void PrintReport(const CostReport& r)
 
 bool IsBatchInvocation(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--batch") == 0 || std::strcmp(argv[i], "--help") == 0)
+    // "--batch=..." counts too, so that it ends as a usage error instead of
+    // opening a window (or failing for want of a display).
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const std::string_view name = arg.substr(0, arg.find('='));
+        if (name == "--batch" || name == "--help")
             return true;
+    }
     return false;
 }
 

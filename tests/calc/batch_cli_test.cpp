@@ -399,6 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--batch", "--frobnicate"}, "buscalc: unknown option '--frobnicate'"},
         UsageCase{{"--batch", "--json", "--students"}, "buscalc: option '--students' needs a value"},
         UsageCase{{"--batch", "--json=yes"}, "buscalc: option '--json' takes no value"},
+        // A mistyped batch switch is a usage error too, not a window.
+        UsageCase{{"--batch=yes", "--json"}, "buscalc: option '--batch' takes no value"},
+        UsageCase{{"--help=all"}, "buscalc: option '--help' takes no value"},
         UsageCase{{"--batch", "450"}, "buscalc: unexpected argument '450'"}));
 
 TEST(BatchHelp, ListsEveryOption)
