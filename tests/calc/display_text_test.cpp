@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Every integer digit is written: 18 significant ones, then zeros.
         DecimalTextCase{1e20, "100000000000000000000,00"},
         DecimalTextCase{123456789012345678901.0, "123456789012345684000,00"},
+        // A tie at the 19th digit goes to the even 18th, not upward.
+        DecimalTextCase{1000000000000000005.0L, "1000000000000000000,00"},
+        DecimalTextCase{1000000000000000015.0L, "1000000000000000020,00"},
         DecimalTextCase{1e-30, "0,00"}));
 
 class UpToOneDecimal : public testing::TestWithParam<DecimalTextCase> {};
