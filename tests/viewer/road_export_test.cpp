@@ -167,6 +167,18 @@ TEST_F(RoadExport, SharedEndpointIsOneNode)
         EXPECT_EQ(matrixCell(matrix, 1, n, n), noRoadCell);
 }
 
+TEST_F(RoadExport, ZeroAndMinusZeroAreTheSameNode)
+{
+    // -0 equals 0, so a road end at (-0, -0) is the node at (0, 0), and the
+    // depot standing there names it.
+    townScene = sceneOf({road(0, 0, 1, 0), road(1, 0, 1, 1), road(0, 1, -0.0f, -0.0f)}, MarkerPoint{-0.0f, 0});
+    exportNow();
+    const std::string matrix = readText("mat.csv");
+    EXPECT_EQ(lines(matrix).at(0), "0;");
+    EXPECT_EQ(lines(matrix).at(1), ";0;1;2;3");
+    EXPECT_EQ(matrixCell(matrix, 1, 0, 3), "         1000.000000");
+}
+
 TEST_F(RoadExport, CellOf1234AndAHalfMetres)
 {
     // 1.2345f units is 1234.50005 m in double; rounded to float, 1234.5.
