@@ -29,48 +29,19 @@ void BM_ProposeBusCount(benchmark::State& state)
 }
 BENCHMARK(BM_ProposeBusCount);
 
-void BM_TextTwoToThreeDecimals(benchmark::State& state)
+// One display text made from a value kept opaque to the optimiser.
+template <class Format, class Value>
+void BM_DisplayText(benchmark::State& state, Format format, Value value)
 {
-    long double value = 5.835688888888889;
     for (auto _ : state) {
         benchmark::DoNotOptimize(value);
-        std::string text = TextTwoToThreeDecimals(value);
+        std::string text = format(value);
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_TextTwoToThreeDecimals);
-
-void BM_TextUpToOneDecimal(benchmark::State& state)
-{
-    long double value = 5.5L;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(value);
-        std::string text = TextUpToOneDecimal(value);
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(BM_TextUpToOneDecimal);
-
-void BM_IntegerText(benchmark::State& state)
-{
-    int64_t value = 140;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(value);
-        std::string text = IntegerText(value);
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(BM_IntegerText);
-
-void BM_ClockText(benchmark::State& state)
-{
-    int64_t minutes = 414;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(minutes);
-        std::string text = ClockText(minutes);
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(BM_ClockText);
+BENCHMARK_CAPTURE(BM_DisplayText, TwoToThreeDecimals, TextTwoToThreeDecimals, 5.835688888888889L);
+BENCHMARK_CAPTURE(BM_DisplayText, UpToOneDecimal, TextUpToOneDecimal, 5.5L);
+BENCHMARK_CAPTURE(BM_DisplayText, Integer, IntegerText, int64_t{140});
+BENCHMARK_CAPTURE(BM_DisplayText, Clock, ClockText, int64_t{414});
 
 }  // namespace
