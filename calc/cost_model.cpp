@@ -90,14 +90,34 @@ struct Figures {
     double Depreciation = 0;
 };
 
+long double FuelCost(const Figures& f)
+{
+    return (((static_cast<long double>(f.DailyKm) / 100) * f.FuelRate) * f.FuelPrice) * f.WorkDays;
+}
+
+long double DepreciationCost(const Figures& f)
+{
+    return static_cast<long double>(f.BusCount) * f.Depreciation;
+}
+
 // Cost of one month in extended precision, in exactly this grouping and order.
 long double MonthlyCost(const Figures& f)
 {
-    const long double fuel =
-        (((static_cast<long double>(f.DailyKm) / 100) * f.FuelRate) * f.FuelPrice) * f.WorkDays;
     const long double wages =
         (static_cast<long double>(f.DriverSalary) + f.ConductorSalary) * f.BusCount;
-    return (fuel + wages) + static_cast<long double>(f.BusCount) * f.Depreciation;
+    return (FuelCost(f) + wages) + DepreciationCost(f);
+}
+
+// The parts of the month as MonthlyCost builds them; the wages split per
+// person, since a planner weighs drivers and conductors apart.
+CostBreakdown Breakdown(const Figures& f)
+{
+    CostBreakdown parts;
+    parts.Fuel = Stored(FuelCost(f));
+    parts.Drivers = Stored(static_cast<long double>(f.DriverSalary) * f.BusCount);
+    parts.Conductors = Stored(static_cast<long double>(f.ConductorSalary) * f.BusCount);
+    parts.Depreciation = Stored(DepreciationCost(f));
+    return parts;
 }
 
 // Departure for one speed: the drive time rounded ties to even, taken from
@@ -166,6 +186,7 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
     r.Payment = Stored((MonthlyCost(f) / f.Students) / f.WorkDays);
     r.MoneyDay = Stored(MonthlyCost(f) / f.WorkDays);
     r.MoneyMonth = Stored(MonthlyCost(f));
+    r.Breakdown = Breakdown(f);
 
     const int64_t wholePayment = TruncateTowardZero(r.Payment);
     // The largest double below 2^63 is 2^63 - 1024, so adding 1 cannot overflow.

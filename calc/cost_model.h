@@ -41,6 +41,15 @@ struct ScheduleRow {
     std::string ArrivalText;
 };
 
+// The month's cost by part, roubles per month, each stored as a double.
+// The parts add up to MoneyMonth to within the rounding of their sum.
+struct CostBreakdown {
+    double Fuel = 0;
+    double Drivers = 0;
+    double Conductors = 0;     // 0 with no conductors
+    double Depreciation = 0;   // 0 with no depreciation
+};
+
 // Results of one successful calculation: values and their display texts.
 struct CostReport {
     double Payment = 0;
@@ -50,6 +59,7 @@ struct CostReport {
     double MoneyDay = 0;
     double MoneyMonth = 0;
     std::array<ScheduleRow, 4> Schedule{};
+    CostBreakdown Breakdown;
 
     std::string PaymentText;
     std::string PaymentRecommendedAText;
