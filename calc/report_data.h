@@ -29,3 +29,9 @@ struct ReportData {
     std::string ChartAxisCaption;         // the varied field's caption
     std::vector<ReportChartPoint> Chart;  // Done scenarios only, in order
 };
+
+// The report of one Done calculation as the windows and a single batch run
+// show it: the inputs with their captions, and the cost per student against
+// the bus count, from the proposal - 3 to the proposal + 3 (counts below 1
+// left out).
+ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report);

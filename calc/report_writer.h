@@ -1,0 +1,12 @@
+#pragma once
+// The printable report as the batch command line asks for it: a seam, so
+// the command line stays free of Qt and the program supplies the writer.
+
+#include "report_data.h"
+
+#include <string>
+
+// Writes the report as a one-page A4 PDF at `path`. Returns an empty string
+// on success, or one line that says what failed; a failed write leaves no
+// partial file and keeps any earlier file of that name.
+using ReportWriter = std::string (*)(const ReportData& data, const std::string& path);
