@@ -1,25 +1,16 @@
 #include "number_text.h"
 
+#include "c_locale.h"
+#include "digits.h"
 #include "model_messages.h"
+#include "utf8.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsSign(char c) { return c == '+' || c == '-'; }
-
-// The windows run under the user's locale (the toolkit sets it), so the
-// conversion must not depend on it.
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
 
 }  // namespace
 
@@ -36,7 +27,7 @@ Reading<int32_t> ReadInteger(std::string_view text)
     constexpr int64_t limit = int64_t{1} << 31;
     int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
+        if (!IsDecimalDigit(text[i]))
             return {0, NotValidIntegerMessage(text)};
         magnitude = magnitude * 10 + (text[i] - '0');
         if (magnitude > limit)
@@ -63,7 +54,7 @@ Reading<long double> ReadDecimal(std::string_view text)
     bool seenComma = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (IsDigit(c)) {
+        if (IsDecimalDigit(c)) {
             plain += c;
         } else if (c == ',' && !seenComma) {
             seenComma = true;
@@ -98,7 +89,7 @@ std::size_t CharacterCount(std::string_view text)
 {
     std::size_t count = 0;
     for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        if (!IsContinuationByte(c))
             ++count;
     return count;
 }
@@ -109,7 +100,7 @@ std::string_view CharacterSlice(std::string_view text, std::size_t first, std::s
     const auto offsetOf = [text](std::size_t index) {
         std::size_t seen = 0;
         for (std::size_t pos = 0; pos < text.size(); ++pos) {
-            if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+            if (IsContinuationByte(text[pos]))
                 continue;
             if (seen == index)
                 return pos;

@@ -35,3 +35,7 @@ struct ReportData {
 // the bus count, from the proposal - 3 to the proposal + 3 (counts below 1
 // left out).
 ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report);
+
+// A chart point: the varied field's text, the number it reads as, and the
+// fares of its Done report.
+ReportChartPoint ChartPointOf(std::string xText, double x, const CostReport& report);

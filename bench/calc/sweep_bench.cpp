@@ -1,0 +1,82 @@
+// A sweep of 1,000,000 scenarios written as CSV, against a bare loop of
+// Calculate with its display texts over the same inputs: students 1..1000
+// by fuel price 10..19,99 by 0,01, each with its own proposed bus count.
+
+#include "scenario_output.h"
+#include "sweep.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t Scenarios = 1'000'000;
+
+SweepGrid MillionGrid()
+{
+    SweepGrid grid;
+    for (const char* spec : {"students=1..1000", "fuel-price=10..19,99/0,01"})
+        grid.Axes.push_back(ParseSweepAxis(spec).axis);
+    return grid;
+}
+
+// The texts the sweep steps through, made once for the bare loop.
+std::vector<std::string> AxisTexts(const SweepAxis& axis)
+{
+    std::vector<std::string> texts;
+    DecimalCursor cursor = RangeStart(axis.Range);
+    for (int64_t k = 0; k < axis.Range.Count; ++k) {
+        if (k > 0)
+            StepForward(axis.Range, cursor);
+        texts.emplace_back();
+        AppendAxisText(axis, cursor, texts.back());
+    }
+    return texts;
+}
+
+void BM_SweepAsCsv(benchmark::State& state)
+{
+    const SweepGrid grid = MillionGrid();
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        ScenarioWriter writer = StartScenarioOutput(grid, SweepFormat::Csv, sink);
+        WalkSweep(grid, [&](const Scenario& scenario) { WriteScenario(writer, scenario, sink); });
+    }
+    std::fclose(sink);
+    state.SetItemsProcessed(state.iterations() * Scenarios);
+}
+BENCHMARK(BM_SweepAsCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareCalculate(benchmark::State& state)
+{
+    const SweepGrid grid = MillionGrid();
+    const std::vector<std::string> students = AxisTexts(grid.Axes[0]);
+    const std::vector<std::string> prices = AxisTexts(grid.Axes[1]);
+    std::vector<std::string> busCounts;
+    std::vector<int32_t> counts;
+    for (const std::string& s : students) {
+        busCounts.push_back(ProposeBusCount(s, CostInputs().BusCapacity).text);
+        counts.push_back(std::stoi(busCounts.back()));
+    }
+    const CostInputs base;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < students.size(); ++i) {
+            for (const std::string& price : prices) {
+                CostInputs inputs = base;
+                inputs.Students = students[i];
+                inputs.BusCount = busCounts[i];
+                inputs.FuelPrice = price;
+                BusCountGuard guard{counts[i], true};
+                CalcResult result = Calculate(inputs, guard);
+                benchmark::DoNotOptimize(result);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Scenarios);
+}
+BENCHMARK(BM_BareCalculate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// A sweep's scenarios as they are computed, written one line each: CSV
+// (RFC 4180), JSON Lines, or an aligned text table. Nothing is kept but
+// the line being written.
+
+#include "sweep.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class SweepFormat { Table, Csv, JsonLines };
+
+struct ScenarioWriter {
+    SweepFormat Format = SweepFormat::Table;
+    std::vector<const InputField*> Swept;
+    std::vector<std::size_t> Widths;  // the table's columns, in characters
+    std::string Line;                 // reused for every row
+};
+
+// Prepares the writer for the grid's swept fields and writes the header
+// (none for JSON Lines).
+ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, std::FILE* out);
+
+void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* out);

@@ -1,0 +1,108 @@
+#pragma once
+// Scenario sweeps: one or two fields stepped over a range of texts, their
+// product grid walked in order, each scenario a single batch run.
+
+#include "cost_model.h"
+#include "decimal_steps.h"
+#include "fields.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Above this many scenarios a sweep is refused.
+inline constexpr int64_t MaxSweepScenarios = 10'000'000;
+
+// One swept field, "NAME=FROM..TO[/STEP]". A time field is stepped in
+// minutes; its range holds minute counts.
+struct SweepAxis {
+    const InputField* Field = nullptr;
+    DecimalRange Range;
+};
+
+struct SweepAxisResult {
+    SweepAxis axis;
+    std::string error;  // one line naming the fault; empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Reads one sweep. FROM, TO and STEP are typed like the field's text, with
+// a decimal comma; an integer field takes integer texts only, a time field
+// takes FROM and TO as "HH:MM" (00:00 to 99:59) and STEP as whole minutes.
+SweepAxisResult ParseSweepAxis(std::string_view spec);
+
+// The grid of one or two axes, the first varying slowest, and the inputs
+// that every scenario starts from.
+struct SweepGrid {
+    std::vector<SweepAxis> Axes;
+    CostInputs Base;
+    bool BusCountGiven = false;
+};
+
+// Number of scenarios of the grid; above MaxSweepScenarios means too many.
+int64_t ScenarioCount(const SweepGrid& grid);
+
+// One scenario: the swept texts (one per axis), the inputs they went into
+// and the outcome.
+struct Scenario {
+    std::vector<std::string> Texts;
+    CostInputs Inputs;
+    CalcResult Result;
+};
+
+// Walks the grid in order and hands each computed scenario to `visit`; the
+// scenario is reused, so memory stays the same whatever the grid's size.
+template <class Visit>
+void WalkSweep(const SweepGrid& grid, Visit&& visit);
+
+// The swept text of an axis at a cursor, appended to `out`.
+void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::string& out);
+
+// One scenario computed as a single batch run computes it: the bus count
+// proposed unless given, and the guard set to the count in use.
+CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven);
+
+template <class Visit>
+void WalkSweep(const SweepGrid& grid, Visit&& visit)
+{
+    const std::size_t axes = grid.Axes.size();
+    std::vector<DecimalCursor> cursors;
+    std::vector<int64_t> steps(axes, 0);
+    for (const SweepAxis& axis : grid.Axes)
+        cursors.push_back(RangeStart(axis.Range));
+
+    Scenario scenario;
+    scenario.Texts.resize(axes);
+    bool busCountSwept = false;
+    for (const SweepAxis& axis : grid.Axes)
+        busCountSwept |= axis.Field->Member == &CostInputs::BusCount;
+
+    for (;;) {
+        scenario.Inputs = grid.Base;
+        for (std::size_t a = 0; a < axes; ++a) {
+            scenario.Texts[a].clear();
+            AppendAxisText(grid.Axes[a], cursors[a], scenario.Texts[a]);
+            scenario.Inputs.*grid.Axes[a].Field->Member = scenario.Texts[a];
+        }
+        scenario.Result = ComputeScenario(scenario.Inputs, grid.BusCountGiven || busCountSwept);
+        visit(static_cast<const Scenario&>(scenario));
+
+        // Odometer order: the last axis turns fastest.
+        std::size_t a = axes;
+        while (a > 0) {
+            --a;
+            if (++steps[a] < grid.Axes[a].Range.Count) {
+                StepForward(grid.Axes[a].Range, cursors[a]);
+                break;
+            }
+            steps[a] = 0;
+            cursors[a] = RangeStart(grid.Axes[a].Range);
+            if (a == 0)
+                return;
+        }
+        if (axes == 0)
+            return;
+    }
+}

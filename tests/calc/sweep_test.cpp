@@ -1,0 +1,142 @@
+// Reading a sweep: the texts each kind of field steps through, the faults
+// that make a sweep malformed, and the order of a two-field grid.
+
+#include "sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> AxisTexts(const SweepAxis& axis)
+{
+    std::vector<std::string> texts;
+    DecimalCursor cursor = RangeStart(axis.Range);
+    for (int64_t k = 0; k < axis.Range.Count; ++k) {
+        if (k > 0)
+            StepForward(axis.Range, cursor);
+        texts.emplace_back();
+        AppendAxisText(axis, cursor, texts.back());
+    }
+    return texts;
+}
+
+struct AxisCase {
+    const char* name;
+    const char* spec;
+    std::vector<std::string> texts;
+};
+
+class SweepAxes : public testing::TestWithParam<AxisCase> {};
+
+TEST_P(SweepAxes, StepTheFieldTexts)
+{
+    const SweepAxisResult parsed = ParseSweepAxis(GetParam().spec);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(AxisTexts(parsed.axis), GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SweepAxes,
+    testing::Values(
+        AxisCase{"StepDefaultsToOne", "bus-count=8..10", {"8", "9", "10"}},
+        AxisCase{"IntegerStep", "students=400..500/50", {"400", "450", "500"}},
+        AxisCase{"DecimalComma", "mileage-to-parking=20..21/0,25",
+                 {"20", "20,25", "20,5", "20,75", "21"}},
+        // Minutes carry into hours; texts keep two digits each.
+        AxisCase{"TimesInMinutes", "class-start=07:45..08:15/15", {"07:45", "08:00", "08:15"}},
+        AxisCase{"TimeMinutesOverSixty", "class-start=08:75..09:20/5", {"09:15", "09:20"}},
+        AxisCase{"LastTime", "class-start=99:58..99:59", {"99:58", "99:59"}},
+        AxisCase{"IntegerAtTheTopOfItsRange", "work-days=2147483646..2147483647",
+                 {"2147483646", "2147483647"}}),
+    [](const testing::TestParamInfo<AxisCase>& info) { return info.param.name; });
+
+struct MalformedCase {
+    const char* name;
+    const char* spec;
+    std::string error;
+};
+
+class MalformedSweeps : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedSweeps, NameTheFaultInOneLine)
+{
+    const MalformedCase& c = GetParam();
+    EXPECT_EQ(ParseSweepAxis(c.spec).error, "--sweep '" + std::string(c.spec) + "': " + c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedSweeps,
+    testing::Values(
+        MalformedCase{"UnknownName", "fuel=1..2", "unknown field 'fuel'"},
+        // The check boxes are switches, not fields with a text.
+        MalformedCase{"CheckBoxSwitch", "no-conductor=0..1", "unknown field 'no-conductor'"},
+        MalformedCase{"NoEquals", "fuel-price", "expected NAME=FROM..TO[/STEP]"},
+        MalformedCase{"NoDots", "fuel-price=12-13", "expected NAME=FROM..TO[/STEP]"},
+        MalformedCase{"FromAboveTo", "fuel-price=13..12", "FROM is above TO"},
+        MalformedCase{"ZeroStep", "fuel-price=12..13/0", "the step must be above zero"},
+        MalformedCase{"NegativeStep", "students=1..9/-1", "the step must be above zero"},
+        MalformedCase{"DecimalPoint", "fuel-price=12.5..13",
+                      "'12.5' is not a valid floating point value."},
+        MalformedCase{"EmptyTo", "fuel-price=12..", "'' is not a valid floating point value."},
+        MalformedCase{"SecondRangeInTo", "fuel-price=1..2..3",
+                      "'2..3' is not a valid floating point value."},
+        MalformedCase{"FractionalStepOfIntegerField", "students=400..500/0,5",
+                      "'0,5' is not a valid integer value."},
+        MalformedCase{"IntegerBeyond32Bits", "students=1..2147483648",
+                      "'2147483648' is not a valid integer value."},
+        MalformedCase{"TimeOfFourCharacters", "class-start=8:15..09:00",
+                      "'8:15' is not a time between 00:00 and 99:59"},
+        MalformedCase{"NegativeTime", "class-start=-1:00..09:00",
+                      "'-1:00' is not a time between 00:00 and 99:59"},
+        MalformedCase{"TimeStepInMinutesOnly", "class-start=08:00..09:00/00:15",
+                      "'00:15' is not a valid integer value."}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+
+TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
+{
+    SweepGrid grid;
+    for (const char* spec : {"students=449..451", "bus-count=9..10"})
+        grid.Axes.push_back(ParseSweepAxis(spec).axis);
+    ASSERT_EQ(ScenarioCount(grid), 6);
+
+    std::vector<std::string> seen;
+    WalkSweep(grid, [&](const Scenario& s) {
+        seen.push_back(s.Texts[0] + "/" + s.Texts[1]);
+        // The guard follows each scenario's own count: never a warning.
+        EXPECT_EQ(s.Result.outcome, CalcOutcome::Done) << s.Result.message;
+        EXPECT_EQ(s.Inputs.Students, s.Texts[0]);
+        EXPECT_EQ(s.Inputs.BusCount, s.Texts[1]);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"449/9", "449/10", "450/9", "450/10", "451/9",
+                                              "451/10"}));
+}
+
+TEST(SweepGrid, StudentsWithoutBusCountUseTheirOwnProposal)
+{
+    SweepGrid grid;
+    grid.Axes.push_back(ParseSweepAxis("students=475..476").axis);
+    std::vector<std::string> counts;
+    WalkSweep(grid, [&](const Scenario& s) { counts.push_back(s.Inputs.BusCount); });
+    EXPECT_EQ(counts, (std::vector<std::string>{"9", "10"}));
+}
+
+TEST(SweepGrid, CountIsTheProduct)
+{
+    SweepGrid grid;
+    for (const char* spec : {"students=1..4000", "fuel-price=0..2,5/0,001"})
+        grid.Axes.push_back(ParseSweepAxis(spec).axis);
+    EXPECT_EQ(ScenarioCount(grid), 4000 * 2501);
+    EXPECT_GT(ScenarioCount(grid), MaxSweepScenarios);
+}
+
+TEST(SweepGrid, OneAxisPastTheLimitCountsPastIt)
+{
+    SweepGrid grid;
+    grid.Axes.push_back(ParseSweepAxis("driver-salary=0..10000000").axis);
+    EXPECT_GT(ScenarioCount(grid), MaxSweepScenarios);
+}
+
+}  // namespace
