@@ -130,7 +130,8 @@ CostInputs TForm1::GatherInputs() const
 
 void TForm1::Button1Click()
 {
-    const CalcResult result = Calculate(GatherInputs(), Guard);
+    const CostInputs inputs = GatherInputs();
+    const CalcResult result = Calculate(inputs, Guard);
     const QString message = QString::fromStdString(result.message);
     switch (result.outcome) {
     case CalcOutcome::InvalidInput:
@@ -145,7 +146,7 @@ void TForm1::Button1Click()
         break;
     case CalcOutcome::Done:
         if (Form2)
-            Form2->ShowReport(result.report);
+            Form2->ShowReport(inputs, result.report);
         break;
     case CalcOutcome::Error:
         ShowErrorBox(this, message);

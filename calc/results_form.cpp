@@ -125,6 +125,12 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
 
     SetUpGrid(TimeGrid);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    AddShortcutItem(this, "CopyItem", "Копировать", QKeySequence(Qt::CTRL | Qt::Key_C),
+                    [this] { CopyItemClick(); });
+    AddShortcutItem(this, "SaveReportItem", "Сохранить отчёт…", QKeySequence(Qt::CTRL | Qt::Key_S),
+                    [this] { SaveReportItemClick(); });
+    AddShortcutItem(this, "PrintItem", "Печать…", QKeySequence(Qt::CTRL | Qt::Key_P),
+                    [this] { PrintItemClick(); });
     InstallHelp(this);
     FormCreate();
 }
@@ -138,8 +144,9 @@ void TForm2::FormCreate()
             FromUtf8(SpeedCaption(ScheduleSpeedsKmh[static_cast<size_t>(row - 1)])));
 }
 
-void TForm2::ShowReport(const CostReport& report)
+void TForm2::ShowReport(const CostInputs& inputs, const CostReport& report)
 {
+    Shown = ShownCalculation{inputs, report};
     for (const ResultField& field : ResultFields())
         Control<QLabel>(this, field.Control)->setText(FromUtf8(report.*field.Text));
     for (int row = 1; row <= static_cast<int>(report.Schedule.size()); ++row) {
@@ -160,4 +167,22 @@ void TForm2::Button1Click()
     const std::string message = LaunchFailureMessage(code);
     if (!message.empty())
         ShowMessage(this, FromUtf8(message));
+}
+
+void TForm2::CopyItemClick()
+{
+    if (Shown)
+        CopyResults(Shown->Report);
+}
+
+void TForm2::SaveReportItemClick()
+{
+    if (Shown)
+        SaveReport(this, Dialogs, ReportForInputs(Shown->Inputs, Shown->Report));
+}
+
+void TForm2::PrintItemClick()
+{
+    if (Shown)
+        PrintReport(this, Dialogs, ReportForInputs(Shown->Inputs, Shown->Report));
 }

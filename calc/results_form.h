@@ -3,8 +3,10 @@
 // timetable grid, and the button that starts the route viewer.
 
 #include <QWidget>
+#include <optional>
 
 #include "cost_model.h"
+#include "results_actions.h"
 
 class QPushButton;
 class QTableWidget;
@@ -16,13 +18,30 @@ public:
 
     // Writes the report's six texts and eight timetable cells, then shows
     // the form without modality (brought to the front if already open).
-    void ShowReport(const CostReport& report);
+    // The inputs are kept for the printable report.
+    void ShowReport(const CostInputs& inputs, const CostReport& report);
 
     void Button1Click();
+
+    // The context menu's items, also on Ctrl+C, Ctrl+S and Ctrl+P.
+    void CopyItemClick();
+    void SaveReportItemClick();
+    void PrintItemClick();
+    // How saving and printing ask the user; the system's dialogs unless
+    // replaced.
+    void SetReportDialogs(ReportDialogs dialogs) { Dialogs = std::move(dialogs); }
 
 private:
     void FormCreate();
 
     QTableWidget* TimeGrid;
     QPushButton* Button1;
+
+    // The calculation on show, from its inputs.
+    struct ShownCalculation {
+        CostInputs Inputs;
+        CostReport Report;
+    };
+    std::optional<ShownCalculation> Shown;
+    ReportDialogs Dialogs = SystemReportDialogs();
 };

@@ -1,0 +1,196 @@
+#include "report_charts.h"
+
+#include <QBarCategoryAxis>
+#include <QHorizontalBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLegend>
+#include <QLocale>
+#include <QLineSeries>
+#include <QPen>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "breakdown_parts.h"
+#include "display_text.h"
+#include "form_builder.h"
+
+namespace {
+
+// The three lines of the fares chart.
+struct FareLine {
+    const char* name;
+    double ReportChartPoint::*value;
+    QColor colour;
+    Qt::PenStyle style;
+};
+
+const FareLine kFareLines[] = {
+    {"Себестоимость", &ReportChartPoint::Payment, QColor(0x1f, 0x4e, 0x9a), Qt::SolidLine},
+    {"Рекомендованная, Автозаводский район", &ReportChartPoint::PaymentRecommendedA, QColor(0xc0, 0x39, 0x2b),
+     Qt::SolidLine},
+    {"Рекомендованная, Центральный район", &ReportChartPoint::PaymentRecommendedC, QColor(0x1e, 0x84, 0x49),
+     Qt::DashLine},
+};
+
+// At most this many texts of the varied field under the fares chart.
+constexpr int kMaxAxisTexts = 12;
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QFont ChartFont(int pixelSize, bool bold = false)
+{
+    QFont font(QString::fromLatin1(kVerdanaSubstitute));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Numbers on the axes as the program writes them: decimal comma, no grouping.
+QLocale ChartLocale()
+{
+    QLocale locale(QLocale::Russian, QLocale::Russia);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QChart* NewChart(const char* title)
+{
+    auto* chart = new QChart;
+    chart->setTitle(QString::fromUtf8(title));
+    chart->setTitleFont(ChartFont(15, true));
+    chart->setLocale(ChartLocale());
+    chart->setLocalizeNumbers(true);
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->legend()->setFont(ChartFont(12));
+    return chart;
+}
+
+void StyleAxis(QAbstractAxis* axis, const QString& title)
+{
+    axis->setLabelsFont(ChartFont(12));
+    axis->setTitleFont(ChartFont(12, true));
+    axis->setTitleText(title);
+}
+
+// A value axis over [low, high] with round tick values.
+QValueAxis* ValueAxis(double low, double high, const QString& title)
+{
+    auto* axis = new QValueAxis;
+    if (high <= low)
+        high = low + 1;
+    axis->setRange(low, high);
+    axis->applyNiceNumbers();
+    StyleAxis(axis, title);
+    return axis;
+}
+
+}  // namespace
+
+QChart* CostByPartChart(const ReportData& data)
+{
+    QChart* chart = NewChart("Затраты университета в месяц по статьям");
+    auto* amounts = new QBarSet(QString::fromUtf8("Затраты в месяц"));
+    QStringList categories;
+    double low = 0;
+    double high = 0;
+    // Horizontal bars stack upwards: the parts go in backwards so that the
+    // first one is read on top.
+    for (auto part = BreakdownParts.rbegin(); part != BreakdownParts.rend(); ++part) {
+        const double amount = data.Report.Breakdown.*part->Member;
+        amounts->append(amount);
+        categories << QString::fromUtf8(part->Caption) + QStringLiteral(": ") +
+                          FromUtf8(WithRoubles(TextTwoToThreeDecimals(amount)));
+        low = std::min(low, amount);
+        high = std::max(high, amount);
+    }
+    amounts->setColor(QColor(0x1f, 0x4e, 0x9a));
+    amounts->setBorderColor(QColor(0x1f, 0x4e, 0x9a));
+
+    auto* series = new QHorizontalBarSeries;
+    series->append(amounts);
+    chart->addSeries(series);
+    chart->legend()->hide();
+
+    auto* parts = new QBarCategoryAxis;
+    parts->append(categories);
+    StyleAxis(parts, QString());
+    chart->addAxis(parts, Qt::AlignLeft);
+    series->attachAxis(parts);
+
+    QValueAxis* roubles = ValueAxis(low, high, QString::fromUtf8("руб в месяц"));
+    roubles->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(roubles, Qt::AlignBottom);
+    series->attachAxis(roubles);
+    return chart;
+}
+
+QChart* FaresChart(const ReportData& data)
+{
+    QChart* chart = NewChart("Стоимость проезда одного студента в день");
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
+    std::vector<QLineSeries*> lines;
+    for (const FareLine& fare : kFareLines) {
+        auto* line = new QLineSeries;
+        line->setName(QString::fromUtf8(fare.name));
+        QPen pen(fare.colour, 2.5, fare.style);
+        line->setPen(pen);
+        line->setPointsVisible(true);
+        for (const ReportChartPoint& point : data.Chart) {
+            const double value = point.*fare.value;
+            line->append(point.X, value);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        chart->addSeries(line);
+        lines.push_back(line);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    // The varied field's own texts under their points, thinned out evenly
+    // when there are many.
+    auto* field = new QCategoryAxis;
+    field->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int count = static_cast<int>(data.Chart.size());
+    const int every = std::max(1, (count + kMaxAxisTexts - 1) / kMaxAxisTexts);
+    double first = count > 0 ? data.Chart.front().X : 0;
+    double last = count > 0 ? data.Chart.back().X : 1;
+    if (last <= first) {
+        first -= 1;
+        last += 1;
+    }
+    field->setRange(first, last);
+    field->setStartValue(first);
+    double previous = -HUGE_VAL;
+    for (int i = 0; i < count; i += every) {
+        const ReportChartPoint& point = data.Chart[static_cast<size_t>(i)];
+        // Category axes need rising values and distinct texts.
+        if (point.X <= previous || field->categoriesLabels().contains(FromUtf8(point.XText)))
+            continue;
+        field->append(FromUtf8(point.XText), point.X);
+        previous = point.X;
+    }
+    StyleAxis(field, FromUtf8(data.ChartAxisCaption));
+    field->setTitleFont(ChartFont(12));
+    chart->addAxis(field, Qt::AlignBottom);
+
+    if (data.Chart.empty()) {
+        low = 0;
+        high = 1;
+    }
+    QValueAxis* roubles = ValueAxis(low, high, QString::fromUtf8("руб в день"));
+    chart->addAxis(roubles, Qt::AlignLeft);
+    for (QLineSeries* line : lines) {
+        line->attachAxis(field);
+        line->attachAxis(roubles);
+    }
+    return chart;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The two charts of the printable report, built with Qt Charts from the
+// report's data: the month's cost by part, and the cost per student with
+// the two fares against the varied field.
+
+#include "report_data.h"
+
+class QChart;
+
+// The month's cost by part: one bar per part, each part's name and amount
+// on the category axis.
+QChart* CostByPartChart(const ReportData& data);
+
+// The cost per student and the two recommended fares, one line each, over
+// the chart points; the varied field's texts mark the horizontal axis.
+QChart* FaresChart(const ReportData& data);

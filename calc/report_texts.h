@@ -1,0 +1,25 @@
+#pragma once
+// The results and the timetable as lines of text, for the printed report
+// and the clipboard: captions from the field table, texts from the report.
+// No Qt here.
+
+#include "report_data.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The six results in the results form's order: each caption as the form
+// shows it, without the colon that leads the eye to the value.
+std::vector<ReportInputLine> ResultLines(const CostReport& report);
+
+// The timetable as the form's grid shows it: a heading row (its first cell
+// empty), then one row per speed with its caption, departure and arrival.
+using TimetableRow = std::array<std::string, 3>;
+std::vector<TimetableRow> TimetableRows(const CostReport& report);
+
+// What "Копировать" puts on the clipboard: one line per result (caption, a
+// tab, the text), an empty line, then the timetable's rows with their cells
+// separated by tabs. Every line ends with a line feed. A spreadsheet pastes
+// it as a block of cells.
+std::string ResultsTabText(const CostReport& report);
