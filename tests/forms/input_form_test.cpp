@@ -31,6 +31,18 @@ const char* const kDefaultResultTexts[][2] = {
 };
 const char* const kDefaultDepartures[] = {"6:54", "7:18", "7:30", "7:37"};
 
+// The key filter of each field, by what "3," typed into it leaves.
+struct FieldFilterRow {
+    const char* name;
+    const char* typed;
+};
+
+const FieldFilterRow kFieldFilters[] = {
+    {"Edit1", "3"},   {"Edit2", "3"},   {"Edit9", "3"},   {"Edit12", "3"},
+    {"Edit3", "3,"},  {"Edit4", "3,"},  {"Edit5", "3,"},  {"Edit6", "3,"},
+    {"Edit7", "3,"},  {"Edit8", "3,"},  {"Edit10", "3,"}, {"Edit11", ""},
+};
+
 }  // namespace
 
 class InputFormTest : public QObject {
@@ -268,6 +280,45 @@ private slots:
             field->selectAll();
             field->paste();
             QVERIFY2(field->text() == longOne, qPrintable(field->objectName()));
+        }
+    }
+
+    // Each field has the key filter that the event wiring names: "3,"
+    // typed into the emptied field stays whole in a decimal field, loses
+    // the comma in a whole-number field, and is refused entirely by the time
+    // field (a first hour digit is 0 to 2).
+    void eachFieldHasItsKeyFilter_data() { AddRows<FieldFilterRow>(kFieldFilters); }
+    void eachFieldHasItsKeyFilter()
+    {
+        const FieldFilterRow& row = CurrentRow<FieldFilterRow>(kFieldFilters);
+        QLineEdit* field = edit(row.name);
+        field->clear();
+        QTest::keyClicks(field, "3,");
+        QCOMPARE(field->text(), QString::fromLatin1(row.typed));
+    }
+
+    // Each field's text reaches the member of the binding, and each check
+    // box its flag. Edit12 is set last: Edit1 and Edit2 rewrite it.
+    void eachFieldFeedsItsMember()
+    {
+        const std::pair<const char*, std::string CostInputs::*> binding[] = {
+            {"Edit1", &CostInputs::Students},       {"Edit2", &CostInputs::BusCapacity},
+            {"Edit3", &CostInputs::MileageAll},     {"Edit10", &CostInputs::MileageToParking},
+            {"Edit4", &CostInputs::FuelRate},       {"Edit5", &CostInputs::FuelPrice},
+            {"Edit6", &CostInputs::DriverSalary},   {"Edit7", &CostInputs::ConductorSalary},
+            {"Edit8", &CostInputs::Depreciation},   {"Edit9", &CostInputs::WorkDays},
+            {"Edit11", &CostInputs::ClassStart},    {"Edit12", &CostInputs::BusCount},
+        };
+        for (const auto& [name, member] : binding)
+            edit(name)->setText(QStringLiteral("1%1").arg(QString::fromLatin1(name).mid(4)));
+        for (const bool ticked : {false, true}) {
+            check("CheckBox1")->setChecked(ticked);
+            check("CheckBox2")->setChecked(!ticked);
+            const CostInputs inputs = forms_->form1->GatherInputs();
+            for (const auto& [name, member] : binding)
+                QCOMPARE(QString::fromStdString(inputs.*member), edit(name)->text());
+            QCOMPARE(inputs.WithConductor, ticked);
+            QCOMPARE(inputs.WithDepreciation, !ticked);
         }
     }
 
