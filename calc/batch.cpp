@@ -73,8 +73,8 @@ struct RequestValue {
 
 constexpr RequestValue RequestValues[] = {
     {"sweep", &BatchRequest::sweeps,
-     "NAME=FROM..TO[/STEP]: a field's texts over a range, STEP 1 unless given (twice at most)"},
-    {"report", &BatchRequest::reports, "FILE.pdf: also write the one-page printable report"},
+     "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
+    {"report", &BatchRequest::reports, "FILE.pdf: also the one-page printable report"},
 };
 
 const RequestValue* RequestValueNamed(std::string_view name)

@@ -57,7 +57,7 @@ const std::string kDefaultTimetable =
     R"({"SpeedKmh":20,"Departure":414,"Arrival":485,"DepartureText":"6:54","ArrivalText":"8:5"},)"
     R"({"SpeedKmh":30,"Departure":438,"Arrival":485,"DepartureText":"7:18","ArrivalText":"8:5"},)"
     R"({"SpeedKmh":40,"Departure":450,"Arrival":485,"DepartureText":"7:30","ArrivalText":"8:5"},)"
-    R"({"SpeedKmh":50,"Departure":457,"Arrival":485,"DepartureText":"7:37","ArrivalText":"8:5"}]})";
+    R"({"SpeedKmh":50,"Departure":457,"Arrival":485,"DepartureText":"7:37","ArrivalText":"8:5"}],)";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchJsonReports,
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("TicketPrice":{"value":140,"text":"140 руб"},)"
                     R"("MoneyDay":{"value":2626.06,"text":"2626,06 руб"},)"
                     R"("MoneyMonth":{"value":63025.439999999995,"text":"63025,44 руб"},)" +
-                        kDefaultTimetable},
+                        kDefaultTimetable +
+                        R"("Breakdown":{"Fuel":27025.44,"Drivers":18000,"Conductors":9000,"Depreciation":9000}})"},
         WholeReport{"BothBoxesCleared",
                     {"--no-conductor", "--no-depreciation"},
                     R"({"outcome":"Done",)"
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("TicketPrice":{"value":100,"text":"100 руб"},)"
                     R"("MoneyDay":{"value":1876.06,"text":"1876,06 руб"},)"
                     R"("MoneyMonth":{"value":45025.439999999995,"text":"45025,44 руб"},)" +
-                        kDefaultTimetable},
+                        kDefaultTimetable +
+                        R"("Breakdown":{"Fuel":27025.44,"Drivers":18000,"Conductors":0,"Depreciation":0}})"},
         // Payment exactly 0.0625 is shown 0,063; both option forms are read.
         WholeReport{"DecimalTieBothOptionForms",
                     {"--students", "80", "--bus-count", "1", "--mileage-all", "50",
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
                     R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
                     R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}]})"}),
+                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)"
+                    R"("Breakdown":{"Fuel":1,"Drivers":4,"Conductors":0,"Depreciation":0}})"}),
     RowName());
 
 // Other outcomes: a failure is its whole line; a Done report is checked up
@@ -174,6 +177,10 @@ TEST(BatchText, CaptionsAndTimetable)
               "персонала\t2626,06 руб\n"
               "Общие минимальные затраты университета, рублей в месяц, включая зарплату "
               "персонала\t63025,44 руб\n"
+              "Топливо\t27025,44 руб\t42,9 %\n"
+              "Зарплата водителей\t18000,00 руб\t28,6 %\n"
+              "Зарплата кондукторов\t9000,00 руб\t14,3 %\n"
+              "Амортизация\t9000,00 руб\t14,3 %\n"
               "\n"
               "Примерное расписание движение автобусов\n"
               "\tВремя отъезда с депо\tВремя приезда в университет\n"
@@ -194,6 +201,8 @@ TEST(BatchText, FailureGoesToStandardError)
 
 const std::string kUsage =
     "Usage: buscalc --batch [--json] [OPTIONS]\n"
+    "       buscalc --batch [OPTIONS] --sweep NAME=FROM..TO[/STEP] [--sweep ...] [--csv | --json]\n"
+    "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
     "       buscalc --help\n"
     "Computes one report without opening a window. Values are typed as in the\n"
     "form: decimal comma, no blanks (--students 450 or --students=450).\n"
@@ -212,10 +221,14 @@ const std::string kUsage =
     "  --class-start          time classes begin, HH:MM (default \"08:15\")\n"
     "  --no-conductor         no conductor on the buses\n"
     "  --no-depreciation      no depreciation\n"
-    "  --json                 one JSON object on standard output\n"
+    "  --json                 one JSON object on standard output (a line per scenario)\n"
+    "  --csv                  CSV on standard output: a header, a row per scenario\n"
     "  --help                 this text\n"
+    "  --sweep                NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)\n"
+    "  --report               FILE.pdf: also the one-page printable report\n"
     "\n"
-    "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n";
+    "Exit status: 0 report done (every scenario), 1 invalid input or error,\n"
+    "2 usage error or malformed sweep.\n";
 
 TEST(BatchHelp, PrintsTheUsage)
 {

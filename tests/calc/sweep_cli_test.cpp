@@ -184,20 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "buscalc: the report '.pdf' must be named FILE.pdf"}),
     RowName());
 
-TEST(BatchBreakdown, TextReportGainsFourLinesWithShares)
-{
-    const ProcessRun run = RunBuscalc({"--batch"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_GE(lines.size(), 11u);
-    // After the six results, before the blank line and the timetable.
-    EXPECT_EQ(lines[6], "Топливо\t27025,44 руб\t42,9 %");
-    EXPECT_EQ(lines[7], "Зарплата водителей\t18000,00 руб\t28,6 %");
-    EXPECT_EQ(lines[8], "Зарплата кондукторов\t9000,00 руб\t14,3 %");
-    EXPECT_EQ(lines[9], "Амортизация\t9000,00 руб\t14,3 %");
-    EXPECT_EQ(lines[10], "");
-}
-
 TEST(BatchBreakdown, NoShareOfAMonthOfZero)
 {
     // The fuel costs nothing (no kilometres at all) and nobody is paid.
@@ -211,17 +197,6 @@ TEST(BatchBreakdown, NoShareOfAMonthOfZero)
                         "персонала\t0,00 руб");
     EXPECT_EQ(lines[6], "Топливо\t0,00 руб");
     EXPECT_EQ(lines[9], "Амортизация\t0,00 руб");
-}
-
-TEST(BatchBreakdown, JsonGainsTheParts)
-{
-    const ProcessRun run = RunBuscalc({"--batch", "--json", "--students", "476"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string tail =
-        R"(],"Breakdown":{"Fuel":28422.719999999998,"Drivers":20000,"Conductors":10000,"Depreciation":10000}})"
-        "\n";
-    ASSERT_GE(run.out.size(), tail.size());
-    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
 }
 
 TEST(SweepTable, AlignedColumnsOfDisplayTexts)
