@@ -51,8 +51,8 @@ struct RequestSwitch {
 
 constexpr RequestSwitch RequestSwitches[] = {
     {"batch", &BatchRequest::batch, true, nullptr},
-    {"json", &BatchRequest::json, false, "one JSON object on standard output (a line per scenario)"},
-    {"csv", &BatchRequest::csv, false, "CSV on standard output: a header, a row per scenario"},
+    {"json", &BatchRequest::json, false, "one JSON object on standard output"},
+    {"csv", &BatchRequest::csv, false, "CSV on standard output: a header, then a row per scenario"},
     {"help", &BatchRequest::help, true, "this text"},
 };
 
@@ -137,8 +137,9 @@ void PrintUsage(std::FILE* out)
         PrintOptionLine(out, option.name, option.help);
         std::fputc('\n', out);
     }
-    std::fputs("\nExit status: 0 report done (every scenario), 1 invalid input or error,\n"
-               "2 usage error or malformed sweep.\n",
+    std::fputs("\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
+               "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
+               "scenario is done, 1 when any is not, 2 for a malformed sweep.\n",
                out);
 }
 

@@ -221,14 +221,15 @@ const std::string kUsage =
     "  --class-start          time classes begin, HH:MM (default \"08:15\")\n"
     "  --no-conductor         no conductor on the buses\n"
     "  --no-depreciation      no depreciation\n"
-    "  --json                 one JSON object on standard output (a line per scenario)\n"
-    "  --csv                  CSV on standard output: a header, a row per scenario\n"
+    "  --json                 one JSON object on standard output\n"
+    "  --csv                  CSV on standard output: a header, then a row per scenario\n"
     "  --help                 this text\n"
     "  --sweep                NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)\n"
     "  --report               FILE.pdf: also the one-page printable report\n"
     "\n"
-    "Exit status: 0 report done (every scenario), 1 invalid input or error,\n"
-    "2 usage error or malformed sweep.\n";
+    "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
+    "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
+    "scenario is done, 1 when any is not, 2 for a malformed sweep.\n";
 
 TEST(BatchHelp, PrintsTheUsage)
 {
