@@ -25,20 +25,28 @@ std::string DepartureHeading(int32_t speedKmh)
 // bytes that are not UTF-8 become U+FFFD, so the file stays UTF-8.
 void AppendCsvField(std::string& line, std::string_view text)
 {
-    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    bool quoted = false, plain = true;
+    for (const char c : text) {
+        quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
+        plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '"';
+    }
     if (quoted)
         line += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = WellFormedLength(text, i);
-        if (length == 0) {
-            line += "\xEF\xBF\xBD";
-            ++i;
-            continue;
+    if (plain) {
+        line += text;
+    } else {
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = WellFormedLength(text, i);
+            if (length == 0) {
+                line += "\xEF\xBF\xBD";
+                ++i;
+                continue;
+            }
+            if (text[i] == '"')
+                line += '"';
+            line.append(text, i, length);
+            i += length;
         }
-        if (text[i] == '"')
-            line += '"';
-        line.append(text, i, length);
-        i += length;
     }
     if (quoted)
         line += '"';
