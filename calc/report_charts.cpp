@@ -38,19 +38,6 @@ const FareLine kFareLines[] = {
 // At most this many texts of the varied field under the fares chart.
 constexpr int kMaxAxisTexts = 12;
 
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QFont ChartFont(int pixelSize, bool bold = false)
-{
-    QFont font(QString::fromLatin1(kVerdanaSubstitute));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 // Numbers on the axes as the program writes them: decimal comma, no grouping.
 QLocale ChartLocale()
 {
@@ -63,20 +50,20 @@ QChart* NewChart(const char* title)
 {
     auto* chart = new QChart;
     chart->setTitle(QString::fromUtf8(title));
-    chart->setTitleFont(ChartFont(15, true));
+    chart->setTitleFont(ReportFont(15, true));
     chart->setLocale(ChartLocale());
     chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     chart->setBackgroundPen(Qt::NoPen);
     chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->legend()->setFont(ChartFont(12));
+    chart->legend()->setFont(ReportFont(12));
     return chart;
 }
 
 void StyleAxis(QAbstractAxis* axis, const QString& title)
 {
-    axis->setLabelsFont(ChartFont(12));
-    axis->setTitleFont(ChartFont(12, true));
+    axis->setLabelsFont(ReportFont(12));
+    axis->setTitleFont(ReportFont(12, true));
     axis->setTitleText(title);
 }
 
@@ -94,6 +81,16 @@ QValueAxis* ValueAxis(double low, double high, const QString& title)
 
 }  // namespace
 
+QFont ReportFont(int pixelSize, bool bold)
+{
+    QFont font(QString::fromLatin1(kVerdanaSubstitute));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    // Laid out once and scaled onto paper: no snapping to screen pixels.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 QChart* CostByPartChart(const ReportData& data)
 {
     QChart* chart = NewChart("Затраты университета в месяц по статьям");
@@ -107,7 +104,7 @@ QChart* CostByPartChart(const ReportData& data)
         const double amount = data.Report.Breakdown.*part->Member;
         amounts->append(amount);
         categories << QString::fromUtf8(part->Caption) + QStringLiteral(": ") +
-                          FromUtf8(WithRoubles(TextTwoToThreeDecimals(amount)));
+                          QString::fromStdString(WithRoubles(TextTwoToThreeDecimals(amount)));
         low = std::min(low, amount);
         high = std::max(high, amount);
     }
@@ -173,13 +170,13 @@ QChart* FaresChart(const ReportData& data)
     for (int i = 0; i < count; i += every) {
         const ReportChartPoint& point = data.Chart[static_cast<size_t>(i)];
         // Category axes need rising values and distinct texts.
-        if (point.X <= previous || field->categoriesLabels().contains(FromUtf8(point.XText)))
+        if (point.X <= previous || field->categoriesLabels().contains(QString::fromStdString(point.XText)))
             continue;
-        field->append(FromUtf8(point.XText), point.X);
+        field->append(QString::fromStdString(point.XText), point.X);
         previous = point.X;
     }
-    StyleAxis(field, FromUtf8(data.ChartAxisCaption));
-    field->setTitleFont(ChartFont(12));
+    StyleAxis(field, QString::fromStdString(data.ChartAxisCaption));
+    field->setTitleFont(ReportFont(12));
     chart->addAxis(field, Qt::AlignBottom);
 
     if (data.Chart.empty()) {

@@ -130,6 +130,22 @@ TEST_F(ReportPdf, OnePageOfA4ThatReadsAsTheWindowsShowIt)
     }
 }
 
+// A pasted text of a thousand digits is a valid count; its line is
+// shortened in the middle, and the page keeps both charts.
+TEST_F(ReportPdf, AVeryLongTextIsShortenedAndThePageKeepsItsCharts)
+{
+    CostInputs inputs = DefaultInputs();
+    inputs.Students = std::string(1000, '0') + "450";
+    const std::string path = (folder_ / "report.pdf").string();
+    ASSERT_EQ(WriteReportPdf(ReportOf(inputs), path), "");
+    EXPECT_NE(PdfInfo(path).find("Pages:           1\n"), std::string::npos);
+    const std::string text = PdfText(path);
+    for (const char* piece : {"Количество студентов, чел 000", "…", "5,836 руб", "Топливо: 27025,44 руб",
+                              "Стоимость проезда одного студента в день", "Себестоимость"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(text.find(std::string(100, '0')), std::string::npos);
+}
+
 TEST_F(ReportPdf, ReplacesAnEarlierFileOfThatName)
 {
     const fs::path path = folder_ / "report.pdf";
