@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "breakdown_parts.h"
 #include "display_text.h"
@@ -35,8 +36,10 @@ const FareLine kFareLines[] = {
      Qt::DashLine},
 };
 
-// At most this many texts of the varied field under the fares chart.
+// About this many texts of the varied field under the fares chart, and
+// markers on the points only while they stay apart.
 constexpr int kMaxAxisTexts = 12;
+constexpr size_t kMaxMarkedPoints = 25;
 
 // Numbers on the axes as the program writes them: decimal comma, no grouping.
 QLocale ChartLocale()
@@ -77,6 +80,18 @@ QValueAxis* ValueAxis(double low, double high, const QString& title)
     axis->applyNiceNumbers();
     StyleAxis(axis, title);
     return axis;
+}
+
+// Every how many points the axis shows a text: no more than about
+// kMaxAxisTexts texts, and where it can be, a step that lands on the last
+// point as well as the first.
+int LabelStep(int count)
+{
+    const int least = std::max(1, (count - 1 + kMaxAxisTexts - 2) / (kMaxAxisTexts - 1));
+    for (int step = least; step <= 2 * least; ++step)
+        if ((count - 1) % step == 0)
+            return step;
+    return least;
 }
 
 }  // namespace
@@ -140,7 +155,7 @@ QChart* FaresChart(const ReportData& data)
         line->setName(QString::fromUtf8(fare.name));
         QPen pen(fare.colour, 2.5, fare.style);
         line->setPen(pen);
-        line->setPointsVisible(true);
+        line->setPointsVisible(data.Chart.size() <= kMaxMarkedPoints);
         for (const ReportChartPoint& point : data.Chart) {
             const double value = point.*fare.value;
             line->append(point.X, value);
@@ -157,7 +172,7 @@ QChart* FaresChart(const ReportData& data)
     auto* field = new QCategoryAxis;
     field->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int count = static_cast<int>(data.Chart.size());
-    const int every = std::max(1, (count + kMaxAxisTexts - 1) / kMaxAxisTexts);
+    const int every = LabelStep(count);
     double first = count > 0 ? data.Chart.front().X : 0;
     double last = count > 0 ? data.Chart.back().X : 1;
     if (last <= first) {
@@ -166,13 +181,24 @@ QChart* FaresChart(const ReportData& data)
     }
     field->setRange(first, last);
     field->setStartValue(first);
+    // The last point is labelled too, in place of one that would crowd it.
+    std::vector<int> labelled;
+    for (int i = 0; i < count; i += every)
+        labelled.push_back(i);
+    if (count > 0 && labelled.back() != count - 1) {
+        if (labelled.size() > 1 && count - 1 - labelled.back() < every / 2)
+            labelled.back() = count - 1;
+        else
+            labelled.push_back(count - 1);
+    }
     double previous = -HUGE_VAL;
-    for (int i = 0; i < count; i += every) {
+    for (const int i : labelled) {
         const ReportChartPoint& point = data.Chart[static_cast<size_t>(i)];
+        const QString text = QString::fromStdString(point.XText);
         // Category axes need rising values and distinct texts.
-        if (point.X <= previous || field->categoriesLabels().contains(QString::fromStdString(point.XText)))
+        if (point.X <= previous || field->categoriesLabels().contains(text))
             continue;
-        field->append(QString::fromStdString(point.XText), point.X);
+        field->append(text, point.X);
         previous = point.X;
     }
     StyleAxis(field, QString::fromStdString(data.ChartAxisCaption));

@@ -146,6 +146,31 @@ TEST_F(ReportPdf, AVeryLongTextIsShortenedAndThePageKeepsItsCharts)
     EXPECT_EQ(text.find(std::string(100, '0')), std::string::npos);
 }
 
+// A sweep's chart of many points runs against the swept field; its texts
+// under the axis are thinned out, the first and last kept.
+TEST_F(ReportPdf, ASweepOfManyPointsIsOneChart)
+{
+    ReportData data = ReportOf(DefaultInputs());
+    data.ChartAxisCaption = "Цена одного литра бензина, руб";
+    data.Chart.clear();
+    for (int tenths = 120; tenths <= 220; ++tenths) {
+        CostInputs inputs = DefaultInputs();
+        inputs.FuelPrice = std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
+        BusCountGuard guard;
+        InitGuard(guard, inputs.BusCount);
+        const CostReport report = Calculate(inputs, guard).report;
+        data.Chart.push_back({inputs.FuelPrice, tenths / 10.0, report.Payment,
+                              double(report.PaymentRecommendedA), double(report.PaymentRecommendedC)});
+    }
+    const std::string path = (folder_ / "report.pdf").string();
+    ASSERT_EQ(WriteReportPdf(data, path), "");
+    EXPECT_NE(PdfInfo(path).find("Pages:           1\n"), std::string::npos);
+    const std::string text = PdfText(path);
+    for (const char* piece : {"Цена одного литра бензина, руб", " 12 ", " 22 "})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(text.find(" 12,1 "), std::string::npos);
+}
+
 TEST_F(ReportPdf, ReplacesAnEarlierFileOfThatName)
 {
     const fs::path path = folder_ / "report.pdf";
