@@ -141,39 +141,41 @@ private slots:
                      "При средней скорости 50 км/ч\t7:37\t8:5\n"));
     }
 
-    // Saved and printed, the report is the same page, with the inputs of
-    // the calculation on show.
-    void saveAndPrintGiveTheSamePage()
+    void saveAndPrint_data()
     {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("dialogs answered") << true;
+        QTest::newRow("dialogs cancelled") << false;
+    }
+
+    // Saved and printed, the report is the same page, with the inputs of
+    // the calculation on show; cancelled, nothing is written.
+    void saveAndPrint()
+    {
+        QFETCH(bool, answered);
         showDefault();
-        pdfAnswer_ = inFolder(QStringLiteral("saved.pdf"));
-        printAnswer_ = inFolder(QStringLiteral("printed.pdf"));
+        if (answered) {
+            pdfAnswer_ = inFolder(QStringLiteral("saved.pdf"));
+            printAnswer_ = inFolder(QStringLiteral("printed.pdf"));
+        }
         ModalAnswerer answerer;
         press(Qt::Key_S);
         press(Qt::Key_P);
         QCOMPARE(pdfAsked_, 1);
         QCOMPARE(printerAsked_, 1);
         QCOMPARE(answerer.seen.size(), size_t(0));
+        if (!answered) {
+            QCOMPARE(folderEntries(), QStringList());
+            return;
+        }
 
         const std::string saved = PdfText(pdfAnswer_.toStdString());
         const std::string printed = PdfText(printAnswer_.toStdString());
-        for (const char* piece : {"Количество студентов, чел 450", "Цена одного литра бензина, руб 14,2",
-                                  "5,836 руб", "63025,44 руб", "6:54", "Топливо: 27025,44 руб",
-                                  "Оптимальное количество автобусов"})
+        for (const char* piece :
+             {"Количество студентов, чел 450", "Цена одного литра бензина, руб 14,2", "5,836 руб",
+              "63025,44 руб", "6:54", "Топливо: 27025,44 руб", "Оптимальное количество автобусов"})
             QVERIFY2(saved.find(piece) != std::string::npos, piece);
         QCOMPARE(printed, saved);
-    }
-
-    void cancelledDialogsWriteNothing()
-    {
-        showDefault();
-        ModalAnswerer answerer;
-        press(Qt::Key_S);
-        press(Qt::Key_P);
-        QCOMPARE(pdfAsked_, 1);
-        QCOMPARE(printerAsked_, 1);
-        QCOMPARE(answerer.seen.size(), size_t(0));
-        QCOMPARE(folderEntries(), QStringList());
     }
 
     void failedSaveShowsAnErrorBox_data()
