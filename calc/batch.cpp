@@ -1,25 +1,43 @@
 // The batch command line: options from the field table, one calculation as
-// the form would run it, and the report as text or JSON.
+// the form would run it, and the report as text or JSON; or a sweep of
+// scenarios as a table, CSV or JSON Lines; and the printable report.
 
 #include "batch.h"
 
+#include "breakdown_parts.h"
 #include "cost_model.h"
+#include "display_text.h"
 #include "fields.h"
+#include "report_data.h"
 #include "report_json.h"
+#include "scenario_output.h"
+#include "sweep.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+// At most this many sweeps, and with --report at most one.
+constexpr std::size_t MaxSweeps = 2;
+// A chart beyond this many points would be kept in memory for nothing a
+// printed page can show.
+constexpr int64_t MaxReportScenarios = 1000;
+constexpr std::string_view ReportSuffix = ".pdf";
 
 struct BatchRequest {
     CostInputs inputs;
     bool busCountGiven = false;
     bool batch = false;
     bool json = false;
+    bool csv = false;
     bool help = false;
+    std::vector<std::string> sweeps;
+    std::vector<std::string> reports;  // the last one counts
 };
 
 // Switches of the command line itself; the check boxes' switches come from
@@ -34,12 +52,34 @@ struct RequestSwitch {
 constexpr RequestSwitch RequestSwitches[] = {
     {"batch", &BatchRequest::batch, true, nullptr},
     {"json", &BatchRequest::json, false, "one JSON object on standard output"},
+    {"csv", &BatchRequest::csv, false, "CSV on standard output: a header, then a row per scenario"},
     {"help", &BatchRequest::help, true, "this text"},
 };
 
 const RequestSwitch* RequestSwitchNamed(std::string_view name)
 {
     for (const RequestSwitch& candidate : RequestSwitches)
+        if (name == candidate.name)
+            return &candidate;
+    return nullptr;
+}
+
+// Options of the command line itself that take a value.
+struct RequestValue {
+    const char* name;
+    std::vector<std::string> BatchRequest::*values;
+    const char* help;
+};
+
+constexpr RequestValue RequestValues[] = {
+    {"sweep", &BatchRequest::sweeps,
+     "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
+    {"report", &BatchRequest::reports, "FILE.pdf: also the one-page printable report"},
+};
+
+const RequestValue* RequestValueNamed(std::string_view name)
+{
+    for (const RequestValue& candidate : RequestValues)
         if (name == candidate.name)
             return &candidate;
     return nullptr;
@@ -70,6 +110,8 @@ void PrintOptionLine(std::FILE* out, std::string_view name, const char* help)
 void PrintUsage(std::FILE* out)
 {
     std::fputs("Usage: buscalc --batch [--json] [OPTIONS]\n"
+               "       buscalc --batch [OPTIONS] --sweep NAME=FROM..TO[/STEP] [--sweep ...] [--csv | --json]\n"
+               "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
                "       buscalc --help\n"
                "Computes one report without opening a window. Values are typed as in the\n"
                "form: decimal comma, no blanks (--students 450 or --students=450).\n\n",
@@ -91,7 +133,14 @@ void PrintUsage(std::FILE* out)
         PrintOptionLine(out, option.name, option.help);
         std::fputc('\n', out);
     }
-    std::fputs("\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n", out);
+    for (const RequestValue& option : RequestValues) {
+        PrintOptionLine(out, option.name, option.help);
+        std::fputc('\n', out);
+    }
+    std::fputs("\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
+               "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
+               "scenario is done, 1 when any is not, 2 for a malformed sweep.\n",
+               out);
 }
 
 // The fault of a switch given a value, or nullopt once the switch is set.
@@ -124,52 +173,103 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
             continue;
         }
         const InputField* field = InputFieldByOption(arg.name);
-        if (field == nullptr) {
+        const RequestValue* option = RequestValueNamed(arg.name);
+        if (field == nullptr && option == nullptr) {
             if (word.starts_with("-"))
                 return "unknown option '" + std::string(word) + "'";
             return "unexpected argument '" + std::string(word) + "'";
         }
+        std::string value;
         if (arg.value) {
-            request.inputs.*field->Member = std::string(*arg.value);
+            value = std::string(*arg.value);
         } else if (i + 1 < argc) {
             // Taken as it stands, so "-" and negative numbers work as values.
-            request.inputs.*field->Member = argv[++i];
+            value = argv[++i];
         } else {
             return "option '--" + std::string(arg.name) + "' needs a value";
         }
+        if (option != nullptr) {
+            (request.*option->values).push_back(std::move(value));
+            continue;
+        }
+        request.inputs.*field->Member = std::move(value);
         if (field->Member == &CostInputs::BusCount)
             request.busCountGiven = true;
     }
     return std::nullopt;
 }
 
-// One calculation as the form would run it right after start: the bus count
-// proposed unless given, and the guard set to the count in use, so batch
-// never warns. A count that does not read leaves the guard unarmed and
-// Calculate reports the text in its own order.
-CalcResult ComputeReport(CostInputs inputs, bool busCountGiven)
-{
-    if (!busCountGiven) {
-        const TextResult proposal = ProposeBusCount(inputs.Students, inputs.BusCapacity);
-        if (!proposal.ok())
-            return {CalcOutcome::Error, {}, proposal.error};
-        inputs.BusCount = proposal.text;
-    }
-    BusCountGuard guard;
-    InitGuard(guard, inputs.BusCount);
-    return Calculate(inputs, guard);
-}
-
-// The results form as text: each caption with its result, then the timetable.
+// The results form as text: each caption with its result, the month's cost
+// by part with its share of the month in percent ("0.#", omitted when the
+// month is 0), then the timetable.
 void PrintReport(const CostReport& r)
 {
     for (const ResultField& field : ResultFields())
         std::printf("%s\t%s\n", field.Caption, (r.*field.Text).c_str());
+    for (const BreakdownPart& part : BreakdownParts) {
+        const double amount = r.Breakdown.*part.Member;
+        std::printf("%s\t%s", part.Caption, WithRoubles(TextTwoToThreeDecimals(amount)).c_str());
+        if (r.MoneyMonth != 0)
+            std::printf("\t%s %%", TextUpToOneDecimal(amount / static_cast<long double>(r.MoneyMonth) * 100).c_str());
+        std::fputc('\n', stdout);
+    }
     std::printf("\n%s\n", kScheduleHeading);
     std::printf("\t%s\t%s\n", kDepartureHeading, kArrivalHeading);
     for (const ScheduleRow& row : r.Schedule)
         std::printf("%s\t%s\t%s\n", SpeedCaption(row.SpeedKmh).c_str(), row.DepartureText.c_str(),
                     row.ArrivalText.c_str());
+}
+
+// The fault of a request that reads but cannot run, or nullopt.
+std::optional<std::string> RequestFault(const BatchRequest& request)
+{
+    if (request.csv && request.json)
+        return "options '--csv' and '--json' exclude each other";
+    if (!request.reports.empty()) {
+        const std::string& path = request.reports.back();
+        std::string suffix = path.substr(path.size() - std::min(path.size(), ReportSuffix.size()));
+        for (char& c : suffix)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (path.size() <= ReportSuffix.size() || suffix != ReportSuffix)
+            return "the report '" + path + "' must be named FILE.pdf";
+    }
+    if (request.sweeps.size() > MaxSweeps)
+        return "at most two options '--sweep'";
+    return std::nullopt;
+}
+
+// The grid of the request's sweeps; a malformed sweep gives its one line.
+std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& grid)
+{
+    grid.Base = request.inputs;
+    grid.BusCountGiven = request.busCountGiven;
+    for (const std::string& spec : request.sweeps) {
+        SweepAxisResult parsed = ParseSweepAxis(spec);
+        if (!parsed.ok())
+            return parsed.error;
+        for (const SweepAxis& axis : grid.Axes)
+            if (axis.Field == parsed.axis.Field)
+                return "--sweep '" + spec + "': the field is swept twice";
+        grid.Axes.push_back(std::move(parsed.axis));
+    }
+    const int64_t count = ScenarioCount(grid);
+    if (count > MaxSweepScenarios)
+        return "the sweeps make more than " + std::to_string(MaxSweepScenarios) + " scenarios";
+    if (!request.reports.empty() && grid.Axes.size() > 1)
+        return "--report charts one swept field: give at most one '--sweep'";
+    if (!request.reports.empty() && count > MaxReportScenarios)
+        return "--report charts at most " + std::to_string(MaxReportScenarios) + " scenarios";
+    return std::nullopt;
+}
+
+// Writes the printable report; a failure is one line on standard error.
+int WriteReport(ReportWriter writeReport, const ReportData& data, const std::string& path)
+{
+    const std::string fault = writeReport(data, path);
+    if (fault.empty())
+        return 0;
+    std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -186,10 +286,13 @@ bool IsBatchInvocation(int argc, char** argv)
     return false;
 }
 
-int RunBatch(int argc, char** argv)
+int RunBatch(int argc, char** argv, ReportWriter writeReport)
 {
     BatchRequest request;
-    if (const std::optional<std::string> fault = ParseArguments(argc, argv, request)) {
+    std::optional<std::string> fault = ParseArguments(argc, argv, request);
+    if (!fault)
+        fault = RequestFault(request);
+    if (fault) {
         std::fprintf(stderr, "buscalc: %s\n", fault->c_str());
         PrintUsage(stderr);
         return 2;
@@ -198,13 +301,65 @@ int RunBatch(int argc, char** argv)
         PrintUsage(stdout);
         return 0;
     }
+    SweepGrid grid;
+    if (const std::optional<std::string> malformed = BuildGrid(request, grid)) {
+        std::fprintf(stderr, "buscalc: %s\n", malformed->c_str());
+        return 2;
+    }
+    const std::string* reportPath = request.reports.empty() ? nullptr : &request.reports.back();
 
-    const CalcResult result = ComputeReport(request.inputs, request.busCountGiven);
-    if (request.json)
-        std::printf("%s\n", OutcomeJson(result).c_str());
-    else if (result.outcome == CalcOutcome::Done)
-        PrintReport(result.report);
-    else
-        std::fprintf(stderr, "%s\n", result.message.c_str());
-    return result.outcome == CalcOutcome::Done ? 0 : 1;
+    if (grid.Axes.empty() && !request.csv) {
+        CostInputs inputs = request.inputs;
+        const CalcResult result = ComputeScenario(inputs, request.busCountGiven);
+        if (request.json)
+            std::printf("%s\n", OutcomeJson(result).c_str());
+        else if (result.outcome == CalcOutcome::Done)
+            PrintReport(result.report);
+        else
+            std::fprintf(stderr, "%s\n", result.message.c_str());
+        if (result.outcome != CalcOutcome::Done)
+            return 1;
+        if (reportPath == nullptr)
+            return 0;
+        return WriteReport(writeReport, ReportForInputs(inputs, result.report), *reportPath);
+    }
+
+    // With one sweep the report's chart runs against the swept field.
+    const bool charting = reportPath != nullptr && grid.Axes.size() == 1;
+    std::vector<ReportChartPoint> chart;
+    const SweepFormat format = request.csv    ? SweepFormat::Csv
+                               : request.json ? SweepFormat::JsonLines
+                                              : SweepFormat::Table;
+    ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
+    bool allDone = true;
+    WalkSweep(grid, [&](const Scenario& scenario) {
+        WriteScenario(writer, scenario, stdout);
+        const bool done = scenario.Result.outcome == CalcOutcome::Done;
+        allDone = allDone && done;
+        if (charting && done)
+            chart.push_back(ChartPointOf(scenario.Texts[0],
+                                         AxisNumber(grid.Axes[0], scenario.Texts[0]),
+                                         scenario.Result.report));
+    });
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "buscalc: cannot write to standard output\n");
+        return 1;
+    }
+    if (reportPath == nullptr)
+        return allDone ? 0 : 1;
+
+    // The page shows the inputs as given, with the sweep's chart.
+    CostInputs inputs = request.inputs;
+    const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
+    if (base.outcome != CalcOutcome::Done) {
+        std::fprintf(stderr, "buscalc: no report: %s\n", base.message.c_str());
+        return 1;
+    }
+    ReportData data = ReportForInputs(inputs, base.report);
+    if (charting) {
+        data.ChartAxisCaption = grid.Axes[0].Field->Caption;
+        data.Chart = std::move(chart);
+    }
+    const int written = WriteReport(writeReport, data, *reportPath);
+    return allDone ? written : 1;
 }

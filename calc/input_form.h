@@ -22,6 +22,9 @@ public:
     void Button1Click();
     void EditsChange();
 
+    // The field texts and check states as they stand, for the cost model.
+    CostInputs GatherInputs() const;
+
 signals:
     void closed();
 
@@ -30,7 +33,6 @@ protected:
 
 private:
     void FormCreate();
-    CostInputs GatherInputs() const;
 
     // The controls the handlers work with; GatherInputs finds the fields
     // by the names in the field table.

@@ -1,10 +1,12 @@
 #include "app.h"
 #include "batch.h"
+#include "report_pdf.h"
 
 int main(int argc, char** argv)
 {
-    // Batch mode must work without a display, so it never touches Qt.
+    // Batch mode must work without a display, so it only touches Qt to
+    // write a report, on the offscreen platform.
     if (IsBatchInvocation(argc, argv))
-        return RunBatch(argc, argv);
+        return RunBatch(argc, argv, WriteReportPdf);
     return RunWindows(argc, argv);
 }

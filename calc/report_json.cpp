@@ -2,6 +2,7 @@
 
 #include "report_json.h"
 
+#include "breakdown_parts.h"
 #include "fields.h"
 #include "utf8.h"
 
@@ -34,19 +35,11 @@ std::string ReportJson(const CostReport& r)
     out += "," + JsonMember("Schedule", "[");
     for (std::size_t k = 0; k < r.Schedule.size(); ++k)
         out += (k == 0 ? "" : ",") + ScheduleJson(r.Schedule[k]);
-    return out + "]}";
-}
-
-const char* OutcomeName(CalcOutcome outcome)
-{
-    switch (outcome) {
-    case CalcOutcome::Done: return "Done";
-    case CalcOutcome::InvalidInput: return "InvalidInput";
-    // Batch never arms a warning, but the name is there should it happen.
-    case CalcOutcome::BusCountChanged: return "BusCountChanged";
-    case CalcOutcome::Error: break;
-    }
-    return "Error";
+    out += "]," + JsonMember("Breakdown", "{");
+    for (const BreakdownPart& part : BreakdownParts)
+        out += (part.Member == BreakdownParts.front().Member ? "" : ",") +
+               JsonMember(part.JsonKey, ShortestNumberText(r.Breakdown.*part.Member));
+    return out + "}}";
 }
 
 }  // namespace
@@ -74,6 +67,18 @@ std::string JsonString(std::string_view text)
         }
     }
     return out + "\"";
+}
+
+const char* OutcomeName(CalcOutcome outcome)
+{
+    switch (outcome) {
+    case CalcOutcome::Done: return "Done";
+    case CalcOutcome::InvalidInput: return "InvalidInput";
+    // Batch never arms a warning, but the name is there should it happen.
+    case CalcOutcome::BusCountChanged: return "BusCountChanged";
+    case CalcOutcome::Error: break;
+    }
+    return "Error";
 }
 
 std::string OutcomeJson(const CalcResult& result)

@@ -12,6 +12,9 @@
 // the output stays valid whatever was pasted into a field.
 std::string JsonString(std::string_view text);
 
-// {"outcome":"Done", every result, "Schedule":[...]} for Done; otherwise
+// The outcome's name: "Done", "InvalidInput", "BusCountChanged" or "Error".
+const char* OutcomeName(CalcOutcome outcome);
+
+// {"outcome":"Done", every result, "Schedule":[...], "Breakdown":{...}} for Done; otherwise
 // {"outcome":..., "message":...}.
 std::string OutcomeJson(const CalcResult& result);

@@ -109,6 +109,16 @@ void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::str
     out.append(time, sizeof time);
 }
 
+double AxisNumber(const SweepAxis& axis, std::string_view text)
+{
+    switch (axis.Field->Filter) {
+    case KeyFilterKind::Integer: return ReadInteger(text).value;
+    case KeyFilterKind::Decimal: return static_cast<double>(ReadDecimal(text).value);
+    case KeyFilterKind::Time: return ReadClassStart(text).value;
+    }
+    return 0;
+}
+
 CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven)
 {
     if (!busCountGiven) {

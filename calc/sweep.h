@@ -60,6 +60,10 @@ void WalkSweep(const SweepGrid& grid, Visit&& visit);
 // The swept text of an axis at a cursor, appended to `out`.
 void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::string& out);
 
+// The number an axis's text stands for, as its field reads it (a time in
+// minutes after midnight).
+double AxisNumber(const SweepAxis& axis, std::string_view text);
+
 // One scenario computed as a single batch run computes it: the bus count
 // proposed unless given, and the guard set to the count in use.
 CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven);

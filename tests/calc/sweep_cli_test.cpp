@@ -1,0 +1,285 @@
+// Sweeps, the breakdown and the report option of the batch command line,
+// run as the real program: every scenario of a sweep is the single run of
+// its texts, row by row; malformed sweeps and report names are refused
+// with one line; the text report and the table are pinned as text.
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ProcessRun RunBuscalc(const std::vector<std::string>& args)
+{
+    return RunProcess(BUSCALC_PATH, args);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(text.substr(from, end - from));
+    return lines;
+}
+
+// The options that set a JSON line's swept texts: ,"Inputs":{"a":"1","b":"2"}}
+// gives --a=1 --b=2. The texts are plain, so no escapes need reading.
+std::vector<std::string> InputOptions(const std::string& line)
+{
+    const std::string marker = ",\"Inputs\":{";
+    const std::size_t at = line.rfind(marker);
+    std::vector<std::string> options;
+    if (at == std::string::npos)
+        return options;
+    std::size_t pos = at + marker.size();
+    while (pos < line.size() && line[pos] == '"') {
+        const std::size_t nameEnd = line.find('"', pos + 1);
+        const std::size_t valueEnd = line.find('"', nameEnd + 3);
+        options.push_back("--" + line.substr(pos + 1, nameEnd - pos - 1) + "=" +
+                          line.substr(nameEnd + 3, valueEnd - nameEnd - 3));
+        pos = valueEnd + 2;  // past the quote and the comma or brace
+    }
+    return options;
+}
+
+struct GridCase {
+    const char* name;
+    std::vector<std::string> args;  // fields and sweeps
+    std::size_t rows;
+    int status;
+};
+
+class SweepsAreSingleRuns : public testing::TestWithParam<GridCase> {};
+
+TEST_P(SweepsAreSingleRuns, RowByRow)
+{
+    const GridCase& c = GetParam();
+    std::vector<std::string> args{"--batch", "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessRun sweep = RunBuscalc(args);
+    EXPECT_EQ(sweep.status, c.status) << sweep.err;
+    EXPECT_EQ(sweep.err, "");
+    const std::vector<std::string> lines = Lines(sweep.out);
+    ASSERT_EQ(lines.size(), c.rows) << sweep.out;
+
+    // The same texts as options of a single run, the sweeps left out.
+    std::vector<std::string> fixed{"--batch", "--json"};
+    for (std::size_t k = 0; k < c.args.size(); ++k) {
+        if (c.args[k] == "--sweep")
+            ++k;
+        else
+            fixed.push_back(c.args[k]);
+    }
+    for (const std::string& line : lines) {
+        std::vector<std::string> single = fixed;
+        const std::vector<std::string> inputs = InputOptions(line);
+        ASSERT_FALSE(inputs.empty()) << line;
+        single.insert(single.end(), inputs.begin(), inputs.end());
+        const ProcessRun run = RunBuscalc(single);
+        const std::string inputsMember = line.substr(line.rfind(",\"Inputs\":{"));
+        ASSERT_GE(run.out.size(), 2u);
+        EXPECT_EQ(line, run.out.substr(0, run.out.size() - 2) + inputsMember)
+            << "single run: " << testing::PrintToString(single);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SweepsAreSingleRuns,
+    testing::Values(
+        // Each scenario proposes its own bus count: 475 students give 9, 476 give 10.
+        GridCase{"StudentsByFuelPrice",
+                 {"--sweep", "students=475..477", "--sweep", "fuel-price=14..14,2/0,1"}, 9, 0},
+        // The guard follows each scenario's own count, as in a single run.
+        GridCase{"BusCountWithOtherStudents", {"--students", "500", "--sweep", "bus-count=8..11"},
+                 4, 0},
+        GridCase{"ClassStartsAroundMidnight",
+                 {"--no-conductor", "--sweep", "class-start=00:05..00:25/10"}, 3, 0},
+        // Every row is written, and the status says that not all were Done.
+        GridCase{"NotDoneRows", {"--sweep", "work-days=-1..1", "--sweep", "depreciation=,5..1,5"},
+                 6, 1},
+        GridCase{"ConversionErrorRows", {"--driver-salary", "x", "--sweep", "students=1..2"}, 2,
+                 1}),
+    RowName());
+
+// Malformed sweeps: exit 2, one line, nothing on standard output.
+struct MalformedCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string line;
+};
+
+class MalformedSweepLines : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedSweepLines, ExitTwoWithOneLine)
+{
+    std::vector<std::string> args{"--batch"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProcessRun run = RunBuscalc(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().line + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedSweepLines,
+    testing::Values(
+        MalformedCase{"UnknownName", {"--sweep", "speed=1..2"},
+                      "buscalc: --sweep 'speed=1..2': unknown field 'speed'"},
+        MalformedCase{"FromAboveTo", {"--sweep=fuel-price=13..12,9"},
+                      "buscalc: --sweep 'fuel-price=13..12,9': FROM is above TO"},
+        MalformedCase{"ZeroStep", {"--sweep", "students=1..9/0"},
+                      "buscalc: --sweep 'students=1..9/0': the step must be above zero"},
+        MalformedCase{"NotANumber", {"--sweep", "fuel-rate=1..2x"},
+                      "buscalc: --sweep 'fuel-rate=1..2x': '2x' is not a valid floating point value."},
+        MalformedCase{"GridAboveTenMillion",
+                      {"--sweep", "students=1..10001", "--sweep", "bus-count=1..1000"},
+                      "buscalc: the sweeps make more than 10000000 scenarios"},
+        MalformedCase{"SweptTwice", {"--sweep", "students=1..2", "--sweep", "students=3..4"},
+                      "buscalc: --sweep 'students=3..4': the field is swept twice"},
+        MalformedCase{"ReportOfTwoSweeps",
+                      {"--sweep", "students=1..2", "--sweep", "bus-count=1..2", "--report", "a.pdf"},
+                      "buscalc: --report charts one swept field: give at most one '--sweep'"},
+        MalformedCase{"ReportOfTooManyScenarios", {"--sweep", "students=1..1001", "--report=a.pdf"},
+                      "buscalc: --report charts at most 1000 scenarios"}),
+    RowName());
+
+// Usage errors: exit 2, the fault, then the usage text.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string firstLine;
+};
+
+class SweepUsageErrors : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(SweepUsageErrors, ExitTwoNamingTheFaultThenUsage)
+{
+    const ProcessRun run = RunBuscalc(GetParam().args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
+    EXPECT_NE(run.err.find("Usage: buscalc --batch"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SweepUsageErrors,
+    testing::Values(
+        UsageCase{"ThreeSweeps",
+                  {"--batch", "--sweep", "students=1..2", "--sweep", "bus-count=1..2", "--sweep",
+                   "work-days=1..2"},
+                  "buscalc: at most two options '--sweep'"},
+        UsageCase{"CsvAndJson", {"--batch", "--csv", "--json"},
+                  "buscalc: options '--csv' and '--json' exclude each other"},
+        UsageCase{"SweepWithoutValue", {"--batch", "--sweep"},
+                  "buscalc: option '--sweep' needs a value"},
+        UsageCase{"ReportNotPdf", {"--batch", "--report", "report.txt"},
+                  "buscalc: the report 'report.txt' must be named FILE.pdf"},
+        UsageCase{"ReportOnlySuffix", {"--batch", "--report", ".pdf"},
+                  "buscalc: the report '.pdf' must be named FILE.pdf"}),
+    RowName());
+
+TEST(BatchBreakdown, NoShareOfAMonthOfZero)
+{
+    // The fuel costs nothing (no kilometres at all) and nobody is paid.
+    const ProcessRun run =
+        RunBuscalc({"--batch", "--mileage-all", "-184,5", "--driver-salary", "0", "--no-conductor",
+                    "--no-depreciation"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[5], "Общие минимальные затраты университета, рублей в месяц, включая зарплату "
+                        "персонала\t0,00 руб");
+    EXPECT_EQ(lines[6], "Топливо\t0,00 руб");
+    EXPECT_EQ(lines[9], "Амортизация\t0,00 руб");
+}
+
+TEST(SweepTable, AlignedColumnsOfDisplayTexts)
+{
+    const ProcessRun run =
+        RunBuscalc({"--batch", "--sweep", "work-days=0..1", "--sweep", "fuel-price=9,5..10/0,5"});
+    EXPECT_EQ(run.status, 1);
+    const std::string heading =
+        "work-days  fuel-price  outcome               Payment  PaymentRecommendedA  "
+        "PaymentRecommendedC   TicketPrice      MoneyDay    MoneyMonth   Departure20   Departure30   "
+        "Departure40   Departure50  message\n";
+    const std::string invalid = "Пожалуйста, проверьте данные в полях ввода!\n";
+    const std::string gap(154, ' ');
+    EXPECT_EQ(run.out,
+              heading +
+              "        0         9,5  InvalidInput     " + gap + invalid +
+              "        0          10  InvalidInput     " + gap + invalid +
+              "        1         9,5  Done               81,674 руб               82 руб             81,5 руб        82 руб  36753,35 руб  36753,35 руб          6:54          7:18          7:30          7:37\n"
+              "        1          10  Done               81,762 руб               82 руб             81,5 руб        82 руб  36793,00 руб  36793,00 руб          6:54          7:18          7:30          7:37\n");
+}
+
+TEST(SweepCsv, WithoutSweepOneRowOfTheSingleRun)
+{
+    const ProcessRun run = RunBuscalc({"--batch", "--csv", "--no-conductor"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "outcome,Payment,PaymentRecommendedA,PaymentRecommendedC,TicketPrice,MoneyDay,"
+              "MoneyMonth,Fuel,Drivers,Conductors,Depreciation,Departure20,Departure30,Departure40,"
+              "Departure50,message\r\n"
+              "Done,5.002355555555555,6,5.5,120,2251.06,54025.439999999995,27025.44,18000,0,9000,"
+              "414,438,450,457,\r\n");
+}
+
+TEST(SweepCsv, QuotesCommasAndMessages)
+{
+    const ProcessRun run = RunBuscalc({"--batch", "--csv", "--sweep", "fuel-price=0..0,5/0,5"});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "0,InvalidInput,,,,,,,,,,,,,,,\"Пожалуйста, проверьте данные в полях ввода!\"\r");
+    EXPECT_EQ(lines[2].substr(0, 11), "\"0,5\",Done,");
+}
+
+// The report file comes out with and without a sweep; a folder that cannot
+// be written is one line and status 1.
+TEST(BatchReport, WritesThePdf)
+{
+    const ScratchFolder scratch;
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--sweep", "fuel-price=12..18"}}) {
+        const std::string path = scratch.file(extra.empty() ? "single.pdf" : "sweep.PDF");
+        std::vector<std::string> args{"--batch", "--csv", "--report", path};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProcessRun run = RunBuscalc(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFile(path).substr(0, 5), "%PDF-") << path;
+    }
+}
+
+TEST(BatchReport, FolderThatCannotBeWritten)
+{
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("missing/report.pdf");
+    const ProcessRun run = RunBuscalc({"--batch", "--report", path});
+    EXPECT_EQ(run.status, 1);
+    // The last line says what failed (the toolkit may warn before it).
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("buscalc: ", 0), 0u) << run.err;
+    EXPECT_NE(lines.back().find(path), std::string::npos) << run.err;
+    struct stat info;
+    EXPECT_NE(stat(path.c_str(), &info), 0);
+}
+
+TEST(BatchReport, NoReportOfANotDoneRun)
+{
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("invalid.pdf");
+    const ProcessRun run = RunBuscalc({"--batch", "--work-days", "0", "--report", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Пожалуйста, проверьте данные в полях ввода!\n");
+    struct stat info;
+    EXPECT_NE(stat(path.c_str(), &info), 0);
+}
+
+}  // namespace
