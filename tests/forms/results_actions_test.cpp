@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../report/pdf_text.h"
+#include "pdf_text.h"
 #include "form_test_support.h"
 #include "results_form.h"
 
