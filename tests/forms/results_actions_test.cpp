@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -200,6 +202,35 @@ private slots:
         QVERIFY2(box.text.startsWith(QStringLiteral("Отчёт не сохранён: ")), qPrintable(box.text));
         QVERIFY2(box.text.contains(pdfAnswer_), qPrintable(box.text));
         QCOMPARE(folderEntries(), QStringList());
+    }
+
+    // The program's own dialogs, answered as a user would: the file dialog
+    // saves, adds ".pdf" to a bare name; the print dialog can be cancelled.
+    void systemDialogsAskForAPdfNameAndAPrinter()
+    {
+        const ReportDialogs dialogs = SystemReportDialogs();
+        bool savesWithPdfSuffix = false;
+        bool printDialogShown = false;
+        QTimer answerer;
+        answerer.setInterval(5);
+        connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
+                savesWithPdfSuffix = files->acceptMode() == QFileDialog::AcceptSave &&
+                                     files->defaultSuffix() == QStringLiteral("pdf");
+                files->selectFile(inFolder(QStringLiteral("memo")));
+                static_cast<QDialog*>(files)->accept();  // as the Save button does
+            } else if (auto* print = qobject_cast<QPrintDialog*>(modal); print && print->isVisible()) {
+                printDialogShown = true;
+                print->reject();
+            }
+        });
+        answerer.start();
+        QCOMPARE(dialogs.PdfPath(form_.get()), inFolder(QStringLiteral("memo.pdf")));
+        QVERIFY(savesWithPdfSuffix);
+        QPrinter printer;
+        QVERIFY(!dialogs.SetUpPrinter(form_.get(), printer));
+        QVERIFY(printDialogShown);
     }
 
     // Hidden and empty before the first calculation, the form has nothing
