@@ -30,10 +30,10 @@ struct FareLine {
 
 const FareLine kFareLines[] = {
     {"Себестоимость", &ReportChartPoint::Payment, QColor(0x1f, 0x4e, 0x9a), Qt::SolidLine},
-    {"Рекомендованная, Автозаводский район", &ReportChartPoint::PaymentRecommendedA, QColor(0xc0, 0x39, 0x2b),
-     Qt::SolidLine},
-    {"Рекомендованная, Центральный район", &ReportChartPoint::PaymentRecommendedC, QColor(0x1e, 0x84, 0x49),
-     Qt::DashLine},
+    {"Рекомендованная, Автозаводский район", &ReportChartPoint::PaymentRecommendedA,
+     QColor(0xc0, 0x39, 0x2b), Qt::SolidLine},
+    {"Рекомендованная, Центральный район", &ReportChartPoint::PaymentRecommendedC,
+     QColor(0x1e, 0x84, 0x49), Qt::DashLine},
 };
 
 // About this many texts of the varied field under the fares chart, and

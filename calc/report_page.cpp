@@ -20,10 +20,10 @@ constexpr double kSheetWidth = 2100;
 constexpr double kSheetHeight = 2970;
 constexpr double kMargin = 150;
 constexpr double kContentWidth = kSheetWidth - 2 * kMargin;
-constexpr double kGap = 12;           // between the lines of a table
-constexpr double kSectionGap = 45;    // before a section heading
-constexpr double kValueWidth = 300;   // the right-hand column of values
-constexpr double kChartGap = 40;      // between the two charts
+constexpr double kGap = 12;          // between the lines of a table
+constexpr double kSectionGap = 45;   // before a section heading
+constexpr double kValueWidth = 300;  // the right-hand column of values
+constexpr double kChartGap = 40;     // between the two charts
 // Charts are laid out at this width in their own pixels, then scaled onto
 // the sheet, so their fonts and lines keep screen-like proportions.
 constexpr double kChartPixelWidth = 720;
@@ -33,10 +33,22 @@ const QColor kHeaderFill(0xe8, 0xe8, 0xe8);
 const QColor kRuleColour(0x80, 0x80, 0x80);
 
 // Sizes in tenths of a millimetre: 5 mm title, body text near 8 points.
-QFont TitleFont() { return ReportFont(50, true); }
-QFont HeadingFont() { return ReportFont(34, true); }
-QFont BodyFont() { return ReportFont(28); }
-QFont ValueFont() { return ReportFont(28, true); }
+QFont TitleFont()
+{
+    return ReportFont(50, true);
+}
+QFont HeadingFont()
+{
+    return ReportFont(34, true);
+}
+QFont BodyFont()
+{
+    return ReportFont(28);
+}
+QFont ValueFont()
+{
+    return ReportFont(28, true);
+}
 
 // Paints one section top-down and keeps the pen's vertical position.
 class SheetWriter {
@@ -67,11 +79,12 @@ public:
     void pair(const ReportInputLine& line, const QFont& textFont, const QColor& textColour)
     {
         const double captionWidth = kContentWidth - kValueWidth;
-        const double caption = block(QRectF(kMargin, y_, captionWidth - kGap, 0),
-                                     QString::fromStdString(line.Caption), BodyFont(), Qt::AlignLeft);
-        const double text = block(QRectF(kMargin + captionWidth, y_, kValueWidth, 0),
-                                  fitted(line.Text, textFont, kValueWidth), textFont, Qt::AlignRight,
-                                  textColour);
+        const double caption =
+            block(QRectF(kMargin, y_, captionWidth - kGap, 0), QString::fromStdString(line.Caption),
+                  BodyFont(), Qt::AlignLeft);
+        const double text =
+            block(QRectF(kMargin + captionWidth, y_, kValueWidth, 0),
+                  fitted(line.Text, textFont, kValueWidth), textFont, Qt::AlignRight, textColour);
         y_ += std::max(caption, text) + kGap;
     }
 
@@ -83,8 +96,9 @@ public:
         for (size_t r = 0; r < rows.size(); ++r) {
             double height = 0;
             for (int c = 0; c < 3; ++c)
-                height = std::max(height, measure(fitted(rows[r][c], BodyFont(), widths[c] - 2 * padding),
-                                                  BodyFont(), widths[c] - 2 * padding));
+                height = std::max(height,
+                                  measure(fitted(rows[r][c], BodyFont(), widths[c] - 2 * padding),
+                                          BodyFont(), widths[c] - 2 * padding));
             height += 2 * padding;
             double x = kMargin;
             for (int c = 0; c < 3; ++c) {
@@ -176,7 +190,8 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     sheet.skip(kSectionGap);
     const double chartTop = sheet.top();
     const double chartHeight = (kSheetHeight - kMargin - chartTop - kChartGap) / 2;
-    PaintChart(painter, CostByPartChart(data), QRectF(kMargin, chartTop, kContentWidth, chartHeight));
+    PaintChart(painter, CostByPartChart(data),
+               QRectF(kMargin, chartTop, kContentWidth, chartHeight));
     PaintChart(painter, FaresChart(data),
                QRectF(kMargin, chartTop + chartHeight + kChartGap, kContentWidth, chartHeight));
     painter.restore();
