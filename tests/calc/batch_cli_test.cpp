@@ -12,8 +12,10 @@
 
 namespace {
 
-ProcessRun RunBuscalc(const std::vector<std::string>& args)
+// Runs buscalc with the leading switches, then a table row's arguments.
+ProcessRun RunBuscalc(std::vector<std::string> args, const std::vector<std::string>& more = {})
 {
+    args.insert(args.end(), more.begin(), more.end());
     return RunProcess(BUSCALC_PATH, args);
 }
 
@@ -44,9 +46,7 @@ class BatchJsonReports : public testing::TestWithParam<WholeReport> {};
 
 TEST_P(BatchJsonReports, AreTheExactObject)
 {
-    std::vector<std::string> args{"--batch", "--json"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProcessRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, GetParam().json + "\n");
     EXPECT_EQ(run.err, "");
@@ -118,9 +118,7 @@ class BatchJsonOutcomes : public testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(BatchJsonOutcomes, ExitStatusAndObject)
 {
-    std::vector<std::string> args{"--batch", "--json"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProcessRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     if (GetParam().status == 0)
         EXPECT_EQ(run.out.substr(0, GetParam().start.size()), GetParam().start);
@@ -252,9 +250,7 @@ class BatchOptions : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(BatchOptions, ReachTheirField)
 {
-    std::vector<std::string> args{"--batch"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProcessRun run = RunBuscalc({"--batch"}, GetParam().args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, GetParam().message + "\n");

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "fields.h"
 #include "form_test_support.h"
 #include "input_form.h"
 #include "model_messages.h"
@@ -281,6 +282,18 @@ private slots:
             field->paste();
             QVERIFY2(field->text() == longOne, qPrintable(field->objectName()));
         }
+    }
+
+    // A row of the field table without its place in a layout would leave
+    // the field off the form (and the calculation without its text).
+    void everyRowOfTheFieldTableIsOnItsForm()
+    {
+        for (const InputField& field : InputFields())
+            QVERIFY2(edit(field.Control), field.Control);
+        for (const CheckField& box : CheckFields())
+            QVERIFY2(check(box.Control), box.Control);
+        for (const ResultField& field : ResultFields())
+            QVERIFY2(forms_->form2->findChild<QLabel*>(field.Control), field.Control);
     }
 
     // Each field has the key filter that the event wiring names: "3,"
