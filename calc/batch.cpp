@@ -56,9 +56,11 @@ constexpr RequestSwitch RequestSwitches[] = {
     {"help", &BatchRequest::help, true, "this text"},
 };
 
-const RequestSwitch* RequestSwitchNamed(std::string_view name)
+// The row of an option table with the given name, or nullptr.
+template <class Row, std::size_t Rows>
+const Row* RowNamed(const Row (&rows)[Rows], std::string_view name)
 {
-    for (const RequestSwitch& candidate : RequestSwitches)
+    for (const Row& candidate : rows)
         if (name == candidate.name)
             return &candidate;
     return nullptr;
@@ -76,14 +78,6 @@ constexpr RequestValue RequestValues[] = {
      "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
     {"report", &BatchRequest::reports, "FILE.pdf: also the one-page printable report"},
 };
-
-const RequestValue* RequestValueNamed(std::string_view name)
-{
-    for (const RequestValue& candidate : RequestValues)
-        if (name == candidate.name)
-            return &candidate;
-    return nullptr;
-}
 
 // One command-line word: "--name", "--name=value", or something else.
 struct Argument {
@@ -160,7 +154,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
         const std::string_view word = argv[i];
         const Argument arg = SplitArgument(word);
 
-        if (const RequestSwitch* option = RequestSwitchNamed(arg.name)) {
+        if (const RequestSwitch* option = RowNamed(RequestSwitches, arg.name)) {
             if (auto fault = ApplySwitch(arg, request.*option->setting))
                 return fault;
             continue;
@@ -173,7 +167,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
             continue;
         }
         const InputField* field = InputFieldByOption(arg.name);
-        const RequestValue* option = RequestValueNamed(arg.name);
+        const RequestValue* option = RowNamed(RequestValues, arg.name);
         if (field == nullptr && option == nullptr) {
             if (word.starts_with("-"))
                 return "unknown option '" + std::string(word) + "'";
@@ -279,7 +273,7 @@ bool IsBatchInvocation(int argc, char** argv)
     // "--batch=..." counts too, so that it ends as a usage error instead of
     // opening a window (or failing for want of a display).
     for (int i = 1; i < argc; ++i) {
-        const RequestSwitch* option = RequestSwitchNamed(SplitArgument(argv[i]).name);
+        const RequestSwitch* option = RowNamed(RequestSwitches, SplitArgument(argv[i]).name);
         if (option != nullptr && option->windowless)
             return true;
     }

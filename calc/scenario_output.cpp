@@ -123,15 +123,7 @@ void WriteLine(std::string& line, std::FILE* out)
 std::size_t WidestText(const SweepAxis& axis)
 {
     std::size_t widest = 0;
-    std::string text;
-    DecimalCursor cursor = RangeStart(axis.Range);
-    for (int64_t k = 0; k < axis.Range.Count; ++k) {
-        if (k > 0)
-            StepForward(axis.Range, cursor);
-        text.clear();
-        AppendAxisText(axis, cursor, text);
-        widest = std::max(widest, text.size());
-    }
+    ForEachAxisText(axis, [&](const std::string& text) { widest = std::max(widest, text.size()); });
     return widest;
 }
 

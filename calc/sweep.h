@@ -60,6 +60,21 @@ void WalkSweep(const SweepGrid& grid, Visit&& visit);
 // The swept text of an axis at a cursor, appended to `out`.
 void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::string& out);
 
+// Hands each text of the axis, in order, to `visit`.
+template <class Visit>
+void ForEachAxisText(const SweepAxis& axis, Visit&& visit)
+{
+    std::string text;
+    DecimalCursor cursor = RangeStart(axis.Range);
+    for (int64_t k = 0; k < axis.Range.Count; ++k) {
+        if (k > 0)
+            StepForward(axis.Range, cursor);
+        text.clear();
+        AppendAxisText(axis, cursor, text);
+        visit(static_cast<const std::string&>(text));
+    }
+}
+
 // The number an axis's text stands for, as its field reads it (a time in
 // minutes after midnight).
 double AxisNumber(const SweepAxis& axis, std::string_view text);

@@ -317,7 +317,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BatchWithValue", {"--batch=yes", "--json"},
                   "buscalc: option '--batch' takes no value"},
         UsageCase{"HelpWithValue", {"--help=all"}, "buscalc: option '--help' takes no value"},
-        UsageCase{"BareWord", {"--batch", "450"}, "buscalc: unexpected argument '450'"}),
+        UsageCase{"BareWord", {"--batch", "450"}, "buscalc: unexpected argument '450'"},
+        UsageCase{"ThreeSweeps",
+                  {"--batch", "--sweep", "students=1..2", "--sweep", "bus-count=1..2", "--sweep",
+                   "work-days=1..2"},
+                  "buscalc: at most two options '--sweep'"},
+        UsageCase{"CsvAndJson", {"--batch", "--csv", "--json"},
+                  "buscalc: options '--csv' and '--json' exclude each other"},
+        UsageCase{"SweepWithoutValue", {"--batch", "--sweep"},
+                  "buscalc: option '--sweep' needs a value"},
+        UsageCase{"ReportNotPdf", {"--batch", "--report", "report.txt"},
+                  "buscalc: the report 'report.txt' must be named FILE.pdf"},
+        UsageCase{"ReportOnlySuffix", {"--batch", "--report", ".pdf"},
+                  "buscalc: the report '.pdf' must be named FILE.pdf"}),
     RowName());
 
 }  // namespace

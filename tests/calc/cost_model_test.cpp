@@ -1,5 +1,6 @@
 // The cost model against the worked examples: proposal, guard, validation,
-// conversion and range errors, fares, pass price and timetable.
+// conversion and range errors, fares, pass price, timetable and the month's
+// cost by part.
 
 #include "cost_model.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -46,6 +48,13 @@ BusCountGuard GuardAt(int32_t busCount)
     return BusCountGuard{busCount, true};
 }
 
+// Calculate as the form runs it after start with the inputs' own count.
+CalcResult CalculateAtOwnCount(const CostInputs& in)
+{
+    BusCountGuard guard = GuardAt(std::stoi(in.BusCount));
+    return Calculate(in, guard);
+}
+
 struct ReportExample {
     const char* name;
     CostInputs inputs;
@@ -65,8 +74,7 @@ class WorkedExamples : public testing::TestWithParam<ReportExample> {};
 TEST_P(WorkedExamples, GiveTheTexts)
 {
     const ReportExample& ex = GetParam();
-    BusCountGuard guard = GuardAt(std::stoi(ex.inputs.BusCount));
-    const CalcResult result = Calculate(ex.inputs, guard);
+    const CalcResult result = CalculateAtOwnCount(ex.inputs);
     ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
     const CostReport& r = result.report;
     EXPECT_EQ(r.PaymentText, ex.texts[0]);
@@ -81,6 +89,19 @@ TEST_P(WorkedExamples, GiveTheTexts)
         EXPECT_EQ(r.Schedule[k].DepartureText, ex.departures[k]) << "row " << k;
         EXPECT_EQ(r.Schedule[k].ArrivalText, ex.arrival) << "row " << k;
     }
+}
+
+// The month's four parts add up to MoneyMonth: added in double, each of the
+// three additions may be off by a unit in the month's last place.
+TEST_P(WorkedExamples, PartsAddUpToTheMonth)
+{
+    const CalcResult result = CalculateAtOwnCount(GetParam().inputs);
+    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
+    const CostBreakdown& parts = result.report.Breakdown;
+    const double month = result.report.MoneyMonth;
+    const double sum = ((parts.Fuel + parts.Drivers) + parts.Conductors) + parts.Depreciation;
+    const double ulp = std::nextafter(std::fabs(month), INFINITY) - std::fabs(month);
+    EXPECT_LE(std::fabs(sum - month), 3 * ulp) << "sum " << sum << " month " << month;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,6 +168,54 @@ INSTANTIATE_TEST_SUITE_P(
                       With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "00:05"; }),
                       {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
                       {"-1:16", "-0:52", "-0:40", "-0:33"}, "-0:5"}),
+    RowName());
+
+// Each part as the formulas build it; the rows hold the decimal truths, and
+// the model's doubles are next to them.
+struct BreakdownExample {
+    const char* name;
+    CostInputs inputs;
+    CostBreakdown parts;
+};
+
+class MonthByPart : public testing::TestWithParam<BreakdownExample> {};
+
+TEST_P(MonthByPart, AsTheFormulasBuildThem)
+{
+    const BreakdownExample& ex = GetParam();
+    const CalcResult result = CalculateAtOwnCount(ex.inputs);
+    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
+    const CostBreakdown& parts = result.report.Breakdown;
+    EXPECT_DOUBLE_EQ(parts.Fuel, ex.parts.Fuel);
+    EXPECT_DOUBLE_EQ(parts.Drivers, ex.parts.Drivers);
+    EXPECT_DOUBLE_EQ(parts.Conductors, ex.parts.Conductors);
+    EXPECT_DOUBLE_EQ(parts.Depreciation, ex.parts.Depreciation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MonthByPart,
+    testing::Values(
+        // 396.5 km / 100 x 20 l x 14.2 roubles x 24 days.
+        BreakdownExample{"Defaults", DefaultInputs(), {27025.44, 18000, 9000, 9000}},
+        BreakdownExample{"BothBoxesCleared",
+                         With(DefaultInputs(),
+                              [](CostInputs& in) {
+                                  in.WithConductor = false;
+                                  in.WithDepreciation = false;
+                              }),
+                         {27025.44, 18000, 0, 0}},
+        BreakdownExample{"PassPriceTie", TieInputs(), {1, 4, 0, 0}},
+        // Amounts that binary fractions do not hold exactly: 397.2 km a day.
+        BreakdownExample{"OddFractions",
+                         With(DefaultInputs(),
+                              [](CostInputs& in) {
+                                  in.MileageAll = "212,7";
+                                  in.FuelPrice = "13,37";
+                                  in.DriverSalary = "2000,1";
+                                  in.ConductorSalary = "999,9";
+                                  in.Depreciation = "0,3";
+                              }),
+                         {25490.7072, 18000.9, 8999.1, 2.7}}),
     RowName());
 
 TEST(DefaultReport, HoldsTheValuesBehindTheTexts)

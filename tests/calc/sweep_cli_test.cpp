@@ -149,41 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "buscalc: --report charts at most 1000 scenarios"}),
     RowName());
 
-// Usage errors: exit 2, the fault, then the usage text.
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string firstLine;
-};
-
-class SweepUsageErrors : public testing::TestWithParam<UsageCase> {};
-
-TEST_P(SweepUsageErrors, ExitTwoNamingTheFaultThenUsage)
-{
-    const ProcessRun run = RunBuscalc(GetParam().args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
-    EXPECT_NE(run.err.find("Usage: buscalc --batch"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SweepUsageErrors,
-    testing::Values(
-        UsageCase{"ThreeSweeps",
-                  {"--batch", "--sweep", "students=1..2", "--sweep", "bus-count=1..2", "--sweep",
-                   "work-days=1..2"},
-                  "buscalc: at most two options '--sweep'"},
-        UsageCase{"CsvAndJson", {"--batch", "--csv", "--json"},
-                  "buscalc: options '--csv' and '--json' exclude each other"},
-        UsageCase{"SweepWithoutValue", {"--batch", "--sweep"},
-                  "buscalc: option '--sweep' needs a value"},
-        UsageCase{"ReportNotPdf", {"--batch", "--report", "report.txt"},
-                  "buscalc: the report 'report.txt' must be named FILE.pdf"},
-        UsageCase{"ReportOnlySuffix", {"--batch", "--report", ".pdf"},
-                  "buscalc: the report '.pdf' must be named FILE.pdf"}),
-    RowName());
-
 TEST(BatchBreakdown, NoShareOfAMonthOfZero)
 {
     // The fuel costs nothing (no kilometres at all) and nobody is paid.

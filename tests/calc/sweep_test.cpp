@@ -13,13 +13,7 @@ namespace {
 std::vector<std::string> AxisTexts(const SweepAxis& axis)
 {
     std::vector<std::string> texts;
-    DecimalCursor cursor = RangeStart(axis.Range);
-    for (int64_t k = 0; k < axis.Range.Count; ++k) {
-        if (k > 0)
-            StepForward(axis.Range, cursor);
-        texts.emplace_back();
-        AppendAxisText(axis, cursor, texts.back());
-    }
+    ForEachAxisText(axis, [&](const std::string& text) { texts.push_back(text); });
     return texts;
 }
 
