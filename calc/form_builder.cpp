@@ -67,7 +67,7 @@ void ApplyStyle(QWidget* control, TextStyle style)
     case TextStyle::Bold: break;
     case TextStyle::Caption: colour = Qt::black; break;
     case TextStyle::Result: colour = Qt::blue; break;
-    case TextStyle::Note: colour = Qt::gray; break;
+    case TextStyle::Note: colour = QColor(0x80, 0x80, 0x80); break;  // the framework's grey
     }
     control->setFont(VerdanaFont(true));
     if (colour.isValid()) {

@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "breakdown_parts.h"
 #include "display_text.h"
@@ -29,27 +30,16 @@ struct FareLine {
 
 const FareLine kFareLines[] = {
     {"Себестоимость", &ReportChartPoint::Payment, QColor(0x1f, 0x4e, 0x9a), Qt::SolidLine},
-    {"Рекомендованная, Автозаводский район", &ReportChartPoint::PaymentRecommendedA, QColor(0xc0, 0x39, 0x2b),
-     Qt::SolidLine},
-    {"Рекомендованная, Центральный район", &ReportChartPoint::PaymentRecommendedC, QColor(0x1e, 0x84, 0x49),
-     Qt::DashLine},
+    {"Рекомендованная, Автозаводский район", &ReportChartPoint::PaymentRecommendedA,
+     QColor(0xc0, 0x39, 0x2b), Qt::SolidLine},
+    {"Рекомендованная, Центральный район", &ReportChartPoint::PaymentRecommendedC,
+     QColor(0x1e, 0x84, 0x49), Qt::DashLine},
 };
 
-// At most this many texts of the varied field under the fares chart.
+// About this many texts of the varied field under the fares chart, and
+// markers on the points only while they stay apart.
 constexpr int kMaxAxisTexts = 12;
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QFont ChartFont(int pixelSize, bool bold = false)
-{
-    QFont font(QString::fromLatin1(kVerdanaSubstitute));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+constexpr size_t kMaxMarkedPoints = 25;
 
 // Numbers on the axes as the program writes them: decimal comma, no grouping.
 QLocale ChartLocale()
@@ -63,20 +53,20 @@ QChart* NewChart(const char* title)
 {
     auto* chart = new QChart;
     chart->setTitle(QString::fromUtf8(title));
-    chart->setTitleFont(ChartFont(15, true));
+    chart->setTitleFont(ReportFont(15, true));
     chart->setLocale(ChartLocale());
     chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     chart->setBackgroundPen(Qt::NoPen);
     chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->legend()->setFont(ChartFont(12));
+    chart->legend()->setFont(ReportFont(12));
     return chart;
 }
 
 void StyleAxis(QAbstractAxis* axis, const QString& title)
 {
-    axis->setLabelsFont(ChartFont(12));
-    axis->setTitleFont(ChartFont(12, true));
+    axis->setLabelsFont(ReportFont(12));
+    axis->setTitleFont(ReportFont(12, true));
     axis->setTitleText(title);
 }
 
@@ -92,7 +82,29 @@ QValueAxis* ValueAxis(double low, double high, const QString& title)
     return axis;
 }
 
+// Every how many points the axis shows a text: no more than about
+// kMaxAxisTexts texts, and where it can be, a step that lands on the last
+// point as well as the first.
+int LabelStep(int count)
+{
+    const int least = std::max(1, (count - 1 + kMaxAxisTexts - 2) / (kMaxAxisTexts - 1));
+    for (int step = least; step <= 2 * least; ++step)
+        if ((count - 1) % step == 0)
+            return step;
+    return least;
+}
+
 }  // namespace
+
+QFont ReportFont(int pixelSize, bool bold)
+{
+    QFont font(QString::fromLatin1(kVerdanaSubstitute));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    // Laid out once and scaled onto paper: no snapping to screen pixels.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 QChart* CostByPartChart(const ReportData& data)
 {
@@ -107,7 +119,7 @@ QChart* CostByPartChart(const ReportData& data)
         const double amount = data.Report.Breakdown.*part->Member;
         amounts->append(amount);
         categories << QString::fromUtf8(part->Caption) + QStringLiteral(": ") +
-                          FromUtf8(WithRoubles(TextTwoToThreeDecimals(amount)));
+                          QString::fromStdString(WithRoubles(TextTwoToThreeDecimals(amount)));
         low = std::min(low, amount);
         high = std::max(high, amount);
     }
@@ -143,7 +155,7 @@ QChart* FaresChart(const ReportData& data)
         line->setName(QString::fromUtf8(fare.name));
         QPen pen(fare.colour, 2.5, fare.style);
         line->setPen(pen);
-        line->setPointsVisible(true);
+        line->setPointsVisible(data.Chart.size() <= kMaxMarkedPoints);
         for (const ReportChartPoint& point : data.Chart) {
             const double value = point.*fare.value;
             line->append(point.X, value);
@@ -160,7 +172,7 @@ QChart* FaresChart(const ReportData& data)
     auto* field = new QCategoryAxis;
     field->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int count = static_cast<int>(data.Chart.size());
-    const int every = std::max(1, (count + kMaxAxisTexts - 1) / kMaxAxisTexts);
+    const int every = LabelStep(count);
     double first = count > 0 ? data.Chart.front().X : 0;
     double last = count > 0 ? data.Chart.back().X : 1;
     if (last <= first) {
@@ -169,17 +181,28 @@ QChart* FaresChart(const ReportData& data)
     }
     field->setRange(first, last);
     field->setStartValue(first);
+    // The last point is labelled too, in place of one that would crowd it.
+    std::vector<int> labelled;
+    for (int i = 0; i < count; i += every)
+        labelled.push_back(i);
+    if (count > 0 && labelled.back() != count - 1) {
+        if (labelled.size() > 1 && count - 1 - labelled.back() < every / 2)
+            labelled.back() = count - 1;
+        else
+            labelled.push_back(count - 1);
+    }
     double previous = -HUGE_VAL;
-    for (int i = 0; i < count; i += every) {
+    for (const int i : labelled) {
         const ReportChartPoint& point = data.Chart[static_cast<size_t>(i)];
+        const QString text = QString::fromStdString(point.XText);
         // Category axes need rising values and distinct texts.
-        if (point.X <= previous || field->categoriesLabels().contains(FromUtf8(point.XText)))
+        if (point.X <= previous || field->categoriesLabels().contains(text))
             continue;
-        field->append(FromUtf8(point.XText), point.X);
+        field->append(text, point.X);
         previous = point.X;
     }
-    StyleAxis(field, FromUtf8(data.ChartAxisCaption));
-    field->setTitleFont(ChartFont(12));
+    StyleAxis(field, QString::fromStdString(data.ChartAxisCaption));
+    field->setTitleFont(ReportFont(12));
     chart->addAxis(field, Qt::AlignBottom);
 
     if (data.Chart.empty()) {

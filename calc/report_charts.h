@@ -3,9 +3,15 @@
 // report's data: the month's cost by part, and the cost per student with
 // the two fares against the varied field.
 
+#include <QFont>
+
 #include "report_data.h"
 
 class QChart;
+
+// The report's typeface (the forms' Verdana substitute) at a size in the
+// pixels of whatever the report is laid out in.
+QFont ReportFont(int pixelSize, bool bold = false);
 
 // The month's cost by part: one bar per part, each part's name and amount
 // on the category axis.

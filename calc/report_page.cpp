@@ -3,13 +3,13 @@
 #include "report_page.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsLayout>
 #include <QPainter>
 #include <algorithm>
 
 #include "fields.h"
-#include "form_builder.h"
 #include "report_charts.h"
 #include "report_texts.h"
 
@@ -20,10 +20,10 @@ constexpr double kSheetWidth = 2100;
 constexpr double kSheetHeight = 2970;
 constexpr double kMargin = 150;
 constexpr double kContentWidth = kSheetWidth - 2 * kMargin;
-constexpr double kGap = 12;           // between the lines of a table
-constexpr double kSectionGap = 45;    // before a section heading
-constexpr double kValueWidth = 300;   // the right-hand column of values
-constexpr double kChartGap = 40;      // between the two charts
+constexpr double kGap = 12;          // between the lines of a table
+constexpr double kSectionGap = 45;   // before a section heading
+constexpr double kValueWidth = 300;  // the right-hand column of values
+constexpr double kChartGap = 40;     // between the two charts
 // Charts are laid out at this width in their own pixels, then scaled onto
 // the sheet, so their fonts and lines keep screen-like proportions.
 constexpr double kChartPixelWidth = 720;
@@ -32,24 +32,23 @@ const QColor kResultColour(Qt::blue);
 const QColor kHeaderFill(0xe8, 0xe8, 0xe8);
 const QColor kRuleColour(0x80, 0x80, 0x80);
 
-QString FromUtf8(const std::string& text)
+// Sizes in tenths of a millimetre: 5 mm title, body text near 8 points.
+QFont TitleFont()
 {
-    return QString::fromStdString(text);
+    return ReportFont(50, true);
 }
-
-QFont SheetFont(double size, bool bold = false)
+QFont HeadingFont()
 {
-    QFont font(QString::fromLatin1(kVerdanaSubstitute));
-    font.setPixelSize(static_cast<int>(size));
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    return ReportFont(34, true);
 }
-
-const QFont& TitleFont() { static const QFont f = SheetFont(50, true); return f; }
-const QFont& HeadingFont() { static const QFont f = SheetFont(34, true); return f; }
-const QFont& BodyFont() { static const QFont f = SheetFont(28); return f; }
-const QFont& ValueFont() { static const QFont f = SheetFont(28, true); return f; }
+QFont BodyFont()
+{
+    return ReportFont(28);
+}
+QFont ValueFont()
+{
+    return ReportFont(28, true);
+}
 
 // Paints one section top-down and keeps the pen's vertical position.
 class SheetWriter {
@@ -74,17 +73,19 @@ public:
         y_ += kGap;
     }
 
-    // A caption on the left and its text on the right; the taller decides
-    // the row's height.
-    void pair(const QString& caption, const QString& text, double captionWidth,
-              const QFont& textFont, const QColor& textColour, Qt::Alignment textAlign)
+    // A caption on the left, wrapped, and its text on the right on one
+    // line: a text too long for the column (a pasted one) is shortened in
+    // the middle, visibly, so that the page keeps its shape.
+    void pair(const ReportInputLine& line, const QFont& textFont, const QColor& textColour)
     {
-        const double left = block(QRectF(kMargin, y_, captionWidth, 0), caption, BodyFont(),
-                                  Qt::AlignLeft);
-        const double right =
-            block(QRectF(kMargin + captionWidth, y_, kContentWidth - captionWidth, 0), text,
-                  textFont, textAlign, textColour);
-        y_ += std::max(left, right) + kGap;
+        const double captionWidth = kContentWidth - kValueWidth;
+        const double caption =
+            block(QRectF(kMargin, y_, captionWidth - kGap, 0), QString::fromStdString(line.Caption),
+                  BodyFont(), Qt::AlignLeft);
+        const double text =
+            block(QRectF(kMargin + captionWidth, y_, kValueWidth, 0),
+                  fitted(line.Text, textFont, kValueWidth), textFont, Qt::AlignRight, textColour);
+        y_ += std::max(caption, text) + kGap;
     }
 
     // A grid of cells with ruled borders; the first row and column are
@@ -95,8 +96,9 @@ public:
         for (size_t r = 0; r < rows.size(); ++r) {
             double height = 0;
             for (int c = 0; c < 3; ++c)
-                height = std::max(height, measure(FromUtf8(rows[r][c]), BodyFont(),
-                                                  widths[c] - 2 * padding));
+                height = std::max(height,
+                                  measure(fitted(rows[r][c], BodyFont(), widths[c] - 2 * padding),
+                                          BodyFont(), widths[c] - 2 * padding));
             height += 2 * padding;
             double x = kMargin;
             for (int c = 0; c < 3; ++c) {
@@ -105,8 +107,10 @@ public:
                 painter_.fillRect(cell, header ? kHeaderFill : QColor(Qt::white));
                 painter_.setPen(QPen(kRuleColour, 2));
                 painter_.drawRect(cell);
-                block(cell.adjusted(padding, padding, -padding, -padding), FromUtf8(rows[r][c]),
-                      header ? BodyFont() : ValueFont(), header ? Qt::AlignLeft : Qt::AlignHCenter,
+                const QFont font = header ? BodyFont() : ValueFont();
+                block(cell.adjusted(padding, padding, -padding, -padding),
+                      fitted(rows[r][c], font, widths[c] - 2 * padding), font,
+                      header ? Qt::AlignLeft : Qt::AlignHCenter,
                       header ? QColor(Qt::black) : kResultColour);
                 x += widths[c];
             }
@@ -115,6 +119,11 @@ public:
     }
 
 private:
+    static QString fitted(const std::string& text, const QFont& font, double width)
+    {
+        return QFontMetricsF(font).elidedText(QString::fromStdString(text), Qt::ElideMiddle, width);
+    }
+
     double measure(const QString& text, const QFont& font, double width)
     {
         painter_.setFont(font);
@@ -166,18 +175,14 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
 
     sheet.heading(QString::fromUtf8("Исходные данные"));
     for (const ReportInputLine& line : data.Inputs)
-        sheet.pair(FromUtf8(line.Caption), FromUtf8(line.Text), kContentWidth - kValueWidth,
-                   BodyFont(), Qt::black, Qt::AlignRight);
+        sheet.pair(line, BodyFont(), Qt::black);
 
     sheet.heading(QString::fromUtf8("Результаты"));
     for (const ReportInputLine& line : ResultLines(data.Report))
-        sheet.pair(FromUtf8(line.Caption), FromUtf8(line.Text), kContentWidth - kValueWidth,
-                   ValueFont(), kResultColour, Qt::AlignRight);
+        sheet.pair(line, ValueFont(), kResultColour);
 
-    sheet.heading(FromUtf8(kScheduleHeading));
-    // The form's column proportions, stretched to the sheet.
-    const double widths[3] = {kContentWidth * 200 / 651, kContentWidth * 230 / 651,
-                              kContentWidth * 221 / 651};
+    sheet.heading(QString::fromUtf8(kScheduleHeading));
+    const double widths[3] = {kContentWidth * 0.36, kContentWidth * 0.32, kContentWidth * 0.32};
     sheet.grid(TimetableRows(data.Report), widths);
 
     // The charts share what is left of the sheet, one above the other, each
@@ -185,7 +190,8 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     sheet.skip(kSectionGap);
     const double chartTop = sheet.top();
     const double chartHeight = (kSheetHeight - kMargin - chartTop - kChartGap) / 2;
-    PaintChart(painter, CostByPartChart(data), QRectF(kMargin, chartTop, kContentWidth, chartHeight));
+    PaintChart(painter, CostByPartChart(data),
+               QRectF(kMargin, chartTop, kContentWidth, chartHeight));
     PaintChart(painter, FaresChart(data),
                QRectF(kMargin, chartTop + chartHeight + kChartGap, kContentWidth, chartHeight));
     painter.restore();

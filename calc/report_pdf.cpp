@@ -13,6 +13,20 @@
 
 namespace {
 
+QtMessageHandler gQtMessages = nullptr;
+
+// Outside a desktop session Qt notes on every start that it has no runtime
+// folder; the offscreen platform needs none, and the note would only
+// clutter the batch command line's error stream.
+void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message)
+{
+    if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (gQtMessages)
+        gQtMessages(type, context, message);
+}
+
 // Qt Charts needs a widget application. Without one (the batch command
 // line), one lives for the duration of the write, on the offscreen
 // platform, whatever QT_QPA_PLATFORM says.
@@ -20,9 +34,20 @@ class OffscreenApplication {
 public:
     OffscreenApplication()
     {
-        if (QCoreApplication::instance() == nullptr)
-            app_ = std::make_unique<QApplication>(argc_, argv_);
+        if (QCoreApplication::instance() != nullptr)
+            return;
+        gQtMessages = qInstallMessageHandler(WithoutRuntimeFolderNote);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
     }
+    ~OffscreenApplication()
+    {
+        if (!app_)
+            return;
+        app_.reset();
+        qInstallMessageHandler(gQtMessages);
+    }
+    OffscreenApplication(const OffscreenApplication&) = delete;
+    OffscreenApplication& operator=(const OffscreenApplication&) = delete;
 
 private:
     char name_[8] = "buscalc";

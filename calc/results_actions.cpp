@@ -68,7 +68,8 @@ void SaveReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData&
         return;
     const std::string error = WriteReportPdf(data, path.toStdString());
     if (!error.empty())
-        ShowErrorBox(parent, QString::fromUtf8("Отчёт не сохранён: ") + QString::fromStdString(error));
+        ShowErrorBox(parent,
+                     QString::fromUtf8("Отчёт не сохранён: ") + QString::fromStdString(error));
 }
 
 void PrintReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData& data)

@@ -62,8 +62,12 @@ std::vector<ControlEntry> ResultsControls()
 
 constexpr int kGridRows = 1 + static_cast<int>(ScheduleSpeedsKmh.size());
 constexpr int kGridColumns = 3;
+// The framework's cells: each keeps its full size, and the 1-pixel grid
+// line comes after it. Qt counts the line inside a section, so every section
+// is one pixel larger than its cell.
 constexpr int kGridRowHeight = 20;
 constexpr int kGridColumnWidths[kGridColumns] = {200, 230, 221};
+constexpr int kGridLineWidth = 1;
 
 void SetUpGrid(QTableWidget* grid)
 {
@@ -75,9 +79,9 @@ void SetUpGrid(QTableWidget* grid)
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int column = 0; column < kGridColumns; ++column)
-        grid->setColumnWidth(column, kGridColumnWidths[column]);
+        grid->setColumnWidth(column, kGridColumnWidths[column] + kGridLineWidth);
     for (int row = 0; row < kGridRows; ++row)
-        grid->setRowHeight(row, kGridRowHeight);
+        grid->setRowHeight(row, kGridRowHeight + kGridLineWidth);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

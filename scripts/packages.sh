@@ -5,7 +5,7 @@ set -euo pipefail
 
 RUN_PACKAGES=(
   g++ cmake make pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-charts-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   fonts-dejavu-core
 )
@@ -14,6 +14,7 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
+  poppler-utils
   clang libclang-rt-14-dev
   hyperfine
 )

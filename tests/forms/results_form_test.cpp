@@ -50,16 +50,23 @@ private slots:
         QTableWidget* g = grid();
         QCOMPARE(g->rowCount(), 5);
         QCOMPARE(g->columnCount(), 3);
-        QCOMPARE(g->columnWidth(0), 200);
-        QCOMPARE(g->columnWidth(1), 230);
-        QCOMPARE(g->columnWidth(2), 221);
-        for (int row = 0; row < 5; ++row)
-            QCOMPARE(g->rowHeight(row), 20);
+        // Every cell keeps the framework's full 200, 230 or 221 x 20 pixels;
+        // the 1-pixel grid line lies after it, so five rows take 105 pixels.
+        const int cellWidths[] = {200, 230, 221};
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const QRect cell = g->visualRect(g->model()->index(row, column));
+                QCOMPARE(cell.size(), QSize(cellWidths[column], 20));
+                QCOMPARE(cell.topLeft(), QPoint(g->columnViewportPosition(column), 21 * row));
+            }
+        }
+        QCOMPARE(g->rowViewportPosition(4) + g->rowHeight(4), 105);
+        QCOMPARE(g->columnViewportPosition(2) + g->columnWidth(2), 201 + 231 + 222);
         QCOMPARE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(g->font().pixelSize(), 11);
         // All the cells fit: no scrolling inside the 657 x 113 box.
-        QVERIFY(g->viewport()->width() >= 200 + 230 + 221);
-        QVERIFY(g->viewport()->height() >= 5 * 20);
+        QVERIFY(g->viewport()->width() >= 201 + 231 + 222);
+        QVERIFY(g->viewport()->height() >= 105);
     }
 
     void headerCellsAreFixedAndOthersSelectable()
@@ -92,7 +99,8 @@ private slots:
         QTest::newRow("caption") << "Label1" << QColor(Qt::black) << false;
         QTest::newRow("wrapping caption") << "Label7" << QColor(Qt::black) << false;
         QTest::newRow("result") << "iresMoneyMonth" << QColor(Qt::blue) << false;
-        QTest::newRow("timetable title") << "Label2" << QColor(Qt::gray) << true;
+        // The framework's grey, darker than Qt::gray (#A0A0A4).
+        QTest::newRow("timetable title") << "Label2" << QColor(0x80, 0x80, 0x80) << true;
     }
 
     void fontsAndColours()
@@ -131,7 +139,7 @@ private slots:
 
     void reportGoesIntoItsControls()
     {
-        form_->ShowReport(DistinctReport("x"));
+        form_->ShowReport(CostInputs(), DistinctReport("x"));
         QVERIFY(form_->isVisible());
         const char* const where[][2] = {
             {"iresPayment", "xP"},     {"iresPaymentRecommendedA", "xA"},
@@ -150,11 +158,11 @@ private slots:
 
     void closingOnlyHidesAndNextReportReplaces()
     {
-        form_->ShowReport(DistinctReport("first"));
+        form_->ShowReport(CostInputs(), DistinctReport("first"));
         QVERIFY(form_->close());
         QVERIFY(!form_->isVisible());
         QCOMPARE(label("iresPayment")->text(), QStringLiteral("firstP"));
-        form_->ShowReport(DistinctReport("second"));
+        form_->ShowReport(CostInputs(), DistinctReport("second"));
         QVERIFY(form_->isVisible());
         QCOMPARE(label("iresPayment")->text(), QStringLiteral("secondP"));
         QCOMPARE(grid()->item(4, 2)->text(), QStringLiteral("secondarr4"));
