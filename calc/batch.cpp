@@ -266,6 +266,66 @@ int WriteReport(ReportWriter writeReport, const ReportData& data, const std::str
     return 1;
 }
 
+// One report, as text or JSON, and the printable report when asked for.
+int RunSingle(const BatchRequest& request, ReportWriter writeReport)
+{
+    CostInputs inputs = request.inputs;
+    const CalcResult result = ComputeScenario(inputs, request.busCountGiven);
+    if (request.json)
+        std::printf("%s\n", OutcomeJson(result).c_str());
+    else if (result.outcome == CalcOutcome::Done)
+        PrintReport(result.report);
+    else
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+    if (result.outcome != CalcOutcome::Done)
+        return 1;
+    if (request.reports.empty())
+        return 0;
+    return WriteReport(writeReport, ReportForInputs(inputs, result.report), request.reports.back());
+}
+
+// Every scenario of the grid, a line each as it is computed; the printable
+// report shows the inputs as given, its chart against the one swept field.
+int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter writeReport)
+{
+    const bool charting = !request.reports.empty() && grid.Axes.size() == 1;
+    std::vector<ReportChartPoint> chart;
+    const SweepFormat format = request.csv    ? SweepFormat::Csv
+                               : request.json ? SweepFormat::JsonLines
+                                              : SweepFormat::Table;
+    ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
+    bool allDone = true;
+    WalkSweep(grid, [&](const Scenario& scenario) {
+        WriteScenario(writer, scenario, stdout);
+        const bool done = scenario.Result.outcome == CalcOutcome::Done;
+        allDone = allDone && done;
+        if (charting && done)
+            chart.push_back(ChartPointOf(scenario.Texts[0],
+                                         AxisNumber(grid.Axes[0], scenario.Texts[0]),
+                                         scenario.Result.report));
+    });
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "buscalc: cannot write to standard output\n");
+        return 1;
+    }
+    if (request.reports.empty())
+        return allDone ? 0 : 1;
+
+    CostInputs inputs = request.inputs;
+    const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
+    if (base.outcome != CalcOutcome::Done) {
+        std::fprintf(stderr, "buscalc: no report: %s\n", base.message.c_str());
+        return 1;
+    }
+    ReportData data = ReportForInputs(inputs, base.report);
+    if (charting) {
+        data.ChartAxisCaption = grid.Axes[0].Field->Caption;
+        data.Chart = std::move(chart);
+    }
+    const int written = WriteReport(writeReport, data, request.reports.back());
+    return allDone ? written : 1;
+}
+
 }  // namespace
 
 bool IsBatchInvocation(int argc, char** argv)
@@ -300,60 +360,7 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
         std::fprintf(stderr, "buscalc: %s\n", malformed->c_str());
         return 2;
     }
-    const std::string* reportPath = request.reports.empty() ? nullptr : &request.reports.back();
-
-    if (grid.Axes.empty() && !request.csv) {
-        CostInputs inputs = request.inputs;
-        const CalcResult result = ComputeScenario(inputs, request.busCountGiven);
-        if (request.json)
-            std::printf("%s\n", OutcomeJson(result).c_str());
-        else if (result.outcome == CalcOutcome::Done)
-            PrintReport(result.report);
-        else
-            std::fprintf(stderr, "%s\n", result.message.c_str());
-        if (result.outcome != CalcOutcome::Done)
-            return 1;
-        if (reportPath == nullptr)
-            return 0;
-        return WriteReport(writeReport, ReportForInputs(inputs, result.report), *reportPath);
-    }
-
-    // With one sweep the report's chart runs against the swept field.
-    const bool charting = reportPath != nullptr && grid.Axes.size() == 1;
-    std::vector<ReportChartPoint> chart;
-    const SweepFormat format = request.csv    ? SweepFormat::Csv
-                               : request.json ? SweepFormat::JsonLines
-                                              : SweepFormat::Table;
-    ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
-    bool allDone = true;
-    WalkSweep(grid, [&](const Scenario& scenario) {
-        WriteScenario(writer, scenario, stdout);
-        const bool done = scenario.Result.outcome == CalcOutcome::Done;
-        allDone = allDone && done;
-        if (charting && done)
-            chart.push_back(ChartPointOf(scenario.Texts[0],
-                                         AxisNumber(grid.Axes[0], scenario.Texts[0]),
-                                         scenario.Result.report));
-    });
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "buscalc: cannot write to standard output\n");
-        return 1;
-    }
-    if (reportPath == nullptr)
-        return allDone ? 0 : 1;
-
-    // The page shows the inputs as given, with the sweep's chart.
-    CostInputs inputs = request.inputs;
-    const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
-    if (base.outcome != CalcOutcome::Done) {
-        std::fprintf(stderr, "buscalc: no report: %s\n", base.message.c_str());
-        return 1;
-    }
-    ReportData data = ReportForInputs(inputs, base.report);
-    if (charting) {
-        data.ChartAxisCaption = grid.Axes[0].Field->Caption;
-        data.Chart = std::move(chart);
-    }
-    const int written = WriteReport(writeReport, data, *reportPath);
-    return allDone ? written : 1;
+    if (grid.Axes.empty() && !request.csv)
+        return RunSingle(request, writeReport);
+    return RunSweep(request, grid, writeReport);
 }
