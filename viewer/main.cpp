@@ -1,13 +1,30 @@
+#include "command_line.h"
 #include "headless_export.h"
+#include "offscreen_picture.h"
+#include "svg_map.h"
+#include "town_check.h"
 #include "view.h"
 
-#include <cstring>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // "--export" alone runs the readers and the export without a window.
-    // Anything else, including the words the calculator passes, opens the viewer.
-    if (argc == 2 && std::strcmp(argv[1], "--export") == 0)
+    const RunRequest request = parseCommandLine(argc, argv);
+    switch (request.mode) {
+    case RunMode::window:
+        return runViewer(argc, argv);
+    case RunMode::exportFiles:
         return runHeadlessExport();
-    return runViewer(argc, argv);
+    case RunMode::picture:
+        return runOffscreenPicture(request.file, request.width, request.height);
+    case RunMode::svgMap:
+        return runSvgMap(request.file, request.numbers);
+    case RunMode::check:
+        return runTownCheck();
+    case RunMode::usageError:
+        break;
+    }
+    std::fprintf(stderr, "routemap: %s\n", request.error.c_str());
+    printUsage(stderr);
+    return usageExitStatus;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 // Writes "len.txt" (route lengths) and "mat.csv" (road distance matrix) into
 // the working folder from townScene and routeTable. Returns true when both
@@ -29,6 +30,12 @@ struct ExportScale {
 // The scale of `scene`, or nothing (one line on stdout says why) when the
 // scene has fewer than two segments or segment 1 has no usable length.
 std::optional<ExportScale> exportScale(const TownScene& scene);
+// The same without a word.
+std::optional<ExportScale> measureScale(const TownScene& scene);
+
+// A route's length in metres as "len.txt" gives it; entries that name no
+// segment of the scene count nothing.
+double routeLength(const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale);
 
 // The text of "len.txt": six lines "length of %i = %f". Route entries that
 // name no segment of the scene are left out.

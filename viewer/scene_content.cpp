@@ -49,12 +49,15 @@ void emitScene(const TownScene& scene, const RouteTable& routes, SceneSink& sink
     sink.lineWidth(1.0f);
 
     const int32_t blockCount = std::min<int32_t>(scene.blockCount, static_cast<int32_t>(scene.blocks.size()));
-    for (int32_t k = 0; k < blockCount; ++k)
+    for (int32_t k = 0; k < blockCount; ++k) {
+        sink.part(ScenePart::block, k);
         emitBlock(scene.blocks[k], blockLabel(k), sink);
+    }
 
     const int32_t segmentCount = std::min<int32_t>(scene.segmentCount, static_cast<int32_t>(scene.segments.size()));
     for (int32_t i = 0; i < segmentCount; ++i) {
         const RoadSegment& segment = scene.segments[i];
+        sink.part(ScenePart::road, i);
         sink.color(0.0f, 0.3f, 0.0f);
         sink.begin(Primitive::lines);
         sink.vertex(segment.start.x, segment.start.y, 0);
@@ -63,11 +66,15 @@ void emitScene(const TownScene& scene, const RouteTable& routes, SceneSink& sink
     }
 
     sink.lineWidth(3.0f);
-    for (int r = 0; r < routeCountInTable; ++r)
+    for (int r = 0; r < routeCountInTable; ++r) {
+        sink.part(ScenePart::route, r);
         emitRoute(scene, routes.routeSegments[r], routes.routeCounts[r], routeStyles[r], sink);
+    }
 
     sink.color(1.0f, 1.0f, 1.0f);
-    for (const MarkerPoint& marker : scene.markers) {
+    for (std::size_t m = 0; m < scene.markers.size(); ++m) {
+        const MarkerPoint& marker = scene.markers[m];
+        sink.part(ScenePart::marker, static_cast<int>(m));
         sink.begin(Primitive::points);
         sink.vertex(marker.x, marker.y, 0);
         sink.end();

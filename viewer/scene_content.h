@@ -7,6 +7,10 @@
 
 enum class Primitive { lineLoop, lines, points };
 
+// Which thing of the town the calls that follow draw, for sinks that keep
+// them apart (block k, road segment k, route k, marker k).
+enum class ScenePart { block, road, route, marker };
+
 class SceneSink {
 public:
     virtual ~SceneSink() = default;
@@ -18,6 +22,7 @@ public:
     virtual void end() = 0;
     virtual void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
                       const char* text) = 0;
+    virtual void part(ScenePart, int) {}
 };
 
 // Block outlines with their labels, road segments, the six routes and the two

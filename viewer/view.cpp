@@ -1,15 +1,13 @@
 #include "view.h"
 
 #include "gl_driver_pin.h"
-#include "label_font.h"
+#include "gl_scene.h"
 #include "road_export.h"
 #include "scene.h"
-#include "scene_content.h"
 #include "view_state.h"
 #include "window_title.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <malloc.h>
 
@@ -23,50 +21,15 @@ static_assert(mouseDown == GLUT_DOWN && mouseUp == GLUT_UP);
 namespace {
 
 constexpr const char* windowTitle = "Маршруты";
-constexpr GLuint sceneList = 1;
 constexpr unsigned frameIntervalMs = 10;
 constexpr int frameTimerValue = 1;
 constexpr unsigned char escapeKey = 27;
 
 ViewState viewState;
 
-// Records the picture into the display list being compiled.
-class GlSceneSink final : public SceneSink {
-public:
-    void color(float red, float green, float blue) override { glColor3f(red, green, blue); }
-    void pointSize(float size) override { glPointSize(size); }
-    void lineWidth(float width) override { glLineWidth(width); }
-    void begin(Primitive primitive) override
-    {
-        switch (primitive) {
-        case Primitive::lineLoop: glBegin(GL_LINE_LOOP); break;
-        case Primitive::lines: glBegin(GL_LINES); break;
-        case Primitive::points: glBegin(GL_POINTS); break;
-        }
-    }
-    void vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
-    void end() override { glEnd(); }
-    void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
-              const char* label) override
-    {
-        labelFont.drawText(origin, advance, height, label);
-    }
-};
-
 void onDisplay()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, aspectRatio(viewState), 0.1, 50000.0);
-    // The camera goes on the projection matrix, so the model-view matrix
-    // holds only the drawing's own turn.
-    gluLookAt(0.0, -viewState.distance, -viewState.distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    advanceAnimation(viewState);
-    glRotatef(viewState.angle, 0.0f, 0.0f, 1.0f);
-    glCallList(sceneList);
+    drawSceneFrame(viewState);
     glutSwapBuffers();
 }
 
@@ -108,16 +71,11 @@ void buildScene()
     viewState.distance = 2.0f;
     viewState.angle = 180.0f;
     viewState.mouseMode = spinMode;
-    labelFont.build();
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_DEPTH_TEST);
+    prepareSceneGl();
     townScene.loadDrawing("town.fig");
     reportInvalidRouteSegments(townScene, routeTable);
 
-    GlSceneSink sink;
-    glNewList(sceneList, GL_COMPILE);
-    emitScene(townScene, routeTable, sink);
-    glEndList();
+    compileSceneList();
 
     exportRoadGraph();
     std::fflush(stdout);
