@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -50,6 +51,13 @@ private:
         return false;
     }
 
+    EGLint attribute(EGLConfig config, EGLint name) const
+    {
+        EGLint value = 0;
+        eglGetConfigAttrib(display_, config, name, &value);
+        return value;
+    }
+
     bool create(int width, int height)
     {
         const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -65,16 +73,26 @@ private:
             display_ = EGL_NO_DISPLAY;
             return fail("eglInitialize");
         }
-        // The window asks GLUT for RGBA, double buffering and a depth buffer;
-        // the window system gives it 8 bits a channel and a 24-bit depth.
+        // The window asks GLUT for RGBA, double buffering and a depth buffer
+        // and gets 8 bits a channel and a 24-bit depth. The channel size is
+        // matched exactly: a deeper format rounds colours such as the roads'
+        // 0.3 to another byte than the window shows.
         const EGLint configAttributes[] = {
             EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
             EGL_NONE};
-        EGLConfig config = nullptr;
-        EGLint configs = 0;
-        if (!eglChooseConfig(display_, configAttributes, &config, 1, &configs) || configs < 1)
+        std::array<EGLConfig, 128> configs{};
+        EGLint found = 0;
+        if (!eglChooseConfig(display_, configAttributes, configs.data(), static_cast<EGLint>(configs.size()), &found))
             return fail("eglChooseConfig");
+        EGLConfig config = nullptr;
+        for (EGLint i = 0; i < found && !config; ++i) {
+            if (attribute(configs[i], EGL_RED_SIZE) == 8 && attribute(configs[i], EGL_GREEN_SIZE) == 8
+                && attribute(configs[i], EGL_BLUE_SIZE) == 8 && attribute(configs[i], EGL_DEPTH_SIZE) == 24)
+                config = configs[i];
+        }
+        if (!config)
+            return fail("finding an 8-bit RGB configuration with a 24-bit depth buffer");
         const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
         surface_ = eglCreatePbufferSurface(display_, config, surfaceAttributes);
         if (surface_ == EGL_NO_SURFACE)
