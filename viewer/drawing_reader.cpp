@@ -1,6 +1,7 @@
 // Reads the town drawing ("town.fig", a fixed subset of XFig 3.2) into a
 // TownScene and maps it into the normalised square.
 
+#include "drawing_layout.h"
 #include "number_reader.h"
 #include "scene.h"
 
@@ -13,12 +14,6 @@ TownScene townScene;
 
 namespace {
 
-constexpr int headerLineCount = 9;
-constexpr int ellipseNumberCount = 20;
-constexpr int markerXNumber = 17; // start_x; start_y follows it
-constexpr int polylineHeaderCount = 16;
-constexpr int blocksInDrawing = 27;
-constexpr int segmentsInDrawing = 73;
 constexpr std::size_t lineBufferSize = 1000;
 
 // Reads the numbers of one drawing, so that the first failure is reported
@@ -66,7 +61,7 @@ private:
 bool skipHeader(std::FILE* file, const char* name)
 {
     std::vector<char> line(lineBufferSize);
-    for (int n = 1; n <= headerLineCount; ++n) {
+    for (int n = 1; n <= drawingHeaderLines; ++n) {
         readLine(file, line.data(), line.size());
         if (std::feof(file) || std::ferror(file)) {
             std::printf("%s: file ends early while reading header line %d\n", name, n);

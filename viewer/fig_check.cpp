@@ -1,5 +1,7 @@
 #include "fig_check.h"
 
+#include "drawing_layout.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,13 +11,9 @@
 namespace {
 
 // The subset: after the header, the two marker ellipses, the blocks and the roads.
-constexpr int markerObjects = 2;
-constexpr int blockObjects = 27;
-constexpr int roadObjects = 73;
-constexpr int firstBlockObject = markerObjects + 1;       // objects count from 1
-constexpr int firstRoadObject = firstBlockObject + blockObjects;
-constexpr int lastRoadObject = firstRoadObject + roadObjects - 1;
-constexpr int headerLines = 9;
+constexpr int firstBlockObject = markersInDrawing + 1; // objects count from 1
+constexpr int firstRoadObject = firstBlockObject + blocksInDrawing;
+constexpr int lastRoadObject = firstRoadObject + segmentsInDrawing - 1;
 constexpr int fewestBlockPoints = 4; // a triangle and its closing point
 
 // XFig 3.2 object codes.
@@ -52,8 +50,8 @@ constexpr unsigned places(std::initializer_list<int> list)
 }
 
 constexpr std::array<ObjectLayout, 5> objectLayouts{{
-    {ellipseCode, "an ellipse", "ellipse", 20, -1, -1, 16, places({9, 11})},
-    {polylineCode, "a polyline", "polyline", 16, 13, 15, -1, places({9})},
+    {ellipseCode, "an ellipse", "ellipse", ellipseNumberCount, -1, -1, markerXNumber - 1, places({9, 11})},
+    {polylineCode, "a polyline", "polyline", polylineHeaderCount, 13, 15, -1, places({9})},
     {splineCode, "a spline", "spline", 14, 11, 13, -1, places({9})},
     {textCode, "a text", "text", 13, -1, -1, -1, places({6, 7, 9, 10})},
     {arcCode, "an arc", "arc", 22, 12, -1, -1, places({9, 14, 15})},
@@ -167,7 +165,7 @@ private:
 
     void checkHeader()
     {
-        static const std::array<HeaderLine, headerLines> expected{{
+        static const std::array<HeaderLine, drawingHeaderLines> expected{{
             {"the version line '#FIG 3.2'",
              [](std::string_view t) { return t.substr(0, 8) == "#FIG 3.2" && (t.size() == 8 || t[8] == ' ' || t[8] == '\r' || t[8] == '\t'); }},
             {"the orientation, Landscape or Portrait", [](std::string_view t) { return oneOf(t, {"Landscape", "Portrait"}); }},
@@ -190,7 +188,7 @@ private:
              }},
         }};
         int at = 1;
-        for (int n = 1; n <= headerLines; ++n, ++at) {
+        for (int n = 1; n <= drawingHeaderLines; ++n, ++at) {
             if (at > lineCount()) {
                 fault(lineCount(), "the file ends in its header; an XFig 3.2 header has nine lines");
                 bodyStart_ = lineCount() + 1;
@@ -198,7 +196,7 @@ private:
             }
             // XFig keeps the figure's own comment between the transparent
             // colour and the resolution; the viewer skips nine lines only.
-            if (n == headerLines && isComment(line(at))) {
+            if (n == drawingHeaderLines && isComment(line(at))) {
                 const int first = at;
                 while (at <= lineCount() && isComment(line(at)))
                     ++at;
@@ -399,8 +397,6 @@ private:
 
     void checkOrderAndKinds()
     {
-        result_.roads.assign(roadObjects, RoadSegment{});
-        result_.roadKnown.assign(roadObjects, false);
         for (const FigObject& object : objects_) {
             if (object.number > lastRoadObject)
                 break;
@@ -435,17 +431,9 @@ private:
                           object.number, block, static_cast<double>(object.points.back().x),
                           static_cast<double>(object.points.back().y), static_cast<double>(object.points.front().x),
                           static_cast<double>(object.points.front().y));
-            } else {
-                const int road = object.number - firstRoadObject;
-                if (code != polylineCode || object.declaredPoints != 2) {
-                    fault(object.line, "object %d is %s; a road must be a polyline (code 2) with 2 points",
-                          object.number, kindOf(object).c_str());
-                    continue;
-                }
-                if (object.points.size() == 2) {
-                    result_.roads[static_cast<std::size_t>(road)] = {object.points[0], object.points[1]};
-                    result_.roadKnown[static_cast<std::size_t>(road)] = true;
-                }
+            } else if (code != polylineCode || object.declaredPoints != 2) {
+                fault(object.line, "object %d is %s; a road must be a polyline (code 2) with 2 points",
+                      object.number, kindOf(object).c_str());
             }
         }
         for (const Extra& extra : extras_) {
@@ -463,8 +451,8 @@ private:
             }
         }
         if (static_cast<int>(objects_.size()) < lastRoadObject)
-            fault(std::max(lineCount(), 1), "the drawing ends after object %zu; the viewer reads %d objects: 2 ellipses, %d blocks and %d roads",
-                  objects_.size(), lastRoadObject, blockObjects, roadObjects);
+            fault(std::max(lineCount(), 1), "the drawing ends after object %zu; the viewer reads %d objects: %d ellipses, %d blocks and %d roads",
+                  objects_.size(), lastRoadObject, markersInDrawing, blocksInDrawing, segmentsInDrawing);
     }
 
     void checkCounts()
@@ -481,12 +469,21 @@ private:
             if (count == wanted)
                 return;
             const int where = count > wanted ? found[static_cast<std::size_t>(wanted)]->line
-                : found.empty() ? bodyStart_ : found.back()->line;
+                : found.empty() ? lineCount() : found.back()->line;
             fault(std::max(1, std::min(where, std::max(lineCount(), 1))), "the drawing has %d %s; the viewer reads exactly %d",
                   count, what, wanted);
         };
-        report(blocks, blockObjects, "blocks (polylines of other than 2 points)");
-        report(roads, roadObjects, "roads (polylines of 2 points)");
+        report(blocks, blocksInDrawing, "blocks (polylines of other than 2 points)");
+        report(roads, segmentsInDrawing, "roads (polylines of 2 points)");
+        // The routes name the roads as their author numbered them: the
+        // two-point polylines in file order.
+        for (const FigObject* road : roads) {
+            const bool known = road->points.size() == 2
+                && std::all_of(road->points.begin(), road->points.end(),
+                               [](const RoadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+            result_.roads.push_back(known ? RoadSegment{road->points[0], road->points[1]} : RoadSegment{});
+            result_.roadKnown.push_back(known);
+        }
     }
 
     void checkMarkersOnRoads()
@@ -515,7 +512,7 @@ private:
     };
 
     std::vector<std::string_view> lines_;
-    int bodyStart_ = headerLines + 1;
+    int bodyStart_ = drawingHeaderLines + 1;
     std::vector<FigObject> objects_;
     std::vector<Extra> extras_;
     std::array<int, 2> markerLines_{};

@@ -16,8 +16,8 @@
 // What the route check needs from the drawing, in the file's own
 // coordinates read as the viewer reads them (floats).
 struct CheckedDrawing {
-    std::vector<RoadSegment> roads;        // the two-point polylines in road places
-    std::vector<bool> roadKnown;           // false where that place holds no road
+    std::vector<RoadSegment> roads;        // the two-point polylines, in file order
+    std::vector<bool> roadKnown;           // false where a road's points are missing
     std::array<std::optional<MarkerPoint>, 2> markers;
     std::vector<CheckFault> faults;        // in line order
 };
