@@ -1,4 +1,6 @@
-#include "headless_export.h"
+// The entry of routemap: the window, or the set-up alone with "--export".
+
+#include "set_up.h"
 #include "view.h"
 
 #include <cstring>
@@ -8,6 +10,6 @@ int main(int argc, char** argv)
     // "--export" alone runs the readers and the export without a window.
     // Anything else, including the words the calculator passes, opens the viewer.
     if (argc == 2 && std::strcmp(argv[1], "--export") == 0)
-        return runHeadlessExport();
+        return runSetUp() ? 0 : 1;
     return runViewer(argc, argv);
 }
