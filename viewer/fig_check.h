@@ -6,7 +6,7 @@
 // other than what the author drew is reported.
 
 #include "check_text.h"
-#include "scene.h"
+#include "town_scene.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,6 @@
 #include "gl_scene.h"
 
-#include "label_font.h"
-#include "scene.h"
+#include "records.h"
 #include "scene_content.h"
 
 #include <GL/gl.h>
@@ -36,19 +35,21 @@ public:
 
 } // namespace
 
-void prepareSceneGl()
+SetUpSteps sceneSetUpSteps()
 {
-    labelFont.build();
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_DEPTH_TEST);
-}
-
-void compileSceneList()
-{
-    GlSceneSink sink;
-    glNewList(sceneList, GL_COMPILE);
-    emitScene(townScene, routeTable, sink);
-    glEndList();
+    SetUpSteps steps;
+    steps.afterRoutes = [] {
+        labelFont.build();
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_DEPTH_TEST);
+    };
+    steps.beforeExport = [] {
+        GlSceneSink sink;
+        glNewList(sceneList, GL_COMPILE);
+        emitScene(townScene, routeTable, sink);
+        glEndList();
+    };
+    return steps;
 }
 
 void drawSceneFrame(ViewState& view)

@@ -1,6 +1,8 @@
+// The entry of routemap: the window, or one of the modes of the command line.
+
 #include "command_line.h"
-#include "headless_export.h"
 #include "offscreen_picture.h"
+#include "set_up.h"
 #include "svg_map.h"
 #include "town_check.h"
 #include "view.h"
@@ -14,7 +16,7 @@ int main(int argc, char** argv)
     case RunMode::window:
         return runViewer(argc, argv);
     case RunMode::exportFiles:
-        return runHeadlessExport();
+        return runSetUp() ? 0 : 1;
     case RunMode::picture:
         return runOffscreenPicture(request.file, request.width, request.height);
     case RunMode::svgMap:

@@ -2,9 +2,8 @@
 
 #include "gl_driver_pin.h"
 #include "gl_scene.h"
+#include "messages.h"
 #include "png_file.h"
-#include "road_export.h"
-#include "scene.h"
 #include "view_state.h"
 
 // Mesa's surfaceless EGL platform renders with the software rasteriser and
@@ -46,7 +45,7 @@ public:
 private:
     bool fail(const char* step)
     {
-        std::printf("cannot render offscreen: %s failed (EGL error 0x%04x)\n", step,
+        writeMessage("cannot render offscreen: %s failed (EGL error 0x%04x)\n", step,
                     static_cast<unsigned>(eglGetError()));
         return false;
     }
@@ -146,17 +145,11 @@ int runOffscreenPicture(const std::string& pngName, int width, int height)
         return 1;
     glViewport(0, 0, width, height);
 
-    // The window's set-up, in its order.
-    loadRoutes();
-    prepareSceneGl();
-    townScene.loadDrawing("town.fig");
-    reportInvalidRouteSegments(townScene, routeTable);
-    compileSceneList();
-    const bool exported = exportRoadGraph();
+    const bool exported = runSetUp(sceneSetUpSteps());
 
     drawSceneFrame(view);
     glFinish();
     const bool written = writePngFile(pngName, readFramebuffer(width, height));
-    std::fflush(stdout);
+    flushMessages();
     return written && exported ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "png_file.h"
 
+#include "messages.h"
 #include "replacement_file.h"
 
 #include <png.h>
@@ -44,7 +45,7 @@ bool writePngFile(const std::string& name, const RgbPicture& picture)
     if (!file.open())
         return false;
     if (!encodePng(file.stream(), picture, rows.data())) {
-        std::printf("cannot write %s: the PNG encoder failed\n", name.c_str());
+        writeMessage("cannot write %s: the PNG encoder failed\n", name.c_str());
         return false;
     }
     return file.finish() && file.commit();

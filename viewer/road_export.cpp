@@ -4,6 +4,8 @@
 #include "road_export.h"
 
 #include "matrix_cell.h"
+#include "messages.h"
+#include "records.h"
 #include "replacement_file.h"
 
 #include <algorithm>
@@ -141,7 +143,7 @@ void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
 
 std::optional<ExportScale> measureScale(const TownScene& scene)
 {
-    if (scene.segmentCount < 2 || static_cast<std::size_t>(scene.segmentCount) > scene.segments.size())
+    if (scene.segmentCount < 2)
         return std::nullopt;
     ExportScale scale;
     scale.segmentOneLength = static_cast<float>(drawnLength(scene.segments[1].start, scene.segments[1].end));
@@ -156,10 +158,10 @@ std::optional<ExportScale> exportScale(const TownScene& scene)
     const std::optional<ExportScale> scale = measureScale(scene);
     if (scale)
         return scale;
-    if (scene.segmentCount < 2 || static_cast<std::size_t>(scene.segmentCount) > scene.segments.size())
-        std::printf("no road network is loaded: len.txt and mat.csv are not written\n");
+    if (scene.segmentCount < 2)
+        writeMessage("no road network is loaded: len.txt and mat.csv are not written\n");
     else
-        std::printf("road segment 1 has no usable length, so there is no scale: len.txt and mat.csv are not written\n");
+        writeMessage("road segment 1 has no usable length, so there is no scale: len.txt and mat.csv are not written\n");
     return std::nullopt;
 }
 
@@ -226,8 +228,8 @@ bool exportRoadGraph()
     if (!scale)
         return false;
 
-    ReplacementFile lengths("len.txt");
-    ReplacementFile matrix("mat.csv");
+    ReplacementFile lengths(lengthsFileName);
+    ReplacementFile matrix(matrixFileName);
     if (!lengths.open() || !matrix.open())
         return false;
     writeRouteLengths(lengths.stream(), townScene, routeTable, *scale);

@@ -6,6 +6,7 @@
 
 #include "check_text.h"
 #include "fig_check.h"
+#include "route_table.h"
 
 #include <string_view>
 #include <vector>

@@ -2,14 +2,13 @@
 
 #include "scene_layout.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 
 void emitBlock(const BlockOutline& block, const char* label, SceneSink& sink)
 {
-    if (block.points.count <= 0)
+    if (block.points.head == nullptr)
         return;
     sink.color(0.0f, 0.5f, 0.5f);
     sink.begin(Primitive::lineLoop);
@@ -24,14 +23,12 @@ void emitBlock(const BlockOutline& block, const char* label, SceneSink& sink)
 }
 
 void emitRoute(const TownScene& scene, const std::vector<int32_t>& segments,
-               int32_t count, const RouteStyle& style, SceneSink& sink)
+               const RouteStyle& style, SceneSink& sink)
 {
     sink.color(style.red, style.green, style.blue);
     sink.begin(Primitive::lines);
-    const int32_t listed = std::min<int32_t>(count, static_cast<int32_t>(segments.size()));
-    for (int32_t i = 0; i < listed; ++i) {
-        const int32_t s = segments[i];
-        if (!routeSegmentValid(scene, s) || s >= static_cast<int32_t>(scene.segments.size()))
+    for (const int32_t s : segments) {
+        if (!routeSegmentValid(scene, s))
             continue;
         const RoadSegment& segment = scene.segments[s];
         sink.vertex(segment.start.x, segment.start.y, style.z);
@@ -48,14 +45,12 @@ void emitScene(const TownScene& scene, const RouteTable& routes, SceneSink& sink
     sink.pointSize(5.0f);
     sink.lineWidth(1.0f);
 
-    const int32_t blockCount = std::min<int32_t>(scene.blockCount, static_cast<int32_t>(scene.blocks.size()));
-    for (int32_t k = 0; k < blockCount; ++k) {
+    for (int32_t k = 0; k < scene.blockCount; ++k) {
         sink.part(ScenePart::block, k);
         emitBlock(scene.blocks[k], blockLabel(k), sink);
     }
 
-    const int32_t segmentCount = std::min<int32_t>(scene.segmentCount, static_cast<int32_t>(scene.segments.size()));
-    for (int32_t i = 0; i < segmentCount; ++i) {
+    for (int32_t i = 0; i < scene.segmentCount; ++i) {
         const RoadSegment& segment = scene.segments[i];
         sink.part(ScenePart::road, i);
         sink.color(0.0f, 0.3f, 0.0f);
@@ -68,7 +63,7 @@ void emitScene(const TownScene& scene, const RouteTable& routes, SceneSink& sink
     sink.lineWidth(3.0f);
     for (int r = 0; r < routeCountInTable; ++r) {
         sink.part(ScenePart::route, r);
-        emitRoute(scene, routes.routeSegments[r], routes.routeCounts[r], routeStyles[r], sink);
+        emitRoute(scene, routes.routeSegments[r], routeStyles[r], sink);
     }
 
     sink.color(1.0f, 1.0f, 1.0f);

@@ -3,7 +3,8 @@
 // sink: GL in the viewer, a recorder in the tests.
 
 #include "label_font.h"
-#include "scene.h"
+#include "route_table.h"
+#include "town_scene.h"
 
 enum class Primitive { lineLoop, lines, points };
 

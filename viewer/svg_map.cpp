@@ -1,9 +1,12 @@
 #include "svg_map.h"
 
+#include "messages.h"
+#include "records.h"
 #include "replacement_file.h"
 #include "road_export.h"
 #include "scene_content.h"
 #include "scene_layout.h"
+#include "set_up.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -358,17 +361,15 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, bool nu
 
 int runSvgMap(const std::string& name, bool numbers)
 {
-    loadRoutes();
-    townScene.loadDrawing("town.fig");
-    reportInvalidRouteSegments(townScene, routeTable);
+    const bool exported = runSetUp();
     if (townScene.segmentCount == 0) {
-        std::printf("no drawing is loaded: %s is not written\n", name.c_str());
+        writeMessage("no drawing is loaded: %s is not written\n", name.c_str());
         return 1;
     }
     const std::string text = svgMapText(townScene, routeTable, numbers);
     ReplacementFile file(name);
-    if (!file.open())
-        return 1;
-    std::fwrite(text.data(), 1, text.size(), file.stream());
-    return file.finish() && file.commit() ? 0 : 1;
+    const bool written = file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()
+        && file.finish() && file.commit();
+    flushMessages();
+    return written && exported ? 0 : 1;
 }

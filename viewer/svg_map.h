@@ -3,7 +3,8 @@
 // growing downward, as in XFig) as an SVG 1.1 drawing, from the same picture
 // content as the window.
 
-#include "scene.h"
+#include "route_table.h"
+#include "town_scene.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@
 // each route's colour and length as "len.txt" gives it.
 std::string svgMapText(const TownScene& scene, const RouteTable& routes, bool numbers);
 
-// Reads the routes and the drawing of the working folder as the window does
-// and writes the map to `name`. Returns 0 when it was written, 1 otherwise
-// (one line on stdout says why).
+// Runs the viewer's set-up in the working folder (so len.txt and mat.csv are
+// written as by the window) and writes the map to `name`. Returns 0 when all
+// three were written, 1 otherwise (one line says why).
 int runSvgMap(const std::string& name, bool numbers);

@@ -1,8 +1,11 @@
 #include "town_check.h"
 
 #include "fig_check.h"
+#include "messages.h"
 #include "number_reader.h"
 #include "route_check.h"
+#include "route_table.h"
+#include "town_scene.h"
 
 #include <cstdio>
 #include <optional>
@@ -10,8 +13,6 @@
 
 namespace {
 
-constexpr const char* drawingName = "town.fig";
-constexpr const char* routesName = "mars.dat";
 
 std::optional<std::string> readWholeFile(const char* name)
 {
@@ -41,23 +42,24 @@ std::vector<std::string> townCheckLines(std::string_view drawing, std::string_vi
 {
     const CheckedDrawing checked = checkDrawing(drawing);
     std::vector<std::string> lines;
-    appendLines(lines, drawingName, checked.faults);
-    appendLines(lines, routesName, checkRoutes(routes, checked));
+    appendLines(lines, drawingFileName, checked.faults);
+    appendLines(lines, routeFileName, checkRoutes(routes, checked));
     return lines;
 }
 
 int runTownCheck()
 {
-    const std::optional<std::string> drawing = readWholeFile(drawingName);
-    const std::optional<std::string> routes = readWholeFile(routesName);
+    const std::optional<std::string> drawing = readWholeFile(drawingFileName);
+    const std::optional<std::string> routes = readWholeFile(routeFileName);
     if (!drawing)
-        std::printf("file not found %s\n", drawingName);
+        writeMessage("file not found %s\n", drawingFileName);
     if (!routes)
-        std::printf("file not found %s\n", routesName);
+        writeMessage("file not found %s\n", routeFileName);
     if (!drawing || !routes)
         return 1;
     const std::vector<std::string> lines = townCheckLines(*drawing, *routes);
     for (const std::string& line : lines)
-        std::printf("%s\n", line.c_str());
+        writeMessage("%s\n", line.c_str());
+    flushMessages();
     return lines.empty() ? 0 : 1;
 }

@@ -1,17 +1,19 @@
+// The viewer's window: GLUT callbacks and the frame timer; the picture and
+// its camera are drawn by gl_scene.
+
 #include "view.h"
 
 #include "gl_driver_pin.h"
 #include "gl_scene.h"
-#include "road_export.h"
-#include "scene.h"
-#include "view_state.h"
+#include "messages.h"
+#include "records.h"
+#include "set_up.h"
 #include "window_title.h"
 
 #include <GL/freeglut.h>
 
 #include <malloc.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 static_assert(mouseLeftButton == GLUT_LEFT_BUTTON && mouseMiddleButton == GLUT_MIDDLE_BUTTON &&
@@ -24,8 +26,6 @@ constexpr const char* windowTitle = "Маршруты";
 constexpr unsigned frameIntervalMs = 10;
 constexpr int frameTimerValue = 1;
 constexpr unsigned char escapeKey = 27;
-
-ViewState viewState;
 
 void onDisplay()
 {
@@ -58,27 +58,14 @@ void onKeyboard(unsigned char key, int, int)
 void onMouse(int button, int state, int x, int y)
 {
     applyMouseEvent(viewState, button, state);
-    std::printf("%i %i %i %i\n", x, y, button, state);
+    writeMessage("%i %i %i %i\n", x, y, button, state);
     // A reader at the other end of a pipe sees each event as it happens.
-    std::fflush(stdout);
+    flushMessages();
 }
 
 void buildScene()
 {
-    viewState.spinStep = 0.0f;
-    viewState.zoomFactor = 1.0f;
-    loadRoutes();
-    viewState.distance = 2.0f;
-    viewState.angle = 180.0f;
-    viewState.mouseMode = spinMode;
-    prepareSceneGl();
-    townScene.loadDrawing("town.fig");
-    reportInvalidRouteSegments(townScene, routeTable);
-
-    compileSceneList();
-
-    exportRoadGraph();
-    std::fflush(stdout);
+    runSetUp(sceneSetUpSteps());
 }
 
 } // namespace
@@ -89,13 +76,11 @@ int runViewer(int argc, char** argv)
     // draws the labels; returning them to the system each time and faulting
     // them back in costs about a third of the frame rate. Keep them.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    viewState.windowWidth = 640.0f;
-    viewState.windowHeight = 480.0f;
     // GLUT takes its own options (-display, -geometry, ...); any other word,
     // such as the two the calculator passes, is left alone and ignored.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
+    glutInitWindowSize(static_cast<int>(viewState.windowWidth), static_cast<int>(viewState.windowHeight));
     glutInitWindowPosition(0, 0);
     glutCreateWindow(windowTitle);
     setUtf8WindowTitle(windowTitle);

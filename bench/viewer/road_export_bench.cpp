@@ -3,7 +3,9 @@
 // cells formatted with std::to_chars into one buffer.
 
 #include "road_export.h"
-#include "scene.h"
+#include "town_scene.h"
+#include "route_table.h"
+#include "records.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,9 @@
 // with a scene and routes, with the files going nowhere.
 
 #include "road_export.h"
-#include "scene.h"
+#include "town_scene.h"
+#include "route_table.h"
+#include "records.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -124,10 +124,8 @@ TEST_P(UnwritableFile, LeavesNoPartialFile)
                                            : std::string("--svg ") + GetParam().target);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.output.ends_with(std::string(GetParam().message) + "\n")) << result.output;
-    std::vector<std::string> expected = {"folder", "mars.dat", "town.fig"};
-    if (std::string(GetParam().name).starts_with("Picture"))
-        expected = {"folder", "len.txt", "mars.dat", "mat.csv", "town.fig"};
-    EXPECT_EQ(folder.names(), expected);
+    // The set-up's own files are written all the same.
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder", "len.txt", "mars.dat", "mat.csv", "town.fig"}));
     EXPECT_TRUE(fs::is_empty("folder"));
 }
 
@@ -149,7 +147,8 @@ TEST(RoutemapSvg, IsValidXmlAndTitlesEveryRoad)
     EXPECT_EQ(svg.output, townBox);
     EXPECT_EQ(run("xmllint --noout map.svg 2>&1").output, "");
     EXPECT_EQ(run("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"map.png", "map.svg", "mars.dat", "town.fig"}));
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"len.txt", "map.png", "map.svg", "mars.dat", "mat.csv", "town.fig"}));
 
     const std::string text = readText("map.svg");
     for (int k = 0; k < 73; ++k)
@@ -180,8 +179,8 @@ TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
 {
     ScratchFolder folder;
     copyShippedTown(folder.path());
+    // The same run writes len.txt, as the window's set-up does.
     ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
-    ASSERT_EQ(routemap("--export").exitCode, 0);
     const std::string text = readText("map.svg");
     const std::vector<std::string> lengths = lines(readText("len.txt"));
     ASSERT_EQ(lengths.size(), 6u);

@@ -2,7 +2,9 @@
 // Helpers of the town model tests: a scratch working folder, drawing fixtures
 // written as XFig text, and the state of the process-wide records.
 
-#include "scene.h"
+#include "town_scene.h"
+#include "route_table.h"
+#include "records.h"
 
 #include <array>
 #include <filesystem>

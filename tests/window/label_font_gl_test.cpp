@@ -20,6 +20,8 @@ constexpr int texelPixels = 10;
 
 using Rgb = std::array<unsigned char, 3>;
 
+LabelFont labelFont;
+
 class LabelFontGl : public testing::Test {
 protected:
     static void SetUpTestSuite() { labelFont.build(); }

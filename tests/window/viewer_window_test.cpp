@@ -2,7 +2,9 @@
 // its window read back pixel by pixel and driven with xdotool.
 
 #include "camera_model.h"
-#include "scene.h"
+#include "town_scene.h"
+#include "route_table.h"
+#include "records.h"
 #include "scene_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,6 @@
+#include "records.h"
+
+TownScene townScene;
+RouteTable routeTable;
+LabelFont labelFont;
+ViewState viewState;
