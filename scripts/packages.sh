@@ -7,6 +7,7 @@ RUN_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  libegl-dev libegl-mesa0 libpng-dev
   fonts-dejavu-core
 )
 TEST_PACKAGES=(
@@ -14,6 +15,7 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
+  librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev
   hyperfine
 )

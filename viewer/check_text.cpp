@@ -15,14 +15,20 @@ constexpr std::size_t longestQuotedToken = 24;
 
 } // namespace
 
-CheckFault checkFault(int line, const char* format, ...)
+CheckFault checkFaultList(int line, const char* format, std::va_list arguments)
 {
     char text[512];
-    va_list arguments;
-    va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
     return {line, text};
+}
+
+CheckFault checkFault(int line, const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    CheckFault fault = checkFaultList(line, format, arguments);
+    va_end(arguments);
+    return fault;
 }
 
 std::vector<std::string_view> textLines(std::string_view text)

@@ -2,6 +2,7 @@
 // What the drawing and route checks share: a text cut into numbered lines and
 // whitespace-separated tokens, and the lines they report.
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ struct CheckFault {
 
 // Formats a fault's text the printf way (the line is kept apart).
 CheckFault checkFault(int line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+CheckFault checkFaultList(int line, const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
 
 struct CheckToken {
     std::string_view text;

@@ -75,16 +75,21 @@ struct FigObject {
     int declaredPoints = 0;
     std::vector<CheckToken> pointTokens;
     std::vector<RoadPoint> points;
-    bool pointsComplete = true;
+    bool pointsComplete = false; // all its declared points were there
 
     // Only the objects up to the last road are read by the viewer.
     bool read() const { return number <= lastRoadObject; }
 };
 
+// Gives `value` only a number that takes the whole token.
 bool readWhole(std::string_view token, int& value)
 {
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return error == std::errc{} && end == token.data() + token.size();
+    int read = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), read);
+    if (error != std::errc{} || end != token.data() + token.size())
+        return false;
+    value = read;
+    return true;
 }
 
 // A number as the drawing reader's "%f" reads it, or nothing when that read
@@ -139,10 +144,12 @@ public:
     }
 
 private:
-    template <class... Args>
-    void fault(int line, const char* format, Args... args)
+    void fault(int line, const char* format, ...) __attribute__((format(printf, 3, 4)))
     {
-        result_.faults.push_back(checkFault(line, format, args...));
+        std::va_list arguments;
+        va_start(arguments, format);
+        result_.faults.push_back(checkFaultList(line, format, arguments));
+        va_end(arguments);
     }
 
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -425,7 +432,7 @@ private:
                 if (code != polylineCode || object.declaredPoints < fewestBlockPoints)
                     fault(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
                           kindOf(object).c_str(), block);
-                else if (object.pointsComplete && !closed(object))
+                else if (object.pointsComplete && !object.points.empty() && !closed(object))
                     fault(object.line,
                           "object %d (block %d) is not closed: its last point (%g %g) is not its first (%g %g)",
                           object.number, block, static_cast<double>(object.points.back().x),
