@@ -23,6 +23,7 @@ constexpr double margin = 24;
 constexpr double legendRow = 22;
 constexpr double numberSize = 10; // road numbers, user units
 constexpr double numberOffset = 5; // from the road's midpoint, across it
+constexpr double labelSizeOfCell = 0.85;
 
 struct Vertex {
     float x;
@@ -211,9 +212,10 @@ void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
     }
     svg.add("</g>\n<g id=\"labels\" fill=\"#ffff00\" font-family=\"monospace\" text-anchor=\"middle\">\n");
     for (const Label& label : sink.labels) {
-        // The window fits the label into cells of width to height 1 : 2;
-        // the text takes the cells' height and stands at their centre.
-        const double size = std::fabs(static_cast<double>(label.height.y)) * frame.scale;
+        // The window fits the label into cells of width to height 1 : 2 and
+        // its glyphs fill about two thirds of a cell's height; the text gets
+        // digits of that height and stands at the cells' centre.
+        const double size = labelSizeOfCell * std::fabs(static_cast<double>(label.height.y)) * frame.scale;
         const double cells = static_cast<double>(label.text.size());
         const double centreX = label.origin.x + 0.5 * cells * label.advance.x;
         const double centreY = label.origin.y + 0.5 * label.height.y;
