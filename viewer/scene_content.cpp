@@ -1,3 +1,5 @@
+// The picture of the scene in drawing order, handed to a sink.
+
 #include "scene_content.h"
 
 #include "scene_layout.h"
@@ -8,6 +10,7 @@ namespace {
 
 void emitBlock(const BlockOutline& block, const char* label, SceneSink& sink)
 {
+    // A block without points has no outline, no bounds and no label.
     if (block.points.head == nullptr)
         return;
     sink.color(0.0f, 0.5f, 0.5f);
@@ -16,9 +19,7 @@ void emitBlock(const BlockOutline& block, const char* label, SceneSink& sink)
         emitBlockLoop(block.points, [&sink](float x, float y) { sink.vertex(x, y, 0); });
     sink.end();
     sink.color(1.0f, 1.0f, 0.0f);
-    if (!bounds)
-        return;
-    if (const std::optional<LabelCell> cell = fitLabelCell(*bounds, std::strlen(label)))
+    if (const std::optional<LabelCell> cell = fitLabelCell(bounds.value(), std::strlen(label)))
         sink.text(cell->origin, cell->advance, cell->height, label);
 }
 

@@ -2,10 +2,8 @@
 // nodes, 4 million matrix cells), next to the floor of the format: the same
 // cells formatted with std::to_chars into one buffer.
 
-#include "road_export.h"
-#include "town_scene.h"
-#include "route_table.h"
 #include "records.h"
+#include "road_export.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 // routemap's command line: which words choose which mode.
 
 #include "command_line.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ struct CommandLineCase {
     bool numbers = false;
 };
 
-std::ostream& operator<<(std::ostream& out, const CommandLineCase& row)
-{
-    return out << row.name;
-}
+using tablerows::operator<<;
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -75,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"SvgWithoutFile", {"--svg"}, RunMode::usageError},
         CommandLineCase{"SizeOnSvg", {"--svg", "m.svg", "--size", "2x2"}, RunMode::usageError},
         CommandLineCase{"CheckWithAWord", {"--check", "town.fig"}, RunMode::usageError}),
-    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -21,35 +20,11 @@ const fs::path checkTownDir = CHECK_TOWN_DIR;
 const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
 const std::vector<std::string> shippedAndExport{"len.txt", "mars.dat", "mat.csv", "town.fig"};
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output; // standard output
-};
-
-// Runs a shell command line in the working folder and collects its output.
-ProgramRun run(const std::string& command)
-{
-    ProgramRun result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using tablerows::operator<<;
 
 ProgramRun routemap(const std::string& words)
 {
-    return run("\"" ROUTEMAP_PROGRAM "\" " + words);
-}
-
-void copyShippedTown(const fs::path& to)
-{
-    fs::copy_file(dataDir / "town.fig", to / "town.fig");
-    fs::copy_file(dataDir / "mars.dat", to / "mars.dat");
+    return runProgram("\"" ROUTEMAP_PROGRAM "\" " + words);
 }
 
 // Width and height from a PNG file's header, or 0 x 0 when it is no PNG.
@@ -78,7 +53,7 @@ std::size_t count(const std::string& text, const std::string& part)
 TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     const ProgramRun picture = routemap("--picture map.png --size 320x200");
     EXPECT_EQ(picture.exitCode, 0);
     EXPECT_EQ(picture.output, townBox);
@@ -95,7 +70,7 @@ TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
 TEST(RoutemapPicture, IsSixHundredFortyByFourHundredEightyUnlessSized)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     EXPECT_EQ(routemap("--picture map.png").exitCode, 0);
     EXPECT_EQ(pngSize("map.png"), std::make_pair(640u, 480u));
 }
@@ -106,18 +81,13 @@ struct UnwritableCase {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const UnwritableCase& row)
-{
-    return out << row.name;
-}
-
 class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
 
 // The target cannot be written: one line, exit status 1, nothing left behind.
 TEST_P(UnwritableFile, LeavesNoPartialFile)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     fs::create_directory("folder");
     const ProgramRun result = routemap(std::string(GetParam().name).starts_with("Picture")
                                            ? std::string("--picture ") + GetParam().target
@@ -136,17 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{"PictureOverAFolder", "folder", "cannot write folder: Is a directory"},
         UnwritableCase{"SvgInAMissingFolder", "missing/map.svg", "cannot write missing/map.svg: No such file or directory"},
         UnwritableCase{"SvgOverAFolder", "folder", "cannot write folder: Is a directory"}),
-    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST(RoutemapSvg, IsValidXmlAndTitlesEveryRoad)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     const ProgramRun svg = routemap("--svg map.svg");
     EXPECT_EQ(svg.exitCode, 0);
     EXPECT_EQ(svg.output, townBox);
-    EXPECT_EQ(run("xmllint --noout map.svg 2>&1").output, "");
-    EXPECT_EQ(run("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
+    EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
+    EXPECT_EQ(runProgram("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
     EXPECT_EQ(folder.names(),
               (std::vector<std::string>{"len.txt", "map.png", "map.svg", "mars.dat", "mat.csv", "town.fig"}));
 
@@ -161,7 +131,7 @@ TEST(RoutemapSvg, IsValidXmlAndTitlesEveryRoad)
 TEST(RoutemapSvg, StacksRoutesAsTheWindowAndMarkersAboveThem)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
     const std::string text = readText("map.svg");
     // Later in the file is drawn on top: route 3 farthest, route 2 nearest.
@@ -178,7 +148,7 @@ TEST(RoutemapSvg, StacksRoutesAsTheWindowAndMarkersAboveThem)
 TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     // The same run writes len.txt, as the window's set-up does.
     ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
     const std::string text = readText("map.svg");
@@ -195,9 +165,9 @@ TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
 TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 {
     ScratchFolder folder;
-    copyShippedTown(folder.path());
+    folder.copyShipped({"town.fig", "mars.dat"});
     ASSERT_EQ(routemap("--svg map.svg --numbers").exitCode, 0);
-    EXPECT_EQ(run("xmllint --noout map.svg 2>&1").output, "");
+    EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
     const std::string text = readText("map.svg");
     const std::string numbers = text.substr(text.find("id=\"road-numbers\""));
     // Drawn twice, a dark halo and the figure on it.
@@ -208,7 +178,7 @@ TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 TEST(RoutemapSvg, WithoutADrawingWritesNothing)
 {
     ScratchFolder folder;
-    fs::copy_file(dataDir / "mars.dat", folder.path() / "mars.dat");
+    folder.copyShipped({"mars.dat"});
     const ProgramRun svg = routemap("--svg map.svg");
     EXPECT_EQ(svg.exitCode, 1);
     EXPECT_TRUE(svg.output.starts_with("file not found town.fig\n")) << svg.output;
@@ -222,11 +192,6 @@ struct CheckRunCase {
     int exitCode;
     std::string output;
 };
-
-std::ostream& operator<<(std::ostream& out, const CheckRunCase& row)
-{
-    return out << row.name;
-}
 
 class RoutemapCheck : public ::testing::TestWithParam<CheckRunCase> {};
 
@@ -253,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         // object, comments, a compound, an open block, an arrow line, and a
         // route with a gap; each fault has its line.
         CheckRunCase{"SmallTownOfOnesOwn", checkTownDir, 1, readText(checkTownDir / "expected.txt")}),
-    [](const ::testing::TestParamInfo<CheckRunCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST(RoutemapCheck, MissingFilesAreNamed)
 {

@@ -47,10 +47,7 @@ struct CheckCase {
     std::vector<std::string> expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const CheckCase& row)
-{
-    return out << row.name;
-}
+using tablerows::operator<<;
 
 class TownCheck : public ::testing::TestWithParam<CheckCase> {};
 
@@ -156,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MarkerOffTheRoads",
                   [](Town& t) { t.line(10) = "1 3 0 2 1 1 30 -1 20 0.000 1 0.0000 610 600 90 90 610 600 700 600"; },
                   {"town.fig:10: marker 0 (the start point 610 600 of ellipse 1) lies on no road end point"}}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, TownCheck,
@@ -185,6 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mars.dat:1: route 0 has the count -2; the viewer takes it as an empty route"}},
         CheckCase{"NumbersAfterTheSixthRoute", [](Town& t) { t.routes += "1 0\n"; },
                   {"mars.dat:7: numbers after the sixth route; the viewer reads six routes and ignores the rest"}}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 } // namespace
