@@ -37,7 +37,7 @@ bool setSize(RunRequest& request, std::string_view value)
     return readSide(value.substr(0, times), request.width) && readSide(value.substr(times + 1), request.height);
 }
 
-constexpr OptionRow sizeOption{"--size", "WxH", "picture size in pixels (default 640x480)", setSize};
+constexpr OptionRow sizeOption{"--size", "WxH", "the picture's size in pixels", setSize};
 constexpr OptionRow numbersOption{"--numbers", nullptr, "print each road's segment number beside it", setNumbers};
 
 struct ModeRow {
@@ -94,8 +94,7 @@ RunRequest parseMode(const ModeRow& row, int argc, const char* const* argv)
             value = argv[++next];
         }
         if (!option->apply(request, value))
-            return usageError("'" + std::string(value) + "' is no " + option->operand + " size of 1 to "
-                              + std::to_string(largestPictureSide) + " pixels a side");
+            return usageError(std::string(option->word) + " wants " + option->operand + ", not '" + std::string(value) + "'");
     }
     return request;
 }
@@ -119,17 +118,19 @@ RunRequest parseCommandLine(int argc, const char* const* argv)
 
 void printUsage(std::FILE* out)
 {
-    std::fputs("Usage: routemap            open the viewer window\n", out);
+    std::fprintf(out, "Usage: routemap %-32s %s\n", "", "open the viewer window");
     for (const ModeRow& row : modeRows) {
         std::string words = row.word;
         if (row.operand)
             words = words + " " + row.operand;
         if (row.option)
             words = words + " [" + row.option->word + (row.option->operand ? std::string(" ") + row.option->operand : "") + "]";
-        std::fprintf(out, "       routemap %-40s %s\n", words.c_str(), row.meaning);
+        std::fprintf(out, "       routemap %-32s %s\n", words.c_str(), row.meaning);
         if (row.option)
-            std::fprintf(out, "         %-46s %s\n", row.option->word, row.option->meaning);
+            std::fprintf(out, "%18s%-30s %s\n", "", row.option->word, row.option->meaning);
     }
+    std::fprintf(out, "A picture is %dx%d pixels unless --size says otherwise (1 to %d a side).\n",
+                 defaultPictureWidth, defaultPictureHeight, largestPictureSide);
     std::fputs("Files are read from and written to the working folder.\n"
                "Exit status: 0 done (--check: the town checks clean), 1 a file could not be\n"
                "read or written (--check: faults were found), 2 usage error.\n",
