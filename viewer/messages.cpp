@@ -1,3 +1,5 @@
+// The message channel: printf-style lines to a sink that tests may swap.
+
 #include "messages.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// The one definition of each process-wide record of the viewer.
+
 #include "records.h"
 
 TownScene townScene;

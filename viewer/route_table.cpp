@@ -3,6 +3,7 @@
 
 #include "route_table.h"
 
+#include "input_file.h"
 #include "messages.h"
 #include "number_reader.h"
 #include "records.h"
@@ -68,16 +69,11 @@ bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
 
 void loadRoutes()
 {
-    std::FILE* file = openInputFile(routeFileName);
-    if (!file) {
-        writeMessage("file not found %s\n", routeFileName);
-        return;
-    }
     RouteTable table;
-    const bool read = readRoutes(file, routeFileName, table);
-    std::fclose(file);
-    // A broken file leaves no routes at all rather than a half-read table.
-    routeTable = read ? std::move(table) : RouteTable{};
+    // A broken file leaves no routes at all (table stays empty) rather than
+    // a half-read table.
+    if (readInputFile(routeFileName, readRoutes, table) != FileRead::notFound)
+        routeTable = std::move(table);
 }
 
 void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes)

@@ -1,3 +1,5 @@
+// Block loops, label cells, block labels and route styles of the picture.
+
 #include "scene_layout.h"
 
 #include "block_labels.h"

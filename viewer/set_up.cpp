@@ -1,3 +1,5 @@
+// The set-up sequence shared by the window and the headless modes.
+
 #include "set_up.h"
 
 #include "messages.h"

@@ -4,6 +4,7 @@
 #include "town_scene.h"
 
 #include "bounds.h"
+#include "input_file.h"
 #include "messages.h"
 #include "drawing_layout.h"
 #include "number_reader.h"
@@ -19,34 +20,26 @@ namespace {
 constexpr std::size_t lineBufferSize = 1000;
 
 // Where in the drawing a number was being read, for the message that reports
-// a number that could not be read.
+// a number that could not be read: "the header of block 3", "point 2 of
+// block 3".
 struct DrawingPlace {
-    enum Part { markerEllipse, blockHeader, blockPoint, roadHeader, roadPoints };
-    Part part;
-    int index;     // the marker, block or road segment
-    int point = 0; // for blockPoint: counted from 1
+    const char* part;   // "ellipse", "header" or "points"; unused for one point
+    const char* object; // "marker", "block" or "road segment"
+    int index;
+    int point = 0; // one point of a block, counted from 1
 };
+
+constexpr const char* markerObject = "marker";
+constexpr const char* blockObject = "block";
+constexpr const char* roadObject = "road segment";
 
 void reportUnreadNumber(const char* name, NumberRead result, const DrawingPlace& place)
 {
     writeMessage("%s: %s while reading ", name, describeNumberRead(result));
-    switch (place.part) {
-    case DrawingPlace::markerEllipse:
-        writeMessage("the ellipse of marker %d\n", place.index);
-        break;
-    case DrawingPlace::blockHeader:
-        writeMessage("the header of block %d\n", place.index);
-        break;
-    case DrawingPlace::blockPoint:
-        writeMessage("point %d of block %d\n", place.point, place.index);
-        break;
-    case DrawingPlace::roadHeader:
-        writeMessage("the header of road segment %d\n", place.index);
-        break;
-    case DrawingPlace::roadPoints:
-        writeMessage("the points of road segment %d\n", place.index);
-        break;
-    }
+    if (place.point > 0)
+        writeMessage("point %d of %s %d\n", place.point, place.object, place.index);
+    else
+        writeMessage("the %s of %s %d\n", place.part, place.object, place.index);
 }
 
 // Reads the numbers of one drawing, so that the first failure is reported
@@ -100,9 +93,9 @@ bool skipHeader(std::FILE* file, const char* name)
     return true;
 }
 
-bool readEllipse(DrawingNumbers& numbers, int marker, MarkerPoint& out)
+bool readEllipse(DrawingNumbers& numbers, int index, MarkerPoint& out)
 {
-    const DrawingPlace place{DrawingPlace::markerEllipse, marker};
+    const DrawingPlace place{"ellipse", markerObject, index};
     float value = 0;
     for (int n = 1; n <= ellipseNumberCount; ++n) {
         if (!numbers.read(value, place))
@@ -115,15 +108,15 @@ bool readEllipse(DrawingNumbers& numbers, int marker, MarkerPoint& out)
     return true;
 }
 
-bool readBlock(DrawingNumbers& numbers, int block, BlockOutline& out)
+bool readBlock(DrawingNumbers& numbers, int index, BlockOutline& out)
 {
     float npoints = 0;
-    if (!numbers.readObject(polylineHeaderCount, {DrawingPlace::blockHeader, block}, &npoints))
+    if (!numbers.readObject(polylineHeaderCount, {"header", blockObject, index}, &npoints))
         return false;
     // The file's point count may be any number; as many pairs are read as
     // are needed for the count of points read to reach it.
     for (int read = 0; static_cast<float>(read) < npoints; ++read) {
-        const DrawingPlace place{DrawingPlace::blockPoint, block, read + 1};
+        const DrawingPlace place{nullptr, blockObject, index, read + 1};
         float x = 0;
         float y = 0;
         if (!numbers.read(x, place) || !numbers.read(y, place))
@@ -133,11 +126,11 @@ bool readBlock(DrawingNumbers& numbers, int block, BlockOutline& out)
     return true;
 }
 
-bool readRoad(DrawingNumbers& numbers, int segment, RoadSegment& out)
+bool readRoad(DrawingNumbers& numbers, int index, RoadSegment& out)
 {
     // A road is always two points, whatever its header's count says.
-    const DrawingPlace points{DrawingPlace::roadPoints, segment};
-    return numbers.readObject(polylineHeaderCount, {DrawingPlace::roadHeader, segment})
+    const DrawingPlace points{"points", roadObject, index};
+    return numbers.readObject(polylineHeaderCount, {"header", roadObject, index})
         && numbers.read(out.start.x, points) && numbers.read(out.start.y, points)
         && numbers.read(out.end.x, points) && numbers.read(out.end.y, points);
 }
@@ -253,20 +246,13 @@ bool readDrawing(std::FILE* file, const char* name, TownScene& out)
 
 void TownScene::loadDrawing(const char* path)
 {
-    std::FILE* file = openInputFile(path);
-    if (!file) {
-        writeMessage("file not found %s\n", path);
-        return;
-    }
     TownScene scene;
-    const bool read = readDrawing(file, path, scene);
-    std::fclose(file);
-    if (!read) {
-        // Never half a drawing: what was read is dropped.
-        *this = TownScene{};
+    const FileRead result = readInputFile(path, readDrawing, scene);
+    if (result == FileRead::notFound)
         return;
-    }
-    scene.normalize();
+    // Never half a drawing: a broken one leaves the scene empty.
+    if (result == FileRead::read)
+        scene.normalize();
     *this = std::move(scene);
 }
 

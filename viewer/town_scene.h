@@ -44,8 +44,9 @@ struct TownScene {
     std::vector<BlockOutline> blocks;
     int32_t blockCount = 0;
 
-    // Reads the drawing at path and normalises it; a file that cannot be
-    // read leaves the scene empty (see the reader for the messages).
+    // Reads the drawing at path and normalises it. A file that cannot be
+    // opened leaves the scene as it was; one that cannot be read whole
+    // leaves it empty (one message says why).
     void loadDrawing(const char* path);
     // Prints the blocks' bounding box and maps the scene into -1..1.
     void normalize();

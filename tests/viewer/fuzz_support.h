@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 // Every count equals the size of its table: drawing and export rely on it.
 inline bool countsMatchTables(const TownScene& scene)

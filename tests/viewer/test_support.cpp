@@ -73,9 +73,8 @@ std::vector<Point> rectangle(float minX, float minY, float maxX, float maxY)
 std::vector<Point> listPoints(const PointList& list)
 {
     std::vector<Point> points;
-    const PointNode* node = list.head;
-    for (int32_t n = 0; n < list.count && node; ++n, node = node->next)
-        points.emplace_back(node->x, node->y);
+    for (const PointNode& node : list)
+        points.emplace_back(node.x, node.y);
     return points;
 }
 
