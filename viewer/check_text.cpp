@@ -1,3 +1,5 @@
+// Lines, tokens and fault texts of the drawing and route checks.
+
 #include "check_text.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// routemap's modes and their options, one table row each.
+
 #include "command_line.h"
 
 #include <array>

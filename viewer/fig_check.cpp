@@ -1,3 +1,5 @@
+// The town drawing read with XFig 3.2's structure and held against the subset the viewer reads.
+
 #include "fig_check.h"
 
 #include "drawing_layout.h"

@@ -1,3 +1,5 @@
+// The picture in GL: the set-up's steps that build display list 1, and one frame of it.
+
 #include "gl_scene.h"
 
 #include "records.h"

@@ -1,3 +1,5 @@
+// The window's first frame drawn into a surfaceless EGL pbuffer and saved as PNG.
+
 #include "offscreen_picture.h"
 
 #include "gl_driver_pin.h"

@@ -1,3 +1,5 @@
+// PNG files through libpng, replacing an old copy only when complete.
+
 #include "png_file.h"
 
 #include "messages.h"

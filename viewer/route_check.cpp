@@ -1,3 +1,5 @@
+// The route file read as "%i" reads it and held against the drawing's roads.
+
 #include "route_check.h"
 
 #include "drawing_layout.h"

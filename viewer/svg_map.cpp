@@ -1,3 +1,5 @@
+// The SVG top view: the picture content collected by part and written in the drawing's plane.
+
 #include "svg_map.h"
 
 #include "messages.h"

@@ -1,33 +1,33 @@
+// `routemap --check`: both files read whole, checked, and the faults printed.
+
 #include "town_check.h"
 
 #include "fig_check.h"
+#include "input_file.h"
 #include "messages.h"
-#include "number_reader.h"
 #include "route_check.h"
 #include "route_table.h"
 #include "town_scene.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
-
-std::optional<std::string> readWholeFile(const char* name)
+// The whole text of a file; a read error leaves `out` untouched.
+bool readWholeText(std::FILE* file, const char* name, std::string& out)
 {
-    std::FILE* file = openInputFile(name);
-    if (!file)
-        return std::nullopt;
     std::string text;
     char buffer[1 << 16];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
         text.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return text;
+    if (std::ferror(file)) {
+        writeMessage("cannot read %s\n", name);
+        return false;
+    }
+    out = std::move(text);
+    return true;
 }
 
 void appendLines(std::vector<std::string>& lines, const char* name, const std::vector<CheckFault>& faults)
@@ -49,15 +49,15 @@ std::vector<std::string> townCheckLines(std::string_view drawing, std::string_vi
 
 int runTownCheck()
 {
-    const std::optional<std::string> drawing = readWholeFile(drawingFileName);
-    const std::optional<std::string> routes = readWholeFile(routeFileName);
-    if (!drawing)
-        writeMessage("file not found %s\n", drawingFileName);
-    if (!routes)
-        writeMessage("file not found %s\n", routeFileName);
-    if (!drawing || !routes)
+    std::string drawing;
+    std::string routes;
+    const bool drawingRead = readInputFile(drawingFileName, readWholeText, drawing) == FileRead::read;
+    const bool routesRead = readInputFile(routeFileName, readWholeText, routes) == FileRead::read;
+    if (!drawingRead || !routesRead) {
+        flushMessages();
         return 1;
-    const std::vector<std::string> lines = townCheckLines(*drawing, *routes);
+    }
+    const std::vector<std::string> lines = townCheckLines(drawing, routes);
     for (const std::string& line : lines)
         writeMessage("%s\n", line.c_str());
     flushMessages();
