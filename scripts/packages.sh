@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
-  librsvg2-bin libxml2-utils
+  librsvg2-bin libxml2-utils w3c-sgml-lib
   clang libclang-rt-14-dev
   hyperfine
 )

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{"SvgOverAFolder", "folder", "cannot write folder: Is a directory"}),
     rowName);
 
-TEST(RoutemapSvg, IsValidXmlAndTitlesEveryRoad)
+TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
 {
     ScratchFolder folder;
     folder.copyShipped({"town.fig", "mars.dat"});
@@ -116,6 +116,7 @@ TEST(RoutemapSvg, IsValidXmlAndTitlesEveryRoad)
     EXPECT_EQ(svg.exitCode, 0);
     EXPECT_EQ(svg.output, townBox);
     EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
+    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " map.svg 2>&1").output, "");
     EXPECT_EQ(runProgram("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
     EXPECT_EQ(folder.names(),
               (std::vector<std::string>{"len.txt", "map.png", "map.svg", "mars.dat", "mat.csv", "town.fig"}));
@@ -167,7 +168,7 @@ TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
     ScratchFolder folder;
     folder.copyShipped({"town.fig", "mars.dat"});
     ASSERT_EQ(routemap("--svg map.svg --numbers").exitCode, 0);
-    EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
+    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " map.svg 2>&1").output, "");
     const std::string text = readText("map.svg");
     const std::string numbers = text.substr(text.find("id=\"road-numbers\""));
     // Drawn twice, a dark halo and the figure on it.
