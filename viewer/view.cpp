@@ -6,7 +6,7 @@
 #include "gl_driver_pin.h"
 #include "messages.h"
 #include "records.h"
-#include "scene_content.h"
+#include "scene_list.h"
 #include "set_up.h"
 #include "window_title.h"
 
@@ -24,33 +24,9 @@ static_assert(mouseDown == GLUT_DOWN && mouseUp == GLUT_UP);
 namespace {
 
 constexpr const char* windowTitle = "Маршруты";
-constexpr GLuint sceneList = 1;
 constexpr unsigned frameIntervalMs = 10;
 constexpr int frameTimerValue = 1;
 constexpr unsigned char escapeKey = 27;
-
-// Records the picture into the display list being compiled.
-class GlSceneSink final : public SceneSink {
-public:
-    void color(float red, float green, float blue) override { glColor3f(red, green, blue); }
-    void pointSize(float size) override { glPointSize(size); }
-    void lineWidth(float width) override { glLineWidth(width); }
-    void begin(Primitive primitive) override
-    {
-        switch (primitive) {
-        case Primitive::lineLoop: glBegin(GL_LINE_LOOP); break;
-        case Primitive::lines: glBegin(GL_LINES); break;
-        case Primitive::points: glBegin(GL_POINTS); break;
-        }
-    }
-    void vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
-    void end() override { glEnd(); }
-    void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
-              const char* label) override
-    {
-        labelFont.drawText(origin, advance, height, label);
-    }
-};
 
 void onDisplay()
 {
@@ -102,17 +78,8 @@ void onMouse(int button, int state, int x, int y)
 void buildScene()
 {
     SetUpSteps steps;
-    steps.afterRoutes = [] {
-        labelFont.build();
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_DEPTH_TEST);
-    };
-    steps.beforeExport = [] {
-        GlSceneSink sink;
-        glNewList(sceneList, GL_COMPILE);
-        emitScene(townScene, routeTable, sink);
-        glEndList();
-    };
+    steps.afterRoutes = prepareSceneGl;
+    steps.beforeExport = compileSceneList;
     runSetUp(steps);
 }
 
