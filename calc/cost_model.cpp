@@ -194,10 +194,9 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
     r.PaymentRecommendedC = static_cast<long double>(wholePayment) + 0.5L;
     r.TicketPrice = RoundTiesToEven(static_cast<long double>(f.WorkDays) * r.Payment);
 
-    constexpr int32_t speedsKmh[] = {20, 30, 40, 50};
     for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
         ScheduleRow& row = r.Schedule[k];
-        row.SpeedKmh = speedsKmh[k];
+        row.SpeedKmh = ScheduleSpeedsKmh[k];
         row.Departure = DepartureAt(row.SpeedKmh, mileageAll, f.BusCount, arrival);
         row.Arrival = arrival;
     }

@@ -15,22 +15,28 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be x87 extended precision (64-bit significand)");
 
 // Texts of the twelve input fields and the two check boxes, as typed.
+// A new one starts with the form's default texts (from the field table).
 struct CostInputs {
-    std::string Students = "450";
-    std::string BusCapacity = "50";
-    std::string BusCount = "-";
-    std::string MileageAll = "212";
-    std::string MileageToParking = "20,5";
-    std::string FuelRate = "20";
-    std::string FuelPrice = "14,2";
-    std::string DriverSalary = "2000";
-    std::string ConductorSalary = "1000";
-    std::string Depreciation = "1000";
-    std::string WorkDays = "24";
-    std::string ClassStart = "08:15";
-    bool WithConductor = true;
-    bool WithDepreciation = true;
+    CostInputs();
+
+    std::string Students;
+    std::string BusCapacity;
+    std::string BusCount;
+    std::string MileageAll;
+    std::string MileageToParking;
+    std::string FuelRate;
+    std::string FuelPrice;
+    std::string DriverSalary;
+    std::string ConductorSalary;
+    std::string Depreciation;
+    std::string WorkDays;
+    std::string ClassStart;
+    bool WithConductor;
+    bool WithDepreciation;
 };
+
+// The average speeds of the timetable's rows, km/h.
+inline constexpr std::array<int32_t, 4> ScheduleSpeedsKmh{20, 30, 40, 50};
 
 // One timetable row: speed and times in minutes after midnight.
 struct ScheduleRow {
@@ -58,7 +64,7 @@ struct CostReport {
     int64_t TicketPrice = 0;
     double MoneyDay = 0;
     double MoneyMonth = 0;
-    std::array<ScheduleRow, 4> Schedule{};
+    std::array<ScheduleRow, ScheduleSpeedsKmh.size()> Schedule{};
     CostBreakdown Breakdown;
 
     std::string PaymentText;

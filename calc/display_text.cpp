@@ -131,5 +131,5 @@ std::string ClockText(int64_t minutes)
 
 std::string WithRoubles(const std::string& number)
 {
-    return number + " руб";
+    return number + " " + RoublesUnit;
 }

@@ -22,5 +22,8 @@ std::string IntegerText(int64_t value);
 // count is "-" and the text of its magnitude (-115 -> "-1:55").
 std::string ClockText(int64_t minutes);
 
+// The currency word of every money amount.
+inline constexpr char RoublesUnit[] = "руб";
+
 // A money text: the number's text, a blank and the currency word.
 std::string WithRoubles(const std::string& number);

@@ -71,7 +71,7 @@ void BuildControls(QWidget* form, std::span<const ControlEntry> table);
 
 // A control created by BuildControls, looked up by name.
 template <class W>
-W* Control(QWidget* form, const char* name)
+W* Control(const QWidget* form, const char* name)
 {
     W* widget = form->findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT_X(widget, "Control", name);

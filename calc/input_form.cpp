@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
+#include "fields.h"
 #include "form_builder.h"
 #include "help_popup.h"
 #include "message_boxes.h"
@@ -12,62 +15,59 @@
 
 namespace {
 
-using K = ControlKind;
-using F = KeyFilterKind;
-
-const ControlEntry kInputControls[] = {
-    {.kind = K::Label, .name = "Label1", .rect = {8, 8, 537, 25}, .text = "Исходные данные",
-     .style = TextStyle::Bold, .centred = true},
-    {.kind = K::Label, .name = "Label2", .rect = {8, 40, 433, 25}, .text = "Количество студентов, чел"},
-    {.kind = K::Edit, .name = "Edit1", .rect = {448, 40, 97, 25}, .text = "450", .tabOrder = 1,
-     .filter = F::Integer, .helpContext = 2},
-    {.kind = K::Label, .name = "Label3", .rect = {8, 64, 433, 25},
-     .text = "Вместимость одного автобуса, чел"},
-    {.kind = K::Edit, .name = "Edit2", .rect = {448, 64, 97, 25}, .text = "50", .tabOrder = 2,
-     .filter = F::Integer, .helpContext = 3},
-    {.kind = K::Label, .name = "Label11", .rect = {8, 88, 433, 25},
-     .text = "Оптимальное количество автобусов"},
-    {.kind = K::Edit, .name = "Edit12", .rect = {448, 88, 97, 24}, .text = "-", .tabOrder = 14,
-     .filter = F::Integer},
-    {.kind = K::Label, .name = "Label4", .rect = {8, 136, 433, 25},
-     .text = "Дневной пробег всех автобусов (до места назначения), км"},
-    {.kind = K::Edit, .name = "Edit3", .rect = {448, 136, 97, 25}, .text = "212", .tabOrder = 3,
-     .filter = F::Decimal},
-    {.kind = K::Label, .name = "Label9", .rect = {8, 160, 433, 25},
-     .text = "Дневной пробег одного автобуса (до места стоянки), км"},
-    {.kind = K::Edit, .name = "Edit10", .rect = {448, 160, 97, 25}, .text = "20,5", .tabOrder = 12,
-     .filter = F::Decimal},
-    {.kind = K::Label, .name = "Label5", .rect = {8, 200, 433, 25},
-     .text = "Расход бензина одним автобусом, л на 100 км"},
-    {.kind = K::Edit, .name = "Edit4", .rect = {448, 200, 97, 25}, .text = "20", .tabOrder = 4,
-     .filter = F::Decimal},
-    {.kind = K::Label, .name = "Label6", .rect = {8, 224, 433, 25},
-     .text = "Цена одного литра бензина, руб"},
-    {.kind = K::Edit, .name = "Edit5", .rect = {448, 224, 97, 25}, .text = "14,2", .tabOrder = 5,
-     .filter = F::Decimal},
-    {.kind = K::Label, .name = "Label7", .rect = {8, 248, 433, 25},
-     .text = "Месячная зарплата водителя, руб в месяц на 1 чел"},
-    {.kind = K::Edit, .name = "Edit6", .rect = {448, 248, 97, 25}, .text = "2000", .tabOrder = 6,
-     .filter = F::Decimal},
-    {.kind = K::CheckBox, .name = "CheckBox1", .rect = {8, 272, 433, 25},
-     .text = "Месячная зарплата кондуктора, руб в месяц на 1 чел", .tabOrder = 0, .checked = true},
-    {.kind = K::Edit, .name = "Edit7", .rect = {448, 272, 97, 25}, .text = "1000", .tabOrder = 7,
-     .filter = F::Decimal},
-    {.kind = K::CheckBox, .name = "CheckBox2", .rect = {8, 296, 433, 25},
-     .text = "Отчисления на амортизацию, руб в месяц на 1 автобус", .tabOrder = 9, .checked = true},
-    {.kind = K::Edit, .name = "Edit8", .rect = {448, 296, 97, 25}, .text = "1000", .tabOrder = 8,
-     .filter = F::Decimal},
-    {.kind = K::Label, .name = "Label8", .rect = {8, 344, 433, 25},
-     .text = "Количество рабочих дней в месяце"},
-    {.kind = K::Edit, .name = "Edit9", .rect = {447, 344, 97, 25}, .text = "24", .tabOrder = 11,
-     .filter = F::Integer},
-    {.kind = K::Label, .name = "Label10", .rect = {8, 368, 433, 25},
-     .text = "Время начала занятий, ЧЧ:ММ"},
-    {.kind = K::Edit, .name = "Edit11", .rect = {447, 368, 97, 25}, .text = "08:15", .tabOrder = 13,
-     .filter = F::Time},
-    {.kind = K::Button, .name = "Button1", .rect = {160, 408, 233, 25}, .text = "Рассчитать",
-     .tabOrder = 10},
+// Where each field stands, top to bottom: the control that carries its
+// caption (a label, or the check box that decides on the field) and its edit
+// field, keyed by the edit's name. Texts, key filters and help contexts come
+// from the field table.
+struct FieldPlace {
+    const char* edit;
+    const char* caption;
+    ControlRect captionRect;
+    ControlRect editRect;
+    int editTab;
+    int captionTab = -1;  // check boxes only; labels take no focus
 };
+
+const FieldPlace kFieldPlaces[] = {
+    {"Edit1", "Label2", {8, 40, 433, 25}, {448, 40, 97, 25}, 1},
+    {"Edit2", "Label3", {8, 64, 433, 25}, {448, 64, 97, 25}, 2},
+    {"Edit12", "Label11", {8, 88, 433, 25}, {448, 88, 97, 24}, 14},
+    {"Edit3", "Label4", {8, 136, 433, 25}, {448, 136, 97, 25}, 3},
+    {"Edit10", "Label9", {8, 160, 433, 25}, {448, 160, 97, 25}, 12},
+    {"Edit4", "Label5", {8, 200, 433, 25}, {448, 200, 97, 25}, 4},
+    {"Edit5", "Label6", {8, 224, 433, 25}, {448, 224, 97, 25}, 5},
+    {"Edit6", "Label7", {8, 248, 433, 25}, {448, 248, 97, 25}, 6},
+    {"Edit7", "CheckBox1", {8, 272, 433, 25}, {448, 272, 97, 25}, 7, 0},
+    {"Edit8", "CheckBox2", {8, 296, 433, 25}, {448, 296, 97, 25}, 8, 9},
+    {"Edit9", "Label8", {8, 344, 433, 25}, {447, 344, 97, 25}, 11},
+    {"Edit11", "Label10", {8, 368, 433, 25}, {447, 368, 97, 25}, 13},
+};
+
+// The heading, each field's caption and edit, and the button, in the order
+// they are created.
+std::vector<ControlEntry> InputControls()
+{
+    std::vector<ControlEntry> controls{
+        {.kind = ControlKind::Label, .name = "Label1", .rect = {8, 8, 537, 25},
+         .text = "Исходные данные", .style = TextStyle::Bold, .centred = true}};
+    for (const FieldPlace& place : kFieldPlaces) {
+        const InputField& field = *InputFieldByControl(place.edit);
+        ControlEntry caption{.kind = ControlKind::Label, .name = place.caption,
+                             .rect = place.captionRect, .text = field.Caption};
+        if (const CheckField* box = CheckFieldByControl(place.caption)) {
+            caption.kind = ControlKind::CheckBox;
+            caption.tabOrder = place.captionTab;
+            caption.checked = box->DefaultChecked;
+        }
+        controls.push_back(caption);
+        controls.push_back({.kind = ControlKind::Edit, .name = place.edit, .rect = place.editRect,
+                            .text = field.DefaultText, .tabOrder = place.editTab,
+                            .filter = field.Filter, .helpContext = field.HelpContext});
+    }
+    controls.push_back({.kind = ControlKind::Button, .name = "Button1", .rect = {160, 408, 233, 25},
+                        .text = "Рассчитать", .tabOrder = 10});
+    return controls;
+}
 
 std::string TextOf(const QLineEdit* edit)
 {
@@ -82,20 +82,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     SetFormBackground(this, palette().color(QPalette::Button));
     setFont(VerdanaFont());
 
-    BuildControls(this, kInputControls);
+    BuildControls(this, InputControls());
     CheckBox1 = Control<QCheckBox>(this, "CheckBox1");
-    CheckBox2 = Control<QCheckBox>(this, "CheckBox2");
     Edit1 = Control<QLineEdit>(this, "Edit1");
     Edit2 = Control<QLineEdit>(this, "Edit2");
     Edit3 = Control<QLineEdit>(this, "Edit3");
-    Edit4 = Control<QLineEdit>(this, "Edit4");
-    Edit5 = Control<QLineEdit>(this, "Edit5");
-    Edit6 = Control<QLineEdit>(this, "Edit6");
-    Edit7 = Control<QLineEdit>(this, "Edit7");
-    Edit8 = Control<QLineEdit>(this, "Edit8");
-    Edit9 = Control<QLineEdit>(this, "Edit9");
-    Edit10 = Control<QLineEdit>(this, "Edit10");
-    Edit11 = Control<QLineEdit>(this, "Edit11");
     Edit12 = Control<QLineEdit>(this, "Edit12");
     Button1 = Control<QPushButton>(this, "Button1");
 
@@ -130,20 +121,10 @@ void TForm1::EditsChange()
 CostInputs TForm1::GatherInputs() const
 {
     CostInputs inputs;
-    inputs.Students = TextOf(Edit1);
-    inputs.BusCapacity = TextOf(Edit2);
-    inputs.BusCount = TextOf(Edit12);
-    inputs.MileageAll = TextOf(Edit3);
-    inputs.MileageToParking = TextOf(Edit10);
-    inputs.FuelRate = TextOf(Edit4);
-    inputs.FuelPrice = TextOf(Edit5);
-    inputs.DriverSalary = TextOf(Edit6);
-    inputs.ConductorSalary = TextOf(Edit7);
-    inputs.Depreciation = TextOf(Edit8);
-    inputs.WorkDays = TextOf(Edit9);
-    inputs.ClassStart = TextOf(Edit11);
-    inputs.WithConductor = CheckBox1->isChecked();
-    inputs.WithDepreciation = CheckBox2->isChecked();
+    for (const InputField& field : InputFields())
+        inputs.*field.Member = TextOf(Control<QLineEdit>(this, field.Control));
+    for (const CheckField& box : CheckFields())
+        inputs.*box.Member = Control<QCheckBox>(this, box.Control)->isChecked();
     return inputs;
 }
 

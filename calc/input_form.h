@@ -22,6 +22,9 @@ public:
     void Button1Click();
     void EditsChange();
 
+    // The field texts and check states as they stand, for the cost model.
+    CostInputs GatherInputs() const;
+
 signals:
     void closed();
 
@@ -30,21 +33,13 @@ protected:
 
 private:
     void FormCreate();
-    CostInputs GatherInputs() const;
 
+    // The controls the handlers work with; GatherInputs finds the fields
+    // by the names in the field table.
     QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QLineEdit* Edit6;
-    QLineEdit* Edit7;
-    QLineEdit* Edit8;
-    QLineEdit* Edit9;
-    QLineEdit* Edit10;
-    QLineEdit* Edit11;
     QLineEdit* Edit12;
     QPushButton* Button1;
 

@@ -6,10 +6,11 @@
 #include <QLineEdit>
 #include <QList>
 
+#include "digits.h"
+
 namespace {
 
 bool IsControl(unsigned char key) { return key >= 1 && key <= 31; }
-bool IsDigit(unsigned char key) { return key >= '0' && key <= '9'; }
 bool InRange(unsigned char key, char low, char high) { return key >= low && key <= high; }
 
 BeepFunction& CurrentBeep()
@@ -39,12 +40,12 @@ std::string FilterBytesOf(const QString& text)
 
 bool EditsKeyPressINT(std::string_view, unsigned char key)
 {
-    return IsControl(key) || IsDigit(key);
+    return IsControl(key) || IsDecimalDigit(key);
 }
 
 bool EditsKeyPressFLOAT(std::string_view current, unsigned char key)
 {
-    if (IsControl(key) || IsDigit(key))
+    if (IsControl(key) || IsDecimalDigit(key))
         return true;
     return key == ',' && !current.empty() && current.find(',') == std::string_view::npos;
 }
@@ -55,10 +56,10 @@ bool EditsKeyPressTIME(std::string_view current, unsigned char key)
         return true;
     switch (current.size()) {
     case 0: return InRange(key, '0', '2');
-    case 1: return IsDigit(key);
+    case 1: return IsDecimalDigit(key);
     case 2: return key == ':';
     case 3: return InRange(key, '0', '5');
-    case 4: return IsDigit(key);
+    case 4: return IsDecimalDigit(key);
     default: return false;
     }
 }

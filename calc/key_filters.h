@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <functional>
+
+#include "fields.h"
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,6 @@ bool EditsKeyPressINT(std::string_view current, unsigned char key);
 bool EditsKeyPressFLOAT(std::string_view current, unsigned char key);
 bool EditsKeyPressTIME(std::string_view current, unsigned char key);
 
-enum class KeyFilterKind { Integer, Decimal, Time };
 bool KeyAccepted(KeyFilterKind kind, std::string_view current, unsigned char key);
 
 // The alert sound of a refused key. Tests replace it to count refusals;
@@ -43,7 +44,6 @@ class KeyFilter : public QObject {
     Q_OBJECT
 public:
     KeyFilter(KeyFilterKind kind, QObject* parent);
-    KeyFilterKind kind() const { return kind_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,48 +1,49 @@
 #include "number_text.h"
 
+#include "c_locale.h"
+#include "digits.h"
 #include "model_messages.h"
+#include "utf8.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A number text as its sign and the characters after it.
+struct SignedText {
+    bool negative = false;
+    std::string_view rest;
+};
 
-bool IsSign(char c) { return c == '+' || c == '-'; }
-
-// The windows run under the user's locale (the toolkit sets it), so the
-// conversion must not depend on it.
-locale_t CLocale()
+SignedText SplitSign(std::string_view text)
 {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
+    if (text.starts_with('-'))
+        return {true, text.substr(1)};
+    if (text.starts_with('+'))
+        return {false, text.substr(1)};
+    return {false, text};
 }
 
 }  // namespace
 
 Reading<int32_t> ReadInteger(std::string_view text)
 {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && IsSign(text[0]))
-        i = 1;
-    if (i == text.size())
+    const SignedText number = SplitSign(text);
+    if (number.rest.empty())
         return {0, NotValidIntegerMessage(text)};
 
     // One past the largest magnitude, so the loop can stop before it overflows.
     constexpr int64_t limit = int64_t{1} << 31;
     int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
+    for (const char c : number.rest) {
+        if (!IsDecimalDigit(c))
             return {0, NotValidIntegerMessage(text)};
-        magnitude = magnitude * 10 + (text[i] - '0');
+        magnitude = magnitude * 10 + (c - '0');
         if (magnitude > limit)
             return {0, NotValidIntegerMessage(text)};
     }
-    const int64_t value = negative ? -magnitude : magnitude;
+    const int64_t value = number.negative ? -magnitude : magnitude;
     if (value > INT32_MAX)
         return {0, NotValidIntegerMessage(text)};
     return {static_cast<int32_t>(value), {}};
@@ -50,20 +51,16 @@ Reading<int32_t> ReadInteger(std::string_view text)
 
 Reading<long double> ReadDecimal(std::string_view text)
 {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && IsSign(text[0]))
-        i = 1;
-    if (i == text.size())
+    const SignedText number = SplitSign(text);
+    if (number.rest.empty())
         return {0, NotValidFloatMessage(text)};
 
     // Rewrite as "0<int>.<frac>" for the C library, which rounds correctly.
     std::string plain = "0";
     plain.reserve(text.size() + 2);
     bool seenComma = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
+    for (const char c : number.rest) {
+        if (IsDecimalDigit(c)) {
             plain += c;
         } else if (c == ',' && !seenComma) {
             seenComma = true;
@@ -73,7 +70,7 @@ Reading<long double> ReadDecimal(std::string_view text)
         }
     }
     const long double magnitude = strtold_l(plain.c_str(), nullptr, CLocale());
-    return {negative ? -magnitude : magnitude, {}};
+    return {number.negative ? -magnitude : magnitude, {}};
 }
 
 bool IsZeroIntegerText(std::string_view text)
@@ -98,7 +95,7 @@ std::size_t CharacterCount(std::string_view text)
 {
     std::size_t count = 0;
     for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        if (!IsContinuationByte(c))
             ++count;
     return count;
 }
@@ -109,7 +106,7 @@ std::string_view CharacterSlice(std::string_view text, std::size_t first, std::s
     const auto offsetOf = [text](std::size_t index) {
         std::size_t seen = 0;
         for (std::size_t pos = 0; pos < text.size(); ++pos) {
-            if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+            if (IsContinuationByte(text[pos]))
                 continue;
             if (seen == index)
                 return pos;

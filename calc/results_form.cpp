@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <vector>
+
+#include "fields.h"
 #include "form_builder.h"
 #include "help_popup.h"
 #include "message_boxes.h"
@@ -15,40 +18,49 @@ namespace {
 using K = ControlKind;
 using S = TextStyle;
 
-const ControlEntry kResultsControls[] = {
-    {.kind = K::Picture, .name = "Image1", .rect = {8, 16, 105, 105}, .text = kLogoResource},
-    {.kind = K::Label, .name = "Label1", .rect = {128, 16, 321, 25},
-     .text = "Себестоимость проезда одного студента:", .style = S::Caption},
-    {.kind = K::Label, .name = "iresPayment", .rect = {568, 16, 113, 25}, .style = S::Result},
-    {.kind = K::Label, .name = "Label3", .rect = {128, 56, 433, 33},
-     .text = "Рекомендованная стоимость проезда одного студента из Автозаводского района",
-     .style = S::Caption, .wrap = true},
-    {.kind = K::Label, .name = "iresPaymentRecommendedA", .rect = {568, 64, 113, 25}, .style = S::Result},
-    {.kind = K::Label, .name = "Label4", .rect = {128, 104, 433, 33},
-     .text = "Рекомендованная стоимость проезда одного студента из Центрального района",
-     .style = S::Caption, .wrap = true},
-    {.kind = K::Label, .name = "iresPaymentRecommendedC", .rect = {568, 104, 113, 25}, .style = S::Result},
-    {.kind = K::Label, .name = "Label6", .rect = {16, 152, 545, 33},
-     .text = "Рекомендованная стоимость единого проездного билета на один месяц",
-     .style = S::Caption, .wrap = true},
-    {.kind = K::Label, .name = "iresTicketPrice", .rect = {568, 152, 113, 25}, .style = S::Result},
-    {.kind = K::Label, .name = "Label7", .rect = {16, 208, 521, 33},
-     .text = "Общие минимальные затраты университета, рублей в день, включая зарплату персонала",
-     .style = S::Caption, .wrap = true},
-    {.kind = K::Label, .name = "iresMoneyDay", .rect = {568, 208, 113, 25}, .style = S::Result},
-    {.kind = K::Label, .name = "Label8", .rect = {16, 248, 521, 33},
-     .text = "Общие минимальные затраты университета, рублей в месяц, включая зарплату персонала",
-     .style = S::Caption, .wrap = true},
-    {.kind = K::Label, .name = "iresMoneyMonth", .rect = {568, 248, 113, 25}, .style = S::Result},
-    {.kind = K::Label, .name = "Label2", .rect = {8, 314, 673, 17},
-     .text = "Примерное расписание движение автобусов", .style = S::Note, .centred = true,
-     .wrap = true},
-    {.kind = K::Grid, .name = "TimeGrid", .rect = {16, 338, 657, 113}, .tabOrder = 0},
-    {.kind = K::Button, .name = "Button1", .rect = {216, 458, 233, 25},
-     .text = "Визуализировать маршруты", .tabOrder = 1, .style = S::Bold},
+// Where each result stands: its caption's label and its own label, keyed by
+// the result's control name. The texts come from the field table.
+struct ResultPlace {
+    const char* result;
+    const char* caption;
+    ControlRect captionRect;
+    bool wrap;
+    ControlRect resultRect;
 };
 
-constexpr int kGridRows = 5;
+const ResultPlace kResultPlaces[] = {
+    {"iresPayment", "Label1", {128, 16, 321, 25}, false, {568, 16, 113, 25}},
+    {"iresPaymentRecommendedA", "Label3", {128, 56, 433, 33}, true, {568, 64, 113, 25}},
+    {"iresPaymentRecommendedC", "Label4", {128, 104, 433, 33}, true, {568, 104, 113, 25}},
+    {"iresTicketPrice", "Label6", {16, 152, 545, 33}, true, {568, 152, 113, 25}},
+    {"iresMoneyDay", "Label7", {16, 208, 521, 33}, true, {568, 208, 113, 25}},
+    {"iresMoneyMonth", "Label8", {16, 248, 521, 33}, true, {568, 248, 113, 25}},
+};
+
+// The logo, each result with its caption, the timetable and the button, in
+// the order they are created.
+std::vector<ControlEntry> ResultsControls()
+{
+    std::vector<ControlEntry> controls{
+        {.kind = K::Picture, .name = "Image1", .rect = {8, 16, 105, 105}, .text = kLogoResource}};
+    for (const ResultPlace& place : kResultPlaces) {
+        controls.push_back({.kind = K::Label, .name = place.caption, .rect = place.captionRect,
+                            .text = ResultFieldByControl(place.result)->Caption,
+                            .style = S::Caption, .wrap = place.wrap});
+        controls.push_back(
+            {.kind = K::Label, .name = place.result, .rect = place.resultRect, .style = S::Result});
+    }
+    controls.push_back({.kind = K::Label, .name = "Label2", .rect = {8, 314, 673, 17},
+                        .text = kScheduleHeading, .style = S::Note, .centred = true,
+                        .wrap = true});
+    controls.push_back(
+        {.kind = K::Grid, .name = "TimeGrid", .rect = {16, 338, 657, 113}, .tabOrder = 0});
+    controls.push_back({.kind = K::Button, .name = "Button1", .rect = {216, 458, 233, 25},
+                        .text = "Визуализировать маршруты", .tabOrder = 1, .style = S::Bold});
+    return controls;
+}
+
+constexpr int kGridRows = 1 + static_cast<int>(ScheduleSpeedsKmh.size());
 constexpr int kGridColumns = 3;
 constexpr int kGridRowHeight = 20;
 constexpr int kGridColumnWidths[kGridColumns] = {200, 230, 221};
@@ -107,13 +119,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_QuitOnClose, false);
 
     RegisterPictures();
-    BuildControls(this, kResultsControls);
-    iresPayment = Control<QLabel>(this, "iresPayment");
-    iresPaymentRecommendedA = Control<QLabel>(this, "iresPaymentRecommendedA");
-    iresPaymentRecommendedC = Control<QLabel>(this, "iresPaymentRecommendedC");
-    iresTicketPrice = Control<QLabel>(this, "iresTicketPrice");
-    iresMoneyDay = Control<QLabel>(this, "iresMoneyDay");
-    iresMoneyMonth = Control<QLabel>(this, "iresMoneyMonth");
+    BuildControls(this, ResultsControls());
     TimeGrid = Control<QTableWidget>(this, "TimeGrid");
     Button1 = Control<QPushButton>(this, "Button1");
 
@@ -125,22 +131,17 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
 
 void TForm2::FormCreate()
 {
-    TimeGrid->item(0, 1)->setText(QStringLiteral("Время отъезда с депо"));
-    TimeGrid->item(0, 2)->setText(QStringLiteral("Время приезда в университет"));
-    TimeGrid->item(1, 0)->setText(QStringLiteral("При средней скорости 20 км/ч"));
-    TimeGrid->item(2, 0)->setText(QStringLiteral("При средней скорости 30 км/ч"));
-    TimeGrid->item(3, 0)->setText(QStringLiteral("При средней скорости 40 км/ч"));
-    TimeGrid->item(4, 0)->setText(QStringLiteral("При средней скорости 50 км/ч"));
+    TimeGrid->item(0, 1)->setText(QString::fromUtf8(kDepartureHeading));
+    TimeGrid->item(0, 2)->setText(QString::fromUtf8(kArrivalHeading));
+    for (int row = 1; row < kGridRows; ++row)
+        TimeGrid->item(row, 0)->setText(
+            FromUtf8(SpeedCaption(ScheduleSpeedsKmh[static_cast<size_t>(row - 1)])));
 }
 
 void TForm2::ShowReport(const CostReport& report)
 {
-    iresPayment->setText(FromUtf8(report.PaymentText));
-    iresPaymentRecommendedA->setText(FromUtf8(report.PaymentRecommendedAText));
-    iresPaymentRecommendedC->setText(FromUtf8(report.PaymentRecommendedCText));
-    iresTicketPrice->setText(FromUtf8(report.TicketPriceText));
-    iresMoneyDay->setText(FromUtf8(report.MoneyDayText));
-    iresMoneyMonth->setText(FromUtf8(report.MoneyMonthText));
+    for (const ResultField& field : ResultFields())
+        Control<QLabel>(this, field.Control)->setText(FromUtf8(report.*field.Text));
     for (int row = 1; row <= static_cast<int>(report.Schedule.size()); ++row) {
         const ScheduleRow& times = report.Schedule[static_cast<size_t>(row - 1)];
         TimeGrid->item(row, 1)->setText(FromUtf8(times.DepartureText));

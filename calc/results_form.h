@@ -6,7 +6,6 @@
 
 #include "cost_model.h"
 
-class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -24,12 +23,6 @@ public:
 private:
     void FormCreate();
 
-    QLabel* iresPayment;
-    QLabel* iresPaymentRecommendedA;
-    QLabel* iresPaymentRecommendedC;
-    QLabel* iresTicketPrice;
-    QLabel* iresMoneyDay;
-    QLabel* iresMoneyMonth;
     QTableWidget* TimeGrid;
     QPushButton* Button1;
 };

@@ -44,6 +44,72 @@ void WriteAll(int fd, const void* data, size_t size)
     }
 }
 
+// Reports an errno to the parent through the pipe and ends this process.
+[[noreturn]] void ReportAndExit(int report, int status)
+{
+    const int error = errno;
+    WriteAll(report, &error, sizeof error);
+    ::_exit(status);
+}
+
+// In the grandchild: becomes the viewer, with the signal state of a fresh
+// program, in a session of its own so that a Ctrl+C or hang-up aimed at
+// buscalc's terminal does not end it. Returns only by reporting a failure.
+[[noreturn]] void ExecViewer(const char* program, char* const* argv, int report)
+{
+    ::setsid();
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &fallback, nullptr);
+    ::execve(program, argv, environ);
+    ReportAndExit(report, 127);
+}
+
+// In the child: forks the viewer's process and ends at once, so that init
+// adopts the viewer. Only async-signal-safe calls from here on.
+[[noreturn]] void ForkViewer(const char* program, char* const* argv, int report)
+{
+    const pid_t grandchild = ::fork();
+    if (grandchild < 0)
+        ReportAndExit(report, 1);
+    if (grandchild == 0)
+        ExecViewer(program, argv, report);
+    ::_exit(0);
+}
+
+// In the parent: reaps the child and reads the pipe. End of file without an
+// errno means the exec went through (close-on-exec closed the pipe).
+int AwaitStart(pid_t child, int report, const std::string& program)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    int error = 0;
+    size_t received = 0;
+    while (received < sizeof error) {
+        const ssize_t got = ::read(report, reinterpret_cast<char*>(&error) + received,
+                                   sizeof error - received);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        received += static_cast<size_t>(got);
+    }
+    ::close(report);
+    if (received != sizeof error)
+        return kLaunchStarted;
+    // "Not found" from exec for a file that is there means its interpreter or
+    // loader is missing: the program file itself is unusable.
+    if (error == ENOENT && IsCandidate(program))
+        return kLaunchBadFormat;
+    return LaunchCodeForErrno(error);
+}
+
+
 }  // namespace
 
 std::string FindProgram(std::string_view name, std::string_view ownFolder,
@@ -116,8 +182,7 @@ int StartDetached(const std::string& program, const std::string& argv0,
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    // The grandchild reports a failed exec through this pipe; a successful
-    // exec closes it (close-on-exec) and the parent reads end of file.
+    // The grandchild reports a failed exec through this pipe.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return LaunchCodeForErrno(errno);
@@ -131,55 +196,10 @@ int StartDetached(const std::string& program, const std::string& argv0,
     }
     if (child == 0) {
         ::close(report[0]);
-        const pid_t grandchild = ::fork();
-        if (grandchild < 0) {
-            const int error = errno;
-            WriteAll(report[1], &error, sizeof error);
-            ::_exit(1);
-        }
-        if (grandchild == 0) {
-            // Own session: a Ctrl+C or hang-up aimed at buscalc's terminal
-            // does not end the viewer.
-            ::setsid();
-            // A viewer starts with the signal state of a fresh program.
-            sigset_t none;
-            ::sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            struct sigaction fallback {};
-            fallback.sa_handler = SIG_DFL;
-            ::sigaction(SIGPIPE, &fallback, nullptr);
-            ::execve(program.c_str(), argv.data(), environ);
-            const int error = errno;
-            WriteAll(report[1], &error, sizeof error);
-            ::_exit(127);
-        }
-        ::_exit(0);
+        ForkViewer(program.c_str(), argv.data(), report[1]);
     }
-
     ::close(report[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-
-    int error = 0;
-    size_t received = 0;
-    while (received < sizeof error) {
-        const ssize_t got = ::read(report[0], reinterpret_cast<char*>(&error) + received,
-                                   sizeof error - received);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        received += static_cast<size_t>(got);
-    }
-    ::close(report[0]);
-    if (received != sizeof error)
-        return kLaunchStarted;
-    // "Not found" from exec for a file that is there means its interpreter or
-    // loader is missing: the program file itself is unusable.
-    if (error == ENOENT && IsCandidate(program))
-        return kLaunchBadFormat;
-    return LaunchCodeForErrno(error);
+    return AwaitStart(child, report[0], program);
 }
 
 int LaunchViewer()

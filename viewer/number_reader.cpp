@@ -1,24 +1,15 @@
 #include "number_reader.h"
 
+#include "c_locale.h"
+
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <locale.h>
 #include <sys/stat.h>
 
-namespace {
-
-locale_t cLocale()
-{
-    // The "C" locale object lives as long as the process; made once.
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
-}
-
-} // namespace
-
 CNumberLocale::CNumberLocale()
-    : previous_(cLocale() ? uselocale(cLocale()) : nullptr)
+    : previous_(CLocale() ? uselocale(CLocale()) : nullptr)
 {
 }
 

@@ -3,9 +3,9 @@
 #include "offscreen_picture.h"
 
 #include "gl_driver_pin.h"
-#include "gl_scene.h"
 #include "messages.h"
 #include "png_file.h"
+#include "scene_list.h"
 #include "view_state.h"
 
 // Mesa's surfaceless EGL platform renders with the software rasteriser and

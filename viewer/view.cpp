@@ -1,12 +1,12 @@
 // The viewer's window: GLUT callbacks and the frame timer; the picture and
-// its camera are drawn by gl_scene.
+// its camera are drawn by scene_list.
 
 #include "view.h"
 
 #include "gl_driver_pin.h"
-#include "gl_scene.h"
 #include "messages.h"
 #include "records.h"
+#include "scene_list.h"
 #include "set_up.h"
 #include "window_title.h"
 

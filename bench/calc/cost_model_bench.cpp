@@ -10,9 +10,11 @@ namespace {
 
 void BM_CalculateDefaults(benchmark::State& state)
 {
+    // The form's defaults with the bus count it proposes at start.
     CostInputs inputs;
-    inputs.BusCount = "9";
-    BusCountGuard guard{9, true};
+    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).text;
+    BusCountGuard guard;
+    InitGuard(guard, inputs.BusCount);
     for (auto _ : state) {
         CalcResult result = Calculate(inputs, guard);
         benchmark::DoNotOptimize(result);

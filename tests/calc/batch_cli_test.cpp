@@ -1,371 +1,184 @@
 // The batch command line run as the real program, with no display: exit
-// status, JSON report (parsed), plain report and usage errors.
+// status and the exact text of the JSON object, the plain report, the usage
+// text and the usage errors. The output is deterministic, so it is compared
+// as text.
+
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-    std::string err;
+// Runs buscalc with the leading switches, then a table row's arguments.
+ProcessRun RunBuscalc(std::vector<std::string> args, const std::vector<std::string>& more = {})
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return RunProcess(BUSCALC_PATH, args);
+}
+
+// The start of a Done object, up to and including its Payment member.
+std::string DoneWithPayment(const std::string& value, const std::string& text)
+{
+    return R"({"outcome":"Done","Payment":{"value":)" + value + R"(,"text":")" + text + R"( руб"})";
+}
+
+// A whole failure object as one line.
+std::string Failure(const std::string& outcome, const std::string& jsonMessage)
+{
+    return R"({"outcome":")" + outcome + R"(","message":")" + jsonMessage + "\"}\n";
+}
+
+const std::string kInvalidInput = "Пожалуйста, проверьте данные в полях ввода!";
+
+// The worked examples, whole: values in shortest round-trip form (the month
+// is the extended result stored as double, just below 63025.44), then the
+// texts and the timetable.
+struct WholeReport {
+    const char* name;
+    std::vector<std::string> args;
+    std::string json;
 };
 
-std::string ReadFile(const std::string& path)
+class BatchJsonReports : public testing::TestWithParam<WholeReport> {};
+
+TEST_P(BatchJsonReports, AreTheExactObject)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const ProcessRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().json + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
-// Runs buscalc with the arguments, no display and no standard input.
-ProcessRun RunBuscalc(const std::vector<std::string>& args)
-{
-    char dir[] = "/tmp/buscalc-batch-XXXXXX";
-    if (mkdtemp(dir) == nullptr)
-        return {};
-    const std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
+const std::string kDefaultTimetable =
+    R"("Schedule":[)"
+    R"({"SpeedKmh":20,"Departure":414,"Arrival":485,"DepartureText":"6:54","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":30,"Departure":438,"Arrival":485,"DepartureText":"7:18","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":40,"Departure":450,"Arrival":485,"DepartureText":"7:30","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":50,"Departure":457,"Arrival":485,"DepartureText":"7:37","ArrivalText":"8:5"}]})";
 
-    std::vector<char*> argv{const_cast<char*>(BUSCALC_PATH)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
-            envp.push_back(*e);
-    }
-    envp.push_back(nullptr);
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchJsonReports,
+    testing::Values(
+        WholeReport{"Defaults",
+                    {},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":5.835688888888889,"text":"5,836 руб"},)"
+                    R"("PaymentRecommendedA":{"value":6,"text":"6 руб"},)"
+                    R"("PaymentRecommendedC":{"value":5.5,"text":"5,5 руб"},)"
+                    R"("TicketPrice":{"value":140,"text":"140 руб"},)"
+                    R"("MoneyDay":{"value":2626.06,"text":"2626,06 руб"},)"
+                    R"("MoneyMonth":{"value":63025.439999999995,"text":"63025,44 руб"},)" +
+                        kDefaultTimetable},
+        WholeReport{"BothBoxesCleared",
+                    {"--no-conductor", "--no-depreciation"},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":4.169022222222222,"text":"4,169 руб"},)"
+                    R"("PaymentRecommendedA":{"value":5,"text":"5 руб"},)"
+                    R"("PaymentRecommendedC":{"value":4.5,"text":"4,5 руб"},)"
+                    R"("TicketPrice":{"value":100,"text":"100 руб"},)"
+                    R"("MoneyDay":{"value":1876.06,"text":"1876,06 руб"},)"
+                    R"("MoneyMonth":{"value":45025.439999999995,"text":"45025,44 руб"},)" +
+                        kDefaultTimetable},
+        // Payment exactly 0.0625 is shown 0,063; both option forms are read.
+        WholeReport{"DecimalTieBothOptionForms",
+                    {"--students", "80", "--bus-count", "1", "--mileage-all", "50",
+                     "--mileage-to-parking=50", "--fuel-rate", "1", "--fuel-price=1",
+                     "--driver-salary", "4", "--no-conductor", "--no-depreciation", "--work-days",
+                     "1"},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":0.0625,"text":"0,063 руб"},)"
+                    R"("PaymentRecommendedA":{"value":1,"text":"1 руб"},)"
+                    R"("PaymentRecommendedC":{"value":0.5,"text":"0,5 руб"},)"
+                    R"("TicketPrice":{"value":0,"text":"0 руб"},)"
+                    R"("MoneyDay":{"value":5,"text":"5,00 руб"},)"
+                    R"("MoneyMonth":{"value":5,"text":"5,00 руб"},)"
+                    R"("Schedule":[)"
+                    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}]})"}),
+    RowName());
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ProcessRun run;
-    if (posix_spawn(&pid, BUSCALC_PATH, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    rmdir(dir);
-    return run;
-}
-
-// Just enough JSON for the report: objects, arrays, strings, numbers (kept
-// as their text, so the shortest round-trip form can be checked) and
-// literals. A parse fault leaves `ok` false.
-struct Json {
-    enum Kind { Null, Literal, Number, String, Array, Object } kind = Null;
-    std::string text;  // number or literal as written, or the decoded string
-    std::vector<Json> items;
-    std::map<std::string, Json> members;
-
-    const Json& operator[](const std::string& key) const
-    {
-        static const Json missing;
-        const auto it = members.find(key);
-        return it == members.end() ? missing : it->second;
-    }
-};
-
-class JsonParser {
-public:
-    explicit JsonParser(const std::string& text) : s_(text) {}
-
-    bool Parse(Json& value)
-    {
-        ok_ = true;
-        value = ParseValue();
-        SkipBlanks();
-        return ok_ && pos_ == s_.size();
-    }
-
-private:
-    void SkipBlanks()
-    {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\t' || s_[pos_] == '\r'))
-            ++pos_;
-    }
-    bool Eat(char c)
-    {
-        SkipBlanks();
-        if (pos_ < s_.size() && s_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-    void Fail() { ok_ = false; pos_ = s_.size(); }
-
-    static void AppendUtf8(std::string& out, unsigned cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    std::string ParseString()
-    {
-        std::string out;
-        if (!Eat('"')) {
-            Fail();
-            return out;
-        }
-        while (pos_ < s_.size() && s_[pos_] != '"') {
-            const unsigned char c = static_cast<unsigned char>(s_[pos_++]);
-            if (c < 0x20) {
-                Fail();
-                return out;
-            }
-            if (c != '\\') {
-                out += static_cast<char>(c);
-                continue;
-            }
-            if (pos_ >= s_.size()) break;
-            const char e = s_[pos_++];
-            switch (e) {
-            case '"': case '\\': case '/': out += e; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'u':
-                if (pos_ + 4 > s_.size()) { Fail(); return out; }
-                AppendUtf8(out, static_cast<unsigned>(std::stoul(s_.substr(pos_, 4), nullptr, 16)));
-                pos_ += 4;
-                break;
-            default: Fail(); return out;
-            }
-        }
-        if (!Eat('"'))
-            Fail();
-        return out;
-    }
-
-    Json ParseValue()
-    {
-        Json v;
-        SkipBlanks();
-        if (pos_ >= s_.size()) {
-            Fail();
-            return v;
-        }
-        const char c = s_[pos_];
-        if (c == '{') {
-            v.kind = Json::Object;
-            ++pos_;
-            if (Eat('}'))
-                return v;
-            do {
-                std::string key = ParseString();
-                if (!Eat(':')) { Fail(); return v; }
-                v.members[key] = ParseValue();
-            } while (ok_ && Eat(','));
-            if (!Eat('}')) Fail();
-        } else if (c == '[') {
-            v.kind = Json::Array;
-            ++pos_;
-            if (Eat(']'))
-                return v;
-            do {
-                v.items.push_back(ParseValue());
-            } while (ok_ && Eat(','));
-            if (!Eat(']')) Fail();
-        } else if (c == '"') {
-            v.kind = Json::String;
-            v.text = ParseString();
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            v.kind = Json::Number;
-            const std::size_t start = pos_;
-            while (pos_ < s_.size() && std::string_view("+-0123456789.eE").find(s_[pos_]) != std::string_view::npos)
-                ++pos_;
-            v.text = s_.substr(start, pos_ - start);
-        } else {
-            v.kind = Json::Literal;
-            for (const char* word : {"true", "false", "null"})
-                if (s_.compare(pos_, std::strlen(word), word) == 0) {
-                    v.text = word;
-                    pos_ += v.text.size();
-                    return v;
-                }
-            Fail();
-        }
-        return v;
-    }
-
-    const std::string& s_;
-    std::size_t pos_ = 0;
-    bool ok_ = true;
-};
-
-Json ParseJson(const std::string& text)
-{
-    Json value;
-    EXPECT_TRUE(JsonParser(text).Parse(value)) << "not one JSON value: " << text;
-    return value;
-}
-
-TEST(BatchJson, DefaultReport)
-{
-    const ProcessRun run = RunBuscalc({"--batch", "--json"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const Json report = ParseJson(run.out);
-    EXPECT_EQ(report["outcome"].text, "Done");
-
-    struct Amount {
-        const char* name;
-        const char* value;
-        const char* text;
-    };
-    // Values in shortest round-trip form; the month is the extended result
-    // stored as double, just below 63025.44.
-    const Amount amounts[] = {
-        {"Payment", "5.835688888888889", "5,836 руб"},
-        {"PaymentRecommendedA", "6", "6 руб"},
-        {"PaymentRecommendedC", "5.5", "5,5 руб"},
-        {"TicketPrice", "140", "140 руб"},
-        {"MoneyDay", "2626.06", "2626,06 руб"},
-        {"MoneyMonth", "63025.439999999995", "63025,44 руб"},
-    };
-    for (const Amount& a : amounts) {
-        EXPECT_EQ(report[a.name]["value"].kind, Json::Number) << a.name;
-        EXPECT_EQ(report[a.name]["value"].text, a.value) << a.name;
-        EXPECT_EQ(report[a.name]["text"].text, a.text) << a.name;
-    }
-
-    const Json& schedule = report["Schedule"];
-    ASSERT_EQ(schedule.items.size(), 4u);
-    const char* speeds[] = {"20", "30", "40", "50"};
-    const char* departures[] = {"414", "438", "450", "457"};
-    const char* departureTexts[] = {"6:54", "7:18", "7:30", "7:37"};
-    for (std::size_t k = 0; k < 4; ++k) {
-        const Json& row = schedule.items[k];
-        EXPECT_EQ(row["SpeedKmh"].text, speeds[k]);
-        EXPECT_EQ(row["Departure"].text, departures[k]);
-        EXPECT_EQ(row["Arrival"].text, "485");
-        EXPECT_EQ(row["DepartureText"].text, departureTexts[k]);
-        EXPECT_EQ(row["ArrivalText"].text, "8:5");
-    }
-}
-
-struct BatchCase {
+// Other outcomes: a failure is its whole line; a Done report is checked up
+// to its Payment member, which shows which inputs were used.
+struct OutcomeCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    std::string outcome;
-    std::string paymentTextOrMessage;
+    std::string start;
 };
 
-class BatchJsonOutcomes : public testing::TestWithParam<BatchCase> {};
+class BatchJsonOutcomes : public testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(BatchJsonOutcomes, ExitStatusAndObject)
 {
-    std::vector<std::string> args{"--batch", "--json"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProcessRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
-    const Json result = ParseJson(run.out);
-    EXPECT_EQ(result["outcome"].text, GetParam().outcome);
-    if (GetParam().outcome == "Done")
-        EXPECT_EQ(result["Payment"]["text"].text, GetParam().paymentTextOrMessage);
+    if (GetParam().status == 0)
+        EXPECT_EQ(run.out.substr(0, GetParam().start.size()), GetParam().start);
     else
-        EXPECT_EQ(result["message"].text, GetParam().paymentTextOrMessage);
+        EXPECT_EQ(run.out, GetParam().start);
+    EXPECT_EQ(run.err, "");
 }
-
-const std::vector<std::string> TieOptions{
-    "--students", "80", "--bus-count", "1", "--mileage-all", "50", "--mileage-to-parking=50",
-    "--fuel-rate", "1", "--fuel-price=1", "--driver-salary", "4", "--no-conductor",
-    "--no-depreciation", "--work-days", "1"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchJsonOutcomes,
     testing::Values(
-        BatchCase{"BothBoxesCleared", {"--no-conductor", "--no-depreciation"}, 0, "Done",
-                  "4,169 руб"},
-        BatchCase{"DecimalTieBothOptionForms", TieOptions, 0, "Done", "0,063 руб"},
         // Not the form's start proposal, yet batch gives no warning.
-        BatchCase{"ProposalOfOtherStudents", {"--students=476"}, 0, "Done", "5,989 руб"},
-        BatchCase{"GivenBusCount", {"--bus-count", "12"}, 0, "Done", "7,335 руб"},
-        BatchCase{"LastValueWins", {"--students", "1", "--students", "450"}, 0, "Done",
-                  "5,836 руб"},
-        BatchCase{"BusCountDash", {"--bus-count", "-"}, 1, "InvalidInput",
-                  "Пожалуйста, проверьте данные в полях ввода!"},
-        BatchCase{"ShortClassStart", {"--class-start=8:15"}, 1, "InvalidInput",
-                  "Пожалуйста, проверьте данные в полях ввода!"},
-        BatchCase{"EmptyDriverSalary", {"--driver-salary="}, 1, "Error",
-                  "'' is not a valid floating point value."},
-        BatchCase{"StudentsNoNumber", {"--students", "abc"}, 1, "Error",
-                  "'abc' is not a valid integer value."},
-        BatchCase{"OverflowingProposal", {"--students", "-2147483648", "--bus-capacity", "-1"}, 1,
-                  "Error", "'2147483648' is not a valid integer value."},
-        BatchCase{"RangeFault", {"--mileage-all", "1" + std::string(400, '0')}, 1, "Error",
-                  "Floating point overflow"},
+        OutcomeCase{"ProposalOfOtherStudents", {"--students=476"}, 0,
+                    DoneWithPayment("5.9893837535014", "5,989")},
+        OutcomeCase{"GivenBusCount", {"--bus-count", "12"}, 0,
+                    DoneWithPayment("7.334933333333333", "7,335")},
+        OutcomeCase{"LastValueWins", {"--students", "1", "--students", "450"}, 0,
+                    DoneWithPayment("5.835688888888889", "5,836")},
+        OutcomeCase{"BusCountDash", {"--bus-count", "-"}, 1,
+                    Failure("InvalidInput", kInvalidInput)},
+        OutcomeCase{"ShortClassStart", {"--class-start=8:15"}, 1,
+                    Failure("InvalidInput", kInvalidInput)},
+        OutcomeCase{"EmptyDriverSalary", {"--driver-salary="}, 1,
+                    Failure("Error", "'' is not a valid floating point value.")},
+        OutcomeCase{"StudentsNoNumber", {"--students", "abc"}, 1,
+                    Failure("Error", "'abc' is not a valid integer value.")},
+        OutcomeCase{"OverflowingProposal", {"--students", "-2147483648", "--bus-capacity", "-1"},
+                    1, Failure("Error", "'2147483648' is not a valid integer value.")},
+        OutcomeCase{"RangeFault", {"--mileage-all", "1" + std::string(400, '0')}, 1,
+                    Failure("Error", "Floating point overflow")},
         // Pasted quotes, control characters and broken UTF-8 still give JSON.
-        BatchCase{"MessageNeedsEscapes", {"--fuel-rate", "a\"b\\c\n\x01"}, 1, "Error",
-                  "'a\"b\\c\n\x01' is not a valid floating point value."},
-        BatchCase{"MessageWithBrokenUtf8", {"--fuel-rate", "x\xff"}, 1, "Error",
-                  "'x\xef\xbf\xbd' is not a valid floating point value."}),
-    [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+        OutcomeCase{"MessageNeedsEscapes", {"--fuel-rate", "a\"b\\c\n\x01"}, 1,
+                    Failure("Error",
+                            R"('a\"b\\c\u000a\u0001' is not a valid floating point value.)")},
+        OutcomeCase{"MessageWithBrokenUtf8", {"--fuel-rate", "x\xff"}, 1,
+                    Failure("Error", R"('x\ufffd' is not a valid floating point value.)")},
+        // Overlong forms and surrogates are not characters either; a whole
+        // Cyrillic letter stays itself.
+        OutcomeCase{"MessageWithOverlongAndSurrogate", {"--fuel-rate", "\xe0\x80\xaf\xed\xa0\x80Ж"},
+                    1,
+                    Failure("Error", R"('\ufffd\ufffd\ufffd\ufffd\ufffd\ufffdЖ' is not a valid floating point value.)")}),
+    RowName());
 
 TEST(BatchText, CaptionsAndTimetable)
 {
     const ProcessRun run = RunBuscalc({"--batch"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const char* lines[] = {
-        "Себестоимость проезда одного студента:\t5,836 руб\n",
-        "Рекомендованная стоимость проезда одного студента из Автозаводского района\t6 руб\n",
-        "Рекомендованная стоимость проезда одного студента из Центрального района\t5,5 руб\n",
-        "Рекомендованная стоимость единого проездного билета на один месяц\t140 руб\n",
-        "Общие минимальные затраты университета, рублей в день, включая зарплату персонала\t2626,06 руб\n",
-        "Общие минимальные затраты университета, рублей в месяц, включая зарплату персонала\t63025,44 руб\n",
-        "Примерное расписание движение автобусов\n",
-        "\tВремя отъезда с депо\tВремя приезда в университет\n",
-        "При средней скорости 20 км/ч\t6:54\t8:5\n",
-        "При средней скорости 30 км/ч\t7:18\t8:5\n",
-        "При средней скорости 40 км/ч\t7:30\t8:5\n",
-        "При средней скорости 50 км/ч\t7:37\t8:5\n",
-    };
-    std::size_t from = 0;
-    for (const char* line : lines) {
-        const std::size_t at = run.out.find(line, from);
-        EXPECT_NE(at, std::string::npos) << "missing or out of order: " << line;
-        if (at != std::string::npos)
-            from = at;
-    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Себестоимость проезда одного студента:\t5,836 руб\n"
+              "Рекомендованная стоимость проезда одного студента из Автозаводского района\t6 руб\n"
+              "Рекомендованная стоимость проезда одного студента из Центрального района\t5,5 руб\n"
+              "Рекомендованная стоимость единого проездного билета на один месяц\t140 руб\n"
+              "Общие минимальные затраты университета, рублей в день, включая зарплату "
+              "персонала\t2626,06 руб\n"
+              "Общие минимальные затраты университета, рублей в месяц, включая зарплату "
+              "персонала\t63025,44 руб\n"
+              "\n"
+              "Примерное расписание движение автобусов\n"
+              "\tВремя отъезда с депо\tВремя приезда в университет\n"
+              "При средней скорости 20 км/ч\t6:54\t8:5\n"
+              "При средней скорости 30 км/ч\t7:18\t8:5\n"
+              "При средней скорости 40 км/ч\t7:30\t8:5\n"
+              "При средней скорости 50 км/ч\t7:37\t8:5\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -374,10 +187,92 @@ TEST(BatchText, FailureGoesToStandardError)
     const ProcessRun run = RunBuscalc({"--batch", "--work-days", "0"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Пожалуйста, проверьте данные в полях ввода!\n");
+    EXPECT_EQ(run.err, kInvalidInput + "\n");
 }
 
+const std::string kUsage =
+    "Usage: buscalc --batch [--json] [OPTIONS]\n"
+    "       buscalc --help\n"
+    "Computes one report without opening a window. Values are typed as in the\n"
+    "form: decimal comma, no blanks (--students 450 or --students=450).\n"
+    "\n"
+    "  --students             number of students (default \"450\")\n"
+    "  --bus-capacity         seats of one bus (default \"50\")\n"
+    "  --bus-count            buses in service (default: the proposal)\n"
+    "  --mileage-all          km per day, all buses, to the destination (default \"212\")\n"
+    "  --mileage-to-parking   km per day, one bus, to its parking place (default \"20,5\")\n"
+    "  --fuel-rate            litres per 100 km (default \"20\")\n"
+    "  --fuel-price           roubles per litre (default \"14,2\")\n"
+    "  --driver-salary        roubles per month per driver (default \"2000\")\n"
+    "  --conductor-salary     roubles per month per conductor (default \"1000\")\n"
+    "  --depreciation         roubles per month per bus (default \"1000\")\n"
+    "  --work-days            working days per month (default \"24\")\n"
+    "  --class-start          time classes begin, HH:MM (default \"08:15\")\n"
+    "  --no-conductor         no conductor on the buses\n"
+    "  --no-depreciation      no depreciation\n"
+    "  --json                 one JSON object on standard output\n"
+    "  --help                 this text\n"
+    "\n"
+    "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n";
+
+TEST(BatchHelp, PrintsTheUsage)
+{
+    const ProcessRun run = RunBuscalc({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kUsage);
+    EXPECT_EQ(run.err, "");
+}
+
+// Each option the usage lists is read by its name: a value that is not a
+// number names the option's field in the error (the bus count's own text,
+// the check boxes' fields only when ticked).
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class BatchOptions : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(BatchOptions, ReachTheirField)
+{
+    const ProcessRun run = RunBuscalc({"--batch"}, GetParam().args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchOptions,
+    testing::Values(
+        OptionCase{"Students", {"--students", "s"}, "'s' is not a valid integer value."},
+        OptionCase{"BusCapacity", {"--bus-capacity", "c"}, "'c' is not a valid integer value."},
+        OptionCase{"BusCount", {"--bus-count", "b"}, "'b' is not a valid integer value."},
+        OptionCase{"WorkDays", {"--work-days", "w"}, "'w' is not a valid integer value."},
+        OptionCase{"MileageAll", {"--mileage-all", "m"}, "'m' is not a valid floating point value."},
+        OptionCase{"MileageToParking", {"--mileage-to-parking", "p"},
+                   "'p' is not a valid floating point value."},
+        OptionCase{"FuelRate", {"--fuel-rate", "r"}, "'r' is not a valid floating point value."},
+        OptionCase{"FuelPrice", {"--fuel-price", "f"}, "'f' is not a valid floating point value."},
+        OptionCase{"DriverSalary", {"--driver-salary", "d"},
+                   "'d' is not a valid floating point value."},
+        OptionCase{"ConductorSalary", {"--conductor-salary", "k"},
+                   "'k' is not a valid floating point value."},
+        OptionCase{"Depreciation", {"--depreciation", "a"},
+                   "'a' is not a valid floating point value."},
+        OptionCase{"ClassStart", {"--class-start", "ab:cd"}, "'ab' is not a valid integer value."},
+        // With its box cleared, a field is not read at all: the next bad
+        // field is the one reported.
+        OptionCase{"NoConductor",
+                   {"--no-conductor", "--conductor-salary", "k", "--depreciation", "a"},
+                   "'a' is not a valid floating point value."},
+        OptionCase{"NoDepreciation",
+                   {"--no-depreciation", "--depreciation", "a", "--class-start", "ab:cd"},
+                   "'ab' is not a valid integer value."}),
+    RowName());
+
 struct UsageCase {
+    const char* name;
     std::vector<std::string> args;
     std::string firstLine;
 };
@@ -389,31 +284,26 @@ TEST_P(BatchUsageErrors, ExitTwoNamingTheFaultThenUsage)
     const ProcessRun run = RunBuscalc(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
-    EXPECT_NE(run.err.find("Usage: buscalc --batch"), std::string::npos);
+    EXPECT_EQ(run.err, GetParam().firstLine + "\n" + kUsage);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchUsageErrors,
     testing::Values(
-        UsageCase{{"--batch", "--frobnicate"}, "buscalc: unknown option '--frobnicate'"},
-        UsageCase{{"--batch", "--json", "--students"}, "buscalc: option '--students' needs a value"},
-        UsageCase{{"--batch", "--json=yes"}, "buscalc: option '--json' takes no value"},
+        UsageCase{"Unknown", {"--batch", "--frobnicate"}, "buscalc: unknown option '--frobnicate'"},
+        UsageCase{"SingleDash", {"--batch", "-students", "450"},
+                  "buscalc: unknown option '-students'"},
+        UsageCase{"NoValue", {"--batch", "--json", "--students"},
+                  "buscalc: option '--students' needs a value"},
+        UsageCase{"SwitchWithValue", {"--batch", "--json=yes"},
+                  "buscalc: option '--json' takes no value"},
+        UsageCase{"BoxSwitchWithValue", {"--batch", "--no-conductor="},
+                  "buscalc: option '--no-conductor' takes no value"},
         // A mistyped batch switch is a usage error too, not a window.
-        UsageCase{{"--batch=yes", "--json"}, "buscalc: option '--batch' takes no value"},
-        UsageCase{{"--help=all"}, "buscalc: option '--help' takes no value"},
-        UsageCase{{"--batch", "450"}, "buscalc: unexpected argument '450'"}));
-
-TEST(BatchHelp, ListsEveryOption)
-{
-    const ProcessRun run = RunBuscalc({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: buscalc --batch", 0), 0u) << run.out;
-    for (const char* option :
-         {"--students", "--bus-capacity", "--bus-count", "--mileage-all", "--mileage-to-parking",
-          "--fuel-rate", "--fuel-price", "--driver-salary", "--conductor-salary", "--depreciation",
-          "--work-days", "--class-start", "--no-conductor", "--no-depreciation", "--json"})
-        EXPECT_NE(run.out.find(option), std::string::npos) << option;
-}
+        UsageCase{"BatchWithValue", {"--batch=yes", "--json"},
+                  "buscalc: option '--batch' takes no value"},
+        UsageCase{"HelpWithValue", {"--help=all"}, "buscalc: option '--help' takes no value"},
+        UsageCase{"BareWord", {"--batch", "450"}, "buscalc: unexpected argument '450'"}),
+    RowName());
 
 }  // namespace

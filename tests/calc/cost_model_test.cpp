@@ -3,6 +3,8 @@
 
 #include "cost_model.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "00:05"; }),
                       {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
                       {"-1:16", "-0:52", "-0:40", "-0:33"}, "-0:5"}),
-    [](const testing::TestParamInfo<ReportExample>& info) { return info.param.name; });
+    RowName());
 
 TEST(DefaultReport, HoldsTheValuesBehindTheTexts)
 {
@@ -330,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                         in.WorkDays = "0";
                         in.DriverSalary = "abc";
                     }}),
-    [](const testing::TestParamInfo<InvalidCase>& info) { return info.param.name; });
+    RowName());
 
 TEST(Validation, NegativeValuesPassEveryCheck)
 {
@@ -404,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "'x' is not a valid floating point value.", true},
         ErrorCase{"ClassStartHourLetters", [](CostInputs& in) { in.ClassStart = "ab:15"; },
                   "'ab' is not a valid integer value.", true}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+    RowName());
 
 // A value past the double range when it is stored overflows; an integer
 // result (fare, pass price, drive time, departure) past its type is an
@@ -439,6 +441,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DepartureBeyondInt32",
                   [](CostInputs& in) { in.MileageAll = "1" + std::string(12, '0'); },
                   InvalidOperation, true}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+    RowName());
 
 }  // namespace

@@ -1,16 +1,20 @@
 #pragma once
-// Helpers shared by the window tests: answering modal message boxes and
-// typing text the way a keyboard or an input method delivers it.
+// Helpers shared by the window tests: both forms as the program makes them,
+// answering modal message boxes, typing text the way a keyboard or an input
+// method delivers it, named rows for data tables, files and child processes.
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QTextDocument>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
+#include <memory>
+#include <span>
 #include <vector>
+
+#include "input_form.h"
+#include "results_form.h"
 
 struct SeenBox {
     QString title;
@@ -24,43 +28,54 @@ struct SeenBox {
 // application's active modal widget.
 class ModalAnswerer : public QObject {
 public:
-    ModalAnswerer()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
+    ModalAnswerer();
     std::vector<SeenBox> seen;
 
 private:
-    void answer()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        const bool literal =
-            box->textFormat() == Qt::PlainText ||
-            (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
-        seen.push_back({box->windowTitle(), box->icon(), box->text(), literal});
-        box->button(QMessageBox::Ok)->click();
-    }
+    void answer();
     QTimer timer_;
 };
 
+// The input form and the results form, attached as at program start, with
+// every message box answered. The answerer outlives both forms.
+struct BothForms {
+    std::unique_ptr<ModalAnswerer> boxes = std::make_unique<ModalAnswerer>();
+    std::unique_ptr<TForm1> form1 = std::make_unique<TForm1>();
+    std::unique_ptr<TForm2> form2 = std::make_unique<TForm2>();
+
+    // Form 1 or form 2.
+    QWidget* form(int number) const;
+};
+
 // One key press and release carrying `text`, as a keyboard layout makes it.
-inline void TypeKey(QWidget* target, Qt::Key key, const QString& text,
-                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-}
+void TypeKey(QWidget* target, Qt::Key key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Text committed by an input method in one go.
-inline void CommitText(QWidget* target, const QString& text)
+void CommitText(QWidget* target, const QString& text);
+
+// A data table whose rows are the entries of `rows`, each named by its
+// `name`; the test function gets its row back with CurrentRow.
+template <class Row>
+void AddRows(std::span<const Row> rows)
 {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(target, &event);
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows[i].name) << static_cast<int>(i);
 }
+
+template <class Row>
+const Row& CurrentRow(std::span<const Row> rows)
+{
+    QFETCH(int, row);
+    return rows[static_cast<std::size_t>(row)];
+}
+
+// The whole content of a file as UTF-8 text, or "" when it cannot be read.
+QString ReadTextFile(const QString& path);
+
+// Writes `content` to a new file, executable for everyone if asked.
+bool WriteFile(const QString& path, const QByteArray& content, bool executable);
+
+// True when this process has no child left, running or unreaped.
+bool NoChildLeft();

@@ -19,10 +19,7 @@ namespace {
 
 std::map<int, HelpTopic> ShippedTopics()
 {
-    QFile file(QStringLiteral(BUSCALC_HELP_FILE));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return ParseHelpText(QString::fromUtf8(file.readAll()));
+    return ParseHelpText(ReadTextFile(QStringLiteral(BUSCALC_HELP_FILE)));
 }
 
 QList<QLabel*> OpenPopups()
@@ -40,31 +37,25 @@ class HelpPopupTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<ModalAnswerer> boxes_;
+    std::unique_ptr<BothForms> forms_;
 
-    QWidget* formNumber(int number) { return number == 1 ? static_cast<QWidget*>(form1_.get()) : form2_.get(); }
+    QWidget* formNumber(int number) { return forms_->form(number); }
 
 private slots:
     void init()
     {
         SetHelpFilePath(QStringLiteral(BUSCALC_HELP_FILE));
-        boxes_ = std::make_unique<ModalAnswerer>();
-        form1_ = std::make_unique<TForm1>();
-        form2_ = std::make_unique<TForm2>();
-        form1_->show();
-        form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        forms_ = std::make_unique<BothForms>();
+        forms_->form1->show();
+        forms_->form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(forms_->form2.get()));
     }
 
     void cleanup()
     {
         for (QLabel* popup : OpenPopups())
             popup->close();
-        form2_.reset();
-        form1_.reset();
-        boxes_.reset();
+        forms_.reset();
         SetHelpFilePath(QString());
     }
 
@@ -127,13 +118,13 @@ private slots:
             QCOMPARE(popup->x(), corner.x());
         else
             QCOMPARE(popup->geometry().right(), screen.right());
-        QVERIFY(boxes_->seen.empty());
+        QVERIFY(forms_->boxes->seen.empty());
     }
 
     // The title-bar help button, then a click, asks a label for its help.
     void whatsThisClickOnALabelShowsTheFormTopic()
     {
-        auto* label = form1_->findChild<QLabel*>("Label4");
+        auto* label = forms_->form1->findChild<QLabel*>("Label4");
         QHelpEvent query(QEvent::QueryWhatsThis, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(label, &query);
         QVERIFY(query.isAccepted());
@@ -147,10 +138,10 @@ private slots:
     {
         const QString missing = QDir::temp().filePath(QStringLiteral("no-such-folder/buscalc.hlp"));
         SetHelpFilePath(missing);
-        QTest::keyClick(form1_->findChild<QLineEdit*>("Edit1"), Qt::Key_F1);
-        QCOMPARE(boxes_->seen.size(), size_t{1});
-        QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));
-        QVERIFY(boxes_->seen[0].text.contains(missing));
+        QTest::keyClick(forms_->form1->findChild<QLineEdit*>("Edit1"), Qt::Key_F1);
+        QCOMPARE(forms_->boxes->seen.size(), size_t{1});
+        QCOMPARE(forms_->boxes->seen[0].title, QStringLiteral("Kelvara"));
+        QVERIFY(forms_->boxes->seen[0].text.contains(missing));
         QVERIFY(OpenPopups().isEmpty());
     }
 

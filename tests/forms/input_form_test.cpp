@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "fields.h"
 #include "form_test_support.h"
 #include "input_form.h"
 #include "model_messages.h"
@@ -31,24 +32,34 @@ const char* const kDefaultResultTexts[][2] = {
 };
 const char* const kDefaultDepartures[] = {"6:54", "7:18", "7:30", "7:37"};
 
+// The key filter of each field, by what "3," typed into it leaves.
+struct FieldFilterRow {
+    const char* name;
+    const char* typed;
+};
+
+const FieldFilterRow kFieldFilters[] = {
+    {"Edit1", "3"},   {"Edit2", "3"},   {"Edit9", "3"},   {"Edit12", "3"},
+    {"Edit3", "3,"},  {"Edit4", "3,"},  {"Edit5", "3,"},  {"Edit6", "3,"},
+    {"Edit7", "3,"},  {"Edit8", "3,"},  {"Edit10", "3,"}, {"Edit11", ""},
+};
+
 }  // namespace
 
 class InputFormTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<ModalAnswerer> boxes_;
+    std::unique_ptr<BothForms> forms_;
 
-    QLineEdit* edit(const char* name) { return form1_->findChild<QLineEdit*>(name); }
-    QCheckBox* check(const char* name) { return form1_->findChild<QCheckBox*>(name); }
-    QString result(const char* name) { return form2_->findChild<QLabel*>(name)->text(); }
-    QTableWidget* grid() { return form2_->findChild<QTableWidget*>("TimeGrid"); }
+    QLineEdit* edit(const char* name) { return forms_->form1->findChild<QLineEdit*>(name); }
+    QCheckBox* check(const char* name) { return forms_->form1->findChild<QCheckBox*>(name); }
+    QString result(const char* name) { return forms_->form2->findChild<QLabel*>(name)->text(); }
+    QTableWidget* grid() { return forms_->form2->findChild<QTableWidget*>("TimeGrid"); }
 
     void clickCalculate()
     {
-        QTest::mouseClick(form1_->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(forms_->form1->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     }
 
     // Replaces a field's text by typing, as the user would.
@@ -63,7 +74,7 @@ private:
 
     void expectDefaultReport()
     {
-        QVERIFY(form2_->isVisible());
+        QVERIFY(forms_->form2->isVisible());
         for (const auto& [name, text] : kDefaultResultTexts)
             QCOMPARE(result(name), QString::fromUtf8(text));
         for (int row = 1; row <= 4; ++row) {
@@ -74,54 +85,52 @@ private:
 
     void expectOneBox(QMessageBox::Icon icon, const QString& text)
     {
-        QCOMPARE(boxes_->seen.size(), size_t{1});
-        QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));
-        QCOMPARE(boxes_->seen[0].icon, icon);
-        QCOMPARE(boxes_->seen[0].text, text);
-        QVERIFY(boxes_->seen[0].literal);
-        boxes_->seen.clear();
+        QCOMPARE(forms_->boxes->seen.size(), size_t{1});
+        QCOMPARE(forms_->boxes->seen[0].title, QStringLiteral("Kelvara"));
+        QCOMPARE(forms_->boxes->seen[0].icon, icon);
+        QCOMPARE(forms_->boxes->seen[0].text, text);
+        QVERIFY(forms_->boxes->seen[0].literal);
+        forms_->boxes->seen.clear();
     }
 
 private slots:
     void init()
     {
-        boxes_ = std::make_unique<ModalAnswerer>();
-        form1_ = std::make_unique<TForm1>();
-        form2_ = std::make_unique<TForm2>();
-        form1_->AttachResultsForm(form2_.get());
-        form1_->show();
-        form1_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
+        forms_ = std::make_unique<BothForms>();
+        forms_->form1->AttachResultsForm(forms_->form2.get());
+        forms_->form1->show();
+        forms_->form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(forms_->form1.get()));
     }
 
     void cleanup()
     {
-        form2_.reset();
-        form1_.reset();
-        QVERIFY2(boxes_->seen.empty(), "a message box was not expected");
-        boxes_.reset();
+        forms_->form2.reset();
+        forms_->form1.reset();
+        QVERIFY2(forms_->boxes->seen.empty(), "a message box was not expected");
+        forms_.reset();
     }
 
     void windowSettings()
     {
-        QCOMPARE(form1_->windowTitle(), QStringLiteral("Экономическая задача"));
-        QCOMPARE(form1_->size(), QSize(556, 440));
-        QCOMPARE(form1_->minimumSize(), form1_->maximumSize());
-        const Qt::WindowFlags flags = form1_->windowFlags();
+        QCOMPARE(forms_->form1->windowTitle(), QStringLiteral("Экономическая задача"));
+        QCOMPARE(forms_->form1->size(), QSize(556, 440));
+        QCOMPARE(forms_->form1->minimumSize(), forms_->form1->maximumSize());
+        const Qt::WindowFlags flags = forms_->form1->windowFlags();
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowContextHelpButtonHint);
-        QCOMPARE(form1_->font().family(), QStringLiteral("DejaVu Sans"));
-        QCOMPARE(form1_->font().pixelSize(), 13);
+        QCOMPARE(forms_->form1->font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(forms_->form1->font().pixelSize(), 13);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY((form1_->geometry().center() - screen.center()).manhattanLength() <= 2);
+        QVERIFY((forms_->form1->geometry().center() - screen.center()).manhattanLength() <= 2);
 
-        QCOMPARE(form2_->windowTitle(), QStringLiteral("Результаты расчета"));
-        QCOMPARE(form2_->size(), QSize(697, 490));
-        QCOMPARE(form2_->minimumSize(), form2_->maximumSize());
-        QVERIFY(!form2_->isVisible());
-        QCOMPARE(form2_->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(forms_->form2->windowTitle(), QStringLiteral("Результаты расчета"));
+        QCOMPARE(forms_->form2->size(), QSize(697, 490));
+        QCOMPARE(forms_->form2->minimumSize(), forms_->form2->maximumSize());
+        QVERIFY(!forms_->form2->isVisible());
+        QCOMPARE(forms_->form2->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
     // Every control at its rectangle, with its default text and tab order.
@@ -187,7 +196,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         QFETCH(QString, text);
-        QWidget* owner = form == 1 ? static_cast<QWidget*>(form1_.get()) : form2_.get();
+        QWidget* owner = forms_->form(form);
         auto* control = owner->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->geometry(), rect);
@@ -215,7 +224,7 @@ private slots:
     {
         QFETCH(int, form);
         QFETCH(QStringList, order);
-        QWidget* owner = form == 1 ? static_cast<QWidget*>(form1_.get()) : form2_.get();
+        QWidget* owner = forms_->form(form);
         QWidget* first = owner->findChild<QWidget*>(order.first());
         QStringList chain{first->objectName()};
         for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
@@ -230,21 +239,21 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(check("CheckBox1")));
         QTest::keyClick(edit("Edit1"), Qt::Key_Return);
         QTest::keyClick(check("CheckBox1"), Qt::Key_Return);
-        QVERIFY(!form2_->isVisible());
+        QVERIFY(!forms_->form2->isVisible());
         QVERIFY(check("CheckBox1")->isChecked());
         QVERIFY(check("CheckBox2")->isChecked());
 
         // A focused button still answers Enter.
-        auto* calculate = form1_->findChild<QPushButton*>("Button1");
+        auto* calculate = forms_->form1->findChild<QPushButton*>("Button1");
         calculate->setFocus();
         QTest::keyClick(calculate, Qt::Key_Return);
-        QVERIFY(form2_->isVisible());
+        QVERIFY(forms_->form2->isVisible());
     }
 
     // A designed text must not be cut off by the substitute fonts.
     void textsFitTheirControls()
     {
-        for (QWidget* form : {static_cast<QWidget*>(form1_.get()), static_cast<QWidget*>(form2_.get())}) {
+        for (QWidget* form : {static_cast<QWidget*>(forms_->form1.get()), static_cast<QWidget*>(forms_->form2.get())}) {
             for (auto* label : form->findChildren<QLabel*>()) {
                 if (label->text().isEmpty())
                     continue;
@@ -268,10 +277,61 @@ private slots:
     {
         const QString longOne = QString(40000, QLatin1Char('0')) + QLatin1Char('1');
         QApplication::clipboard()->setText(longOne);
-        for (QLineEdit* field : form1_->findChildren<QLineEdit*>()) {
+        for (QLineEdit* field : forms_->form1->findChildren<QLineEdit*>()) {
             field->selectAll();
             field->paste();
             QVERIFY2(field->text() == longOne, qPrintable(field->objectName()));
+        }
+    }
+
+    // A row of the field table without its place in a layout would leave
+    // the field off the form (and the calculation without its text).
+    void everyRowOfTheFieldTableIsOnItsForm()
+    {
+        for (const InputField& field : InputFields())
+            QVERIFY2(edit(field.Control), field.Control);
+        for (const CheckField& box : CheckFields())
+            QVERIFY2(check(box.Control), box.Control);
+        for (const ResultField& field : ResultFields())
+            QVERIFY2(forms_->form2->findChild<QLabel*>(field.Control), field.Control);
+    }
+
+    // Each field has the key filter that the event wiring names: "3,"
+    // typed into the emptied field stays whole in a decimal field, loses
+    // the comma in a whole-number field, and is refused entirely by the time
+    // field (a first hour digit is 0 to 2).
+    void eachFieldHasItsKeyFilter_data() { AddRows<FieldFilterRow>(kFieldFilters); }
+    void eachFieldHasItsKeyFilter()
+    {
+        const FieldFilterRow& row = CurrentRow<FieldFilterRow>(kFieldFilters);
+        QLineEdit* field = edit(row.name);
+        field->clear();
+        QTest::keyClicks(field, "3,");
+        QCOMPARE(field->text(), QString::fromLatin1(row.typed));
+    }
+
+    // Each field's text reaches the member of the binding, and each check
+    // box its flag. Edit12 is set last: Edit1 and Edit2 rewrite it.
+    void eachFieldFeedsItsMember()
+    {
+        const std::pair<const char*, std::string CostInputs::*> binding[] = {
+            {"Edit1", &CostInputs::Students},       {"Edit2", &CostInputs::BusCapacity},
+            {"Edit3", &CostInputs::MileageAll},     {"Edit10", &CostInputs::MileageToParking},
+            {"Edit4", &CostInputs::FuelRate},       {"Edit5", &CostInputs::FuelPrice},
+            {"Edit6", &CostInputs::DriverSalary},   {"Edit7", &CostInputs::ConductorSalary},
+            {"Edit8", &CostInputs::Depreciation},   {"Edit9", &CostInputs::WorkDays},
+            {"Edit11", &CostInputs::ClassStart},    {"Edit12", &CostInputs::BusCount},
+        };
+        for (const auto& [name, member] : binding)
+            edit(name)->setText(QStringLiteral("1%1").arg(QString::fromLatin1(name).mid(4)));
+        for (const bool ticked : {false, true}) {
+            check("CheckBox1")->setChecked(ticked);
+            check("CheckBox2")->setChecked(!ticked);
+            const CostInputs inputs = forms_->form1->GatherInputs();
+            for (const auto& [name, member] : binding)
+                QCOMPARE(QString::fromStdString(inputs.*member), edit(name)->text());
+            QCOMPARE(inputs.WithConductor, ticked);
+            QCOMPARE(inputs.WithDepreciation, !ticked);
         }
     }
 
@@ -357,14 +417,14 @@ private slots:
         QCOMPARE(edit("Edit12")->text(), QStringLiteral("10"));
         clickCalculate();
         expectOneBox(QMessageBox::NoIcon, Q(BusCountChangedMessage));
-        QVERIFY(!form2_->isVisible());
-        QCOMPARE(form1_->focusWidget(), static_cast<QWidget*>(edit("Edit3")));
+        QVERIFY(!forms_->form2->isVisible());
+        QCOMPARE(forms_->form1->focusWidget(), static_cast<QWidget*>(edit("Edit3")));
         QTRY_VERIFY(edit("Edit3")->hasFocus());
         QCOMPARE(edit("Edit3")->selectedText(), QStringLiteral("212"));
 
         clickCalculate();
-        QVERIFY(form2_->isVisible());
-        QVERIFY(boxes_->seen.empty());
+        QVERIFY(forms_->form2->isVisible());
+        QVERIFY(forms_->boxes->seen.empty());
     }
 
     void invalidInputLeavesOpenResultsUnchanged()
@@ -389,27 +449,27 @@ private slots:
     void conversionErrorShowsErrorBoxAndKeepsResults()
     {
         clickCalculate();
-        form2_->close();
+        forms_->form2->close();
         edit("Edit6")->clear();
         clickCalculate();
         expectOneBox(QMessageBox::Critical, Q(NotValidFloatMessage("")));
-        QVERIFY(!form2_->isVisible());
+        QVERIFY(!forms_->form2->isVisible());
         QCOMPARE(result("iresPayment"), QStringLiteral("5,836 руб"));
     }
 
     void closedResultsComeBackWithNewTexts()
     {
         clickCalculate();
-        form2_->close();
-        QVERIFY(!form2_->isVisible());
-        QVERIFY(form1_->isVisible());
+        forms_->form2->close();
+        QVERIFY(!forms_->form2->isVisible());
+        QVERIFY(forms_->form1->isVisible());
         QTest::mouseClick(check("CheckBox1"), Qt::LeftButton);
         QTest::mouseClick(check("CheckBox2"), Qt::LeftButton);
         // Unticked boxes mean their fields are not read, even when empty.
         edit("Edit7")->clear();
         edit("Edit8")->clear();
         clickCalculate();
-        QVERIFY(form2_->isVisible());
+        QVERIFY(forms_->form2->isVisible());
         QCOMPARE(result("iresPayment"), QStringLiteral("4,169 руб"));
         QCOMPARE(result("iresPaymentRecommendedA"), QStringLiteral("5 руб"));
         QCOMPARE(result("iresPaymentRecommendedC"), QStringLiteral("4,5 руб"));
@@ -423,24 +483,24 @@ private slots:
     // open; closing the results form alone does not end it.
     void onlyTheInputFormEndsTheProgram()
     {
-        QSignalSpy ending(form1_.get(), &TForm1::closed);
+        QSignalSpy ending(forms_->form1.get(), &TForm1::closed);
         clickCalculate();
-        QVERIFY(form2_->close());
-        QVERIFY(!form2_->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(forms_->form2->close());
+        QVERIFY(!forms_->form2->testAttribute(Qt::WA_QuitOnClose));
         QCOMPARE(ending.count(), 0);
         clickCalculate();
-        QVERIFY(form1_->close());
+        QVERIFY(forms_->form1->close());
         QCOMPARE(ending.count(), 1);
     }
 
     void repeatedCalculationRaisesOpenResults()
     {
         clickCalculate();
-        form1_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1_.get()));
+        forms_->form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(forms_->form1.get()));
         clickCalculate();
-        QVERIFY(form2_->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form2_.get()));
+        QVERIFY(forms_->form2->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(forms_->form2.get()));
     }
 };
 

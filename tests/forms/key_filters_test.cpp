@@ -8,7 +8,142 @@
 #include "form_test_support.h"
 #include "key_filters.h"
 
-Q_DECLARE_METATYPE(KeyFilterKind)
+namespace {
+
+constexpr KeyFilterKind I = KeyFilterKind::Integer, D = KeyFilterKind::Decimal,
+                        T = KeyFilterKind::Time;
+
+// --- The rules, one character against one field text. ---
+struct RuleRow {
+    const char* name;
+    KeyFilterKind kind;
+    const char* current;
+    int key;
+    bool accepted;
+};
+
+const RuleRow kRuleRows[] = {
+    {"int digit 0", I, "", '0', true},
+    {"int digit 9", I, "12", '9', true},
+    {"int letter", I, "", 'a', false},
+    {"int minus", I, "", '-', false},
+    {"int point", I, "1", '.', false},
+    {"int comma", I, "1", ',', false},
+    {"int blank", I, "1", ' ', false},
+    {"int cyrillic", I, "", 0xE6, false},
+    {"int backspace", I, "1", 8, true},
+    {"int ctrl-a", I, "1", 1, true},
+    {"int ctrl-z", I, "1", 26, true},
+    {"int escape", I, "1", 27, true},
+    {"int unit separator", I, "1", 31, true},
+    {"int code 0", I, "1", 0, false},
+    {"int delete char", I, "1", 127, false},
+    {"dec digit", D, "", '7', true},
+    {"dec comma in empty field", D, "", ',', false},
+    {"dec comma after 14", D, "14", ',', true},
+    {"dec second comma at end", D, "14,2", ',', false},
+    {"dec second comma, lone comma", D, ",", ',', false},
+    {"dec point", D, "14", '.', false},
+    {"dec minus", D, "14", '-', false},
+    {"dec letter", D, "14", 'e', false},
+    {"dec backspace", D, "", 8, true},
+    {"dec code 0", D, "1", 0, false},
+    {"time 0 chars '0'", T, "", '0', true},
+    {"time 0 chars '2'", T, "", '2', true},
+    {"time 0 chars '3'", T, "", '3', false},
+    {"time 0 chars '9'", T, "", '9', false},
+    {"time 0 chars ':'", T, "", ':', false},
+    {"time 1 char '9'", T, "0", '9', true},
+    {"time 1 char ':'", T, "0", ':', false},
+    {"time 2 chars ':'", T, "08", ':', true},
+    {"time 2 chars digit", T, "08", '1', false},
+    {"time 3 chars '5'", T, "08:", '5', true},
+    {"time 3 chars '6'", T, "08:", '6', false},
+    {"time 4 chars '9'", T, "08:5", '9', true},
+    {"time 4 chars ':'", T, "08:5", ':', false},
+    {"time 5 chars digit", T, "08:15", '0', false},
+    {"time 6 chars digit", T, "08:150", '0', false},
+    {"time 5 chars backspace", T, "08:15", 8, true},
+    {"time length only, not content", T, "ab", ':', true},
+    {"time code 0", T, "", 0, false},
+};
+
+// --- Typing into a real field. ---
+enum class Delivery { Keys, InputMethod };
+
+struct TypingRow {
+    const char* name;
+    Delivery how;
+    KeyFilterKind kind;
+    const char* start;
+    const char* typed;
+    const char* result;
+    int beeps;
+};
+
+constexpr Delivery K = Delivery::Keys, M = Delivery::InputMethod;
+
+const TypingRow kTypingRows[] = {
+    {"keys: int digits", K, I, "", "450", "450", 0},
+    {"keys: int a - . dropped", K, I, "", "4a-.5", "45", 3},
+    {"keys: int cyrillic dropped", K, I, "1", "ж", "1", 1},
+    {"keys: dec comma in empty field", K, D, "", ",", "", 1},
+    {"keys: dec 14,2", K, D, "", "14,2", "14,2", 0},
+    {"keys: dec second comma", K, D, "", "1,2,3", "1,23", 1},
+    {"keys: time 0815 without colon", K, T, "", "0815", "08", 2},
+    {"keys: time 08:15", K, T, "", "08:15", "08:15", 0},
+    {"keys: time 9:30 refused first digit", K, T, "", "9:30", "0", 3},
+    {"keys: time 09:30", K, T, "", "09:30", "09:30", 0},
+    {"keys: time 29:59", K, T, "", "29:59", "29:59", 0},
+    {"keys: time minute 6 dropped", K, T, "", "08:65", "08:5", 1},
+    {"keys: time full field", K, T, "08:15", "1:", "08:15", 2},
+    {"input method: int digits", M, I, "", "450", "450", 0},
+    {"input method: int a - . dropped", M, I, "", "4a-.5", "45", 3},
+    {"input method: int cyrillic dropped", M, I, "1", "ж", "1", 1},
+    {"input method: dec comma in empty field", M, D, "", ",", "", 1},
+    {"input method: dec 14,2", M, D, "", "14,2", "14,2", 0},
+    {"input method: dec second comma", M, D, "", "1,2,3", "1,23", 1},
+    {"input method: time 0815 without colon", M, T, "", "0815", "08", 2},
+    {"input method: time 08:15", M, T, "", "08:15", "08:15", 0},
+    {"input method: time 9:30 refused first digit", M, T, "", "9:30", "0", 3},
+    {"input method: time 09:30", M, T, "", "09:30", "09:30", 0},
+    {"input method: time 29:59", M, T, "", "29:59", "29:59", 0},
+    {"input method: time minute 6 dropped", M, T, "", "08:65", "08:5", 1},
+    {"input method: time full field", M, T, "08:15", "1:", "08:15", 2},
+};
+
+// Ctrl alone (or with Shift) makes a shortcut and the field inserts
+// nothing; with any other companion (the keypad, Meta) the field inserts
+// the key's character, so the filter must judge it.
+struct ModifiedKeyRow {
+    const char* name;
+    KeyFilterKind kind;
+    const char* start;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers;
+    const char* result;
+    int beeps;
+};
+
+const Qt::KeyboardModifiers kCtrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
+
+const ModifiedKeyRow kModifiedKeyRows[] = {
+    {"ctrl keypad digit accepted", I, "1", Qt::Key_5, "5", kCtrlKeypad, "15", 0},
+    {"ctrl keypad digit, full time field", T, "08:15", Qt::Key_5, "5", kCtrlKeypad, "08:15", 1},
+    {"ctrl keypad point", D, "14", Qt::Key_Period, ".", kCtrlKeypad, "14", 1},
+    {"meta letter", I, "1", Qt::Key_A, "a", Qt::MetaModifier, "1", 1},
+    {"ctrl meta minus", D, "14", Qt::Key_Minus, "-", Qt::ControlModifier | Qt::MetaModifier, "14", 1},
+};
+
+struct KindRow {
+    const char* name;
+    KeyFilterKind kind;
+};
+
+const KindRow kEveryKind[] = {{"int", I}, {"decimal", D}, {"time", T}};
+
+}  // namespace
 
 class KeyFiltersTest : public QObject {
     Q_OBJECT
@@ -35,70 +170,11 @@ private slots:
 
     // --- The rules, one character against one field text. ---
 
-    void rules_data()
-    {
-        QTest::addColumn<KeyFilterKind>("kind");
-        QTest::addColumn<QByteArray>("current");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("accepted");
-        const auto I = KeyFilterKind::Integer, D = KeyFilterKind::Decimal, T = KeyFilterKind::Time;
-        struct Row { const char* name; KeyFilterKind kind; const char* current; int key; bool accepted; };
-        const Row rows[] = {
-            {"int digit 0", I, "", '0', true},
-            {"int digit 9", I, "12", '9', true},
-            {"int letter", I, "", 'a', false},
-            {"int minus", I, "", '-', false},
-            {"int point", I, "1", '.', false},
-            {"int comma", I, "1", ',', false},
-            {"int blank", I, "1", ' ', false},
-            {"int cyrillic", I, "", 0xE6, false},
-            {"int backspace", I, "1", 8, true},
-            {"int ctrl-a", I, "1", 1, true},
-            {"int ctrl-z", I, "1", 26, true},
-            {"int escape", I, "1", 27, true},
-            {"int unit separator", I, "1", 31, true},
-            {"int code 0", I, "1", 0, false},
-            {"int delete char", I, "1", 127, false},
-            {"dec digit", D, "", '7', true},
-            {"dec comma in empty field", D, "", ',', false},
-            {"dec comma after 14", D, "14", ',', true},
-            {"dec second comma at end", D, "14,2", ',', false},
-            {"dec second comma, lone comma", D, ",", ',', false},
-            {"dec point", D, "14", '.', false},
-            {"dec minus", D, "14", '-', false},
-            {"dec letter", D, "14", 'e', false},
-            {"dec backspace", D, "", 8, true},
-            {"dec code 0", D, "1", 0, false},
-            {"time 0 chars '0'", T, "", '0', true},
-            {"time 0 chars '2'", T, "", '2', true},
-            {"time 0 chars '3'", T, "", '3', false},
-            {"time 0 chars '9'", T, "", '9', false},
-            {"time 0 chars ':'", T, "", ':', false},
-            {"time 1 char '9'", T, "0", '9', true},
-            {"time 1 char ':'", T, "0", ':', false},
-            {"time 2 chars ':'", T, "08", ':', true},
-            {"time 2 chars digit", T, "08", '1', false},
-            {"time 3 chars '5'", T, "08:", '5', true},
-            {"time 3 chars '6'", T, "08:", '6', false},
-            {"time 4 chars '9'", T, "08:5", '9', true},
-            {"time 4 chars ':'", T, "08:5", ':', false},
-            {"time 5 chars digit", T, "08:15", '0', false},
-            {"time 6 chars digit", T, "08:150", '0', false},
-            {"time 5 chars backspace", T, "08:15", 8, true},
-            {"time length only, not content", T, "ab", ':', true},
-            {"time code 0", T, "", 0, false},
-        };
-        for (const Row& row : rows)
-            QTest::newRow(row.name) << row.kind << QByteArray(row.current) << row.key << row.accepted;
-    }
-
+    void rules_data() { AddRows<RuleRow>(kRuleRows); }
     void rules()
     {
-        QFETCH(KeyFilterKind, kind);
-        QFETCH(QByteArray, current);
-        QFETCH(int, key);
-        QFETCH(bool, accepted);
-        QCOMPARE(KeyAccepted(kind, current.toStdString(), static_cast<unsigned char>(key)), accepted);
+        const RuleRow& row = CurrentRow<RuleRow>(kRuleRows);
+        QCOMPARE(KeyAccepted(row.kind, row.current, static_cast<unsigned char>(row.key)), row.accepted);
     }
 
     void charactersBecomeCodePageBytes()
@@ -112,57 +188,22 @@ private slots:
 
     // --- Typing into a real field. ---
 
-    void typing_data()
-    {
-        QTest::addColumn<KeyFilterKind>("kind");
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<int>("beeps");
-        const auto I = KeyFilterKind::Integer, D = KeyFilterKind::Decimal, T = KeyFilterKind::Time;
-        QTest::newRow("int digits") << I << "" << "450" << "450" << 0;
-        QTest::newRow("int a - . dropped") << I << "" << "4a-.5" << "45" << 3;
-        QTest::newRow("int cyrillic dropped") << I << "1" << "ж" << "1" << 1;
-        QTest::newRow("dec comma in empty field") << D << "" << "," << "" << 1;
-        QTest::newRow("dec 14,2") << D << "" << "14,2" << "14,2" << 0;
-        QTest::newRow("dec second comma") << D << "" << "1,2,3" << "1,23" << 1;
-        QTest::newRow("time 0815 without colon") << T << "" << "0815" << "08" << 2;
-        QTest::newRow("time 08:15") << T << "" << "08:15" << "08:15" << 0;
-        QTest::newRow("time 9:30 refused first digit") << T << "" << "9:30" << "0" << 3;
-        QTest::newRow("time 09:30") << T << "" << "09:30" << "09:30" << 0;
-        QTest::newRow("time 29:59") << T << "" << "29:59" << "29:59" << 0;
-        QTest::newRow("time minute 6 dropped") << T << "" << "08:65" << "08:5" << 1;
-        QTest::newRow("time full field") << T << "08:15" << "1:" << "08:15" << 2;
-    }
-
+    // Typed key by key, and committed by an input method in one go: each
+    // character is judged against the text as the ones before it left it.
+    void typing_data() { AddRows<TypingRow>(kTypingRows); }
     void typing()
     {
-        QFETCH(KeyFilterKind, kind);
-        QFETCH(QString, start);
-        QFETCH(QString, typed);
-        QFETCH(QString, result);
-        QFETCH(int, beeps);
-        std::unique_ptr<QLineEdit> edit(field(kind, start));
-        for (QChar c : typed)
-            TypeKey(edit.get(), Qt::Key_unknown, QString(c));
-        QCOMPARE(edit->text(), result);
-        QCOMPARE(beeps_, beeps);
-    }
-
-    // The same rules hold for text committed by an input method, character
-    // by character.
-    void inputMethod_data() { typing_data(); }
-    void inputMethod()
-    {
-        QFETCH(KeyFilterKind, kind);
-        QFETCH(QString, start);
-        QFETCH(QString, typed);
-        QFETCH(QString, result);
-        QFETCH(int, beeps);
-        std::unique_ptr<QLineEdit> edit(field(kind, start));
-        CommitText(edit.get(), typed);
-        QCOMPARE(edit->text(), result);
-        QCOMPARE(beeps_, beeps);
+        const TypingRow& row = CurrentRow<TypingRow>(kTypingRows);
+        std::unique_ptr<QLineEdit> edit(field(row.kind, QString::fromUtf8(row.start)));
+        const QString typed = QString::fromUtf8(row.typed);
+        if (row.how == Delivery::Keys) {
+            for (QChar c : typed)
+                TypeKey(edit.get(), Qt::Key_unknown, QString(c));
+        } else {
+            CommitText(edit.get(), typed);
+        }
+        QCOMPARE(edit->text(), QString::fromUtf8(row.result));
+        QCOMPARE(beeps_, row.beeps);
     }
 
     void selectedTextThenCommaGivesLoneComma()
@@ -220,50 +261,20 @@ private slots:
     // Ctrl alone (or with Shift) makes a shortcut and the field inserts
     // nothing; with any other companion (the keypad, Meta) the field inserts
     // the key's character, so the filter must judge it.
-    void modifiedKeysThatInsertAreFiltered_data()
-    {
-        QTest::addColumn<KeyFilterKind>("kind");
-        QTest::addColumn<QString>("start");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<int>("beeps");
-        const auto I = KeyFilterKind::Integer, D = KeyFilterKind::Decimal, T = KeyFilterKind::Time;
-        const int ctrlKeypad = Qt::ControlModifier | Qt::KeypadModifier;
-        QTest::newRow("ctrl keypad digit accepted") << I << "1" << int(Qt::Key_5) << "5" << ctrlKeypad << "15" << 0;
-        QTest::newRow("ctrl keypad digit, full time field") << T << "08:15" << int(Qt::Key_5) << "5" << ctrlKeypad << "08:15" << 1;
-        QTest::newRow("ctrl keypad point") << D << "14" << int(Qt::Key_Period) << "." << ctrlKeypad << "14" << 1;
-        QTest::newRow("meta letter") << I << "1" << int(Qt::Key_A) << "a" << int(Qt::MetaModifier) << "1" << 1;
-        QTest::newRow("ctrl meta minus") << D << "14" << int(Qt::Key_Minus) << "-" << int(Qt::ControlModifier | Qt::MetaModifier) << "14" << 1;
-    }
-
+    void modifiedKeysThatInsertAreFiltered_data() { AddRows<ModifiedKeyRow>(kModifiedKeyRows); }
     void modifiedKeysThatInsertAreFiltered()
     {
-        QFETCH(KeyFilterKind, kind);
-        QFETCH(QString, start);
-        QFETCH(int, key);
-        QFETCH(QString, text);
-        QFETCH(int, modifiers);
-        QFETCH(QString, result);
-        QFETCH(int, beeps);
-        std::unique_ptr<QLineEdit> edit(field(kind, start));
-        TypeKey(edit.get(), Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(edit->text(), result);
-        QCOMPARE(beeps_, beeps);
+        const ModifiedKeyRow& row = CurrentRow<ModifiedKeyRow>(kModifiedKeyRows);
+        std::unique_ptr<QLineEdit> edit(field(row.kind, QString::fromUtf8(row.start)));
+        TypeKey(edit.get(), row.key, QString::fromUtf8(row.text), row.modifiers);
+        QCOMPARE(edit->text(), QString::fromUtf8(row.result));
+        QCOMPARE(beeps_, row.beeps);
     }
 
-    void pastingIsNotFiltered_data()
-    {
-        QTest::addColumn<KeyFilterKind>("kind");
-        QTest::newRow("int") << KeyFilterKind::Integer;
-        QTest::newRow("decimal") << KeyFilterKind::Decimal;
-        QTest::newRow("time") << KeyFilterKind::Time;
-    }
+    void pastingIsNotFiltered_data() { AddRows<KindRow>(kEveryKind); }
     void pastingIsNotFiltered()
     {
-        QFETCH(KeyFilterKind, kind);
-        std::unique_ptr<QLineEdit> edit(field(kind, "08:15"));
+        std::unique_ptr<QLineEdit> edit(field(CurrentRow<KindRow>(kEveryKind).kind, "08:15"));
         QApplication::clipboard()->setText(QStringLiteral("-x,,ж9"));
         QTest::keyClick(edit.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), QStringLiteral("08:15-x,,ж9"));

@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cerrno>
-#include <sys/wait.h>
 
 #include "form_test_support.h"
 #include "results_form.h"
@@ -21,23 +19,6 @@ constexpr char kStandInScript[] =
     "#!/bin/sh\n"
     "{ pwd -P; for word in \"$@\"; do printf '%s\\n' \"$word\"; done; } > \"started.$$.tmp\"\n"
     "/bin/mv \"started.$$.tmp\" \"started.$$\"\n";
-
-void WriteFile(const QString& path, const QByteArray& content, bool executable)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-    if (executable)
-        permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QVERIFY(file.setPermissions(permissions));
-}
-
-bool NoChildLeft()
-{
-    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-}
 
 }  // namespace
 
@@ -117,7 +98,7 @@ private slots:
             if (entry.startsWith("dir:"))
                 QVERIFY(root.mkpath(entry.mid(4) + "/routemap"));
             else
-                WriteFile(root.filePath(entry + "/routemap"), kStandInScript, true);
+                QVERIFY(WriteFile(root.filePath(entry + "/routemap"), kStandInScript, true));
         }
         QVERIFY(QDir::setCurrent(root.filePath("cwd")));
         QStringList absolute;
@@ -179,7 +160,7 @@ private slots:
 
     void oneClickStartsOneViewerWithTheTwoWords()
     {
-        WriteFile(bin_ + "/routemap", kStandInScript, true);
+        QVERIFY(WriteFile(bin_ + "/routemap", kStandInScript, true));
         clickLaunch();
         QVERIFY(NoChildLeft());
         QTRY_COMPARE(startedRecords().size(), 1);
@@ -192,7 +173,7 @@ private slots:
 
     void twoClicksStartTwoViewers()
     {
-        WriteFile(bin_ + "/routemap", kStandInScript, true);
+        QVERIFY(WriteFile(bin_ + "/routemap", kStandInScript, true));
         clickLaunch();
         clickLaunch();
         QTRY_COMPARE(startedRecords().size(), 2);
@@ -216,13 +197,13 @@ private slots:
         QFETCH(QString, setUp);
         QFETCH(int, code);
         if (setUp == "planted")
-            WriteFile(work_ + "/routemap", kStandInScript, true);
+            QVERIFY(WriteFile(work_ + "/routemap", kStandInScript, true));
         else if (setUp == "not executable")
-            WriteFile(bin_ + "/routemap", kStandInScript, false);
+            QVERIFY(WriteFile(bin_ + "/routemap", kStandInScript, false));
         else if (setUp == "garbage")
-            WriteFile(bin_ + "/routemap", QByteArray("\x7f" "ELF broken", 11), true);
+            QVERIFY(WriteFile(bin_ + "/routemap", QByteArray("\x7f" "ELF broken", 11), true));
         else if (setUp == "no interpreter")
-            WriteFile(bin_ + "/routemap", "#!/no/such/shell\n", true);
+            QVERIFY(WriteFile(bin_ + "/routemap", "#!/no/such/shell\n", true));
         clickLaunch();
         QCOMPARE(boxes_->seen.size(), size_t{1});
         QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));

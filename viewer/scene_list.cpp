@@ -1,16 +1,14 @@
-// The picture in GL: the set-up's steps that build display list 1, and one frame of it.
+// The picture's display list: the scene content recorded through GL, and one
+// frame drawn from it under a view state.
 
-#include "gl_scene.h"
+#include "scene_list.h"
 
 #include "records.h"
 #include "scene_content.h"
 
-#include <GL/gl.h>
 #include <GL/glu.h>
 
 namespace {
-
-constexpr GLuint sceneList = 1;
 
 // Records the picture into the display list being compiled.
 class GlSceneSink final : public SceneSink {
@@ -37,20 +35,26 @@ public:
 
 } // namespace
 
+void prepareSceneGl()
+{
+    labelFont.build();
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void compileSceneList()
+{
+    GlSceneSink sink;
+    glNewList(sceneList, GL_COMPILE);
+    emitScene(townScene, routeTable, sink);
+    glEndList();
+}
+
 SetUpSteps sceneSetUpSteps()
 {
     SetUpSteps steps;
-    steps.afterRoutes = [] {
-        labelFont.build();
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_DEPTH_TEST);
-    };
-    steps.beforeExport = [] {
-        GlSceneSink sink;
-        glNewList(sceneList, GL_COMPILE);
-        emitScene(townScene, routeTable, sink);
-        glEndList();
-    };
+    steps.afterRoutes = prepareSceneGl;
+    steps.beforeExport = compileSceneList;
     return steps;
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+// The calculator's fields, one row each: the twelve input fields, the two
+// check boxes, the six results and the timetable's texts. The cost model's
+// defaults, both forms, the batch options, the usage text, the text report
+// and the JSON all read these rows. No Qt here.
+
+#include "cost_model.h"
+
+#include <charconv>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// Which key filter guards an edit field.
+enum class KeyFilterKind { Integer, Decimal, Time };
+
+// One input field of the form and its batch option.
+struct InputField {
+    std::string CostInputs::*Member;
+    const char* Control;      // the edit field: "Edit1" ...
+    const char* Caption;      // the text beside it (a check box's, for two fields)
+    const char* DefaultText;  // its text at start
+    KeyFilterKind Filter;
+    int HelpContext;          // 0: the form's own context
+    const char* Option;       // batch option without its dashes: "students"
+    const char* Help;         // what the option sets, for the usage text
+};
+
+// One check box: it decides whether its field is read at all, and its
+// caption is that field's caption.
+struct CheckField {
+    bool CostInputs::*Member;
+    const char* Control;                // "CheckBox1"
+    std::string CostInputs::*Decides;  // the field read only when ticked
+    bool DefaultChecked;
+    const char* Option;                 // batch switch that clears it: "no-conductor"
+    const char* Help;
+};
+
+// A result's value: the members differ in type, as the model stores them.
+using ResultValue =
+    std::variant<double CostReport::*, int64_t CostReport::*, long double CostReport::*>;
+
+// One result of the report.
+struct ResultField {
+    ResultValue Value;
+    std::string CostReport::*Text;
+    const char* Control;   // the label that shows it: "iresPayment"
+    const char* Caption;   // the text beside it
+    const char* JsonKey;
+    const char* Unit;      // of the value
+};
+
+// In the order of CostInputs: the form's binding and the usage text follow it.
+std::span<const InputField> InputFields();
+std::span<const CheckField> CheckFields();
+// In the order of the results form, top to bottom.
+std::span<const ResultField> ResultFields();
+
+// Lookups by the control name or the option name without dashes ("bus-count");
+// nullptr when there is no such row.
+const InputField* InputFieldByControl(std::string_view control);
+const InputField* InputFieldByOption(std::string_view option);
+const InputField* InputFieldOf(std::string CostInputs::*member);
+const CheckField* CheckFieldByControl(std::string_view control);
+const CheckField* CheckFieldByOption(std::string_view option);
+const ResultField* ResultFieldByControl(std::string_view control);
+const ResultField* ResultFieldByJsonKey(std::string_view key);
+
+// The caption of a check box: that of the field it decides on.
+const char* CaptionOf(const CheckField& box);
+
+// A result's value as a number, and as the shortest text that reads back
+// as the same number ("5.835688888888889", "6", "5.5").
+long double ValueOf(const ResultField& field, const CostReport& report);
+std::string ValueText(const ResultField& field, const CostReport& report);
+
+// The shortest text that reads back as the same number, as the JSON writes it.
+template <class Number>
+std::string ShortestNumberText(Number value)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+// The timetable's texts: its heading and the two column headings; each row's
+// caption comes from its speed.
+extern const char* const kScheduleHeading;
+extern const char* const kDepartureHeading;
+extern const char* const kArrivalHeading;
+std::string SpeedCaption(int32_t speedKmh);

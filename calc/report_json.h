@@ -1,0 +1,17 @@
+#pragma once
+// The calculation's outcome as one JSON object, as `buscalc --batch --json`
+// prints it: keys and order from the field table, numbers in their shortest
+// round-trip form, texts as the windows show them.
+
+#include "cost_model.h"
+
+#include <string>
+#include <string_view>
+
+// A JSON string literal; bytes that are not valid UTF-8 become U+FFFD, so
+// the output stays valid whatever was pasted into a field.
+std::string JsonString(std::string_view text);
+
+// {"outcome":"Done", every result, "Schedule":[...]} for Done; otherwise
+// {"outcome":..., "message":...}.
+std::string OutcomeJson(const CalcResult& result);
