@@ -7,6 +7,7 @@ RUN_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-charts-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
+  libegl-dev libegl-mesa0 libpng-dev
   fonts-dejavu-core
 )
 TEST_PACKAGES=(
@@ -15,6 +16,7 @@ TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
   poppler-utils
+  librsvg2-bin libxml2-utils w3c-sgml-lib
   clang libclang-rt-14-dev
   hyperfine
 )

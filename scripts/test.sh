@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs the whole suite twice:
-# a normal build (build/) and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/).
+# a normal build (build-test/) and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/). Warnings are errors in both. The
+# folders are the tests' own, and every option is given, so neither depends
+# on what scripts/run.sh configured in build/.
 # Usage: scripts/test.sh [normal|asan]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,10 +27,12 @@ which=${1:-both}
 status=0
 if [ "$which" = normal ] || [ "$which" = both ]; then
   echo "== normal build"
-  run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=1
+  run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF \
+    -DBUSES_BENCH=ON -DBUSES_WERROR=ON || status=1
 fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON || status=1
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF \
+    -DBUSES_BENCH=OFF -DBUSES_WERROR=ON || status=1
 fi
 exit $status

@@ -10,13 +10,15 @@ university at the north-east corner of its campus in the south.
 The viewer relies on the order of the objects: blocks in the numbering of its
 block label table, roads numbered so that the twenty roads that never carry a
 bus (the excluded segments of the distance matrix) are the ones no route uses,
-and road 1 (the scale reference of the export) a street of 1000 m.
+and road 1 (the scale reference of the export) a street of 1000 m. Both tables
+are read from the viewer's sources (viewer/block_labels.h, viewer/road_export.h).
 
 Usage: tools/make_town.py [OUTPUT_DIR]   (default: data/ beside this folder)
 """
 
 import heapq
 import os
+import re
 import sys
 
 # Drawing units (XFig: 1200 per inch) per design unit; the town is 2 x 2
@@ -48,11 +50,24 @@ DISTRICTS = [
     ["20", "21", None, None, None],
 ]
 
-# The viewer's block label table, by block number (file order).
-BLOCK_LABELS = ["4", "5", "10", "9", "", "", "1", "2", "", "", "", "6", "", "7",
-                "12", "15", "16", "19", "18", "20", "21", "17", "14", "13", "", "", ""]
+VIEWER_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "viewer")
 
-EXCLUDED_SEGMENTS = {1, 4, 9, 11, 12, 15, 21, 24, 25, 26, 28, 36, 45, 46, 52, 58, 59, 60, 61, 62}
+
+def viewer_table(header, name):
+    """The items of the constant table `name` in a header of the viewer: the
+    viewer's own table is the one home of its numbers."""
+    with open(os.path.join(VIEWER_DIR, header), encoding="utf-8") as f:
+        source = f.read()
+    found = re.search(name + r"\s*(?:=\s*)?\{([^}]*)\}", source)
+    if not found:
+        raise SystemExit(f"no table {name} in viewer/{header}")
+    return re.findall(r'"[^"]*"|-?\d+', found.group(1))
+
+
+# The viewer's block label table, by block number (file order).
+BLOCK_LABELS = [item.strip('"') for item in viewer_table("block_labels.h", "blockLabels")]
+# The segments that never fill a cell of the viewer's distance matrix.
+EXCLUDED_SEGMENTS = {int(item) for item in viewer_table("road_export.h", "excludedSegments")}
 
 DEPOT = (0.0, 0.0)
 UNIVERSITY = (1.8, 1.6)

@@ -101,8 +101,6 @@ Vec3 along(const Vec3& origin, const Vec3& step, float times)
 
 } // namespace
 
-LabelFont labelFont;
-
 const GlyphPattern& glyphPatternOf(unsigned char code)
 {
     return glyphPatterns[code];

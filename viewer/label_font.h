@@ -55,5 +55,3 @@ public:
     void drawText(const Vec3& origin, const Vec3& advance, const Vec3& height,
                   const char* text);
 };
-
-extern LabelFont labelFont;

@@ -1,13 +1,32 @@
-#include "headless_export.h"
+// The entry of routemap: the window, or one of the modes of the command line.
+
+#include "command_line.h"
+#include "offscreen_picture.h"
+#include "set_up.h"
+#include "svg_map.h"
+#include "town_check.h"
 #include "view.h"
 
-#include <cstring>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // "--export" alone runs the readers and the export without a window.
-    // Anything else, including the words the calculator passes, opens the viewer.
-    if (argc == 2 && std::strcmp(argv[1], "--export") == 0)
-        return runHeadlessExport();
-    return runViewer(argc, argv);
+    const RunRequest request = parseCommandLine(argc, argv);
+    switch (request.mode) {
+    case RunMode::window:
+        return runViewer(argc, argv);
+    case RunMode::exportFiles:
+        return runSetUp() ? 0 : 1;
+    case RunMode::picture:
+        return runOffscreenPicture(request.file, request.width, request.height);
+    case RunMode::svgMap:
+        return runSvgMap(request.file, request.numbers);
+    case RunMode::check:
+        return runTownCheck();
+    case RunMode::usageError:
+        break;
+    }
+    std::fprintf(stderr, "routemap: %s\n", request.error.c_str());
+    printUsage(stderr);
+    return usageExitStatus;
 }

@@ -1,4 +1,6 @@
-#include "scene.h"
+// The owning point list: node by node, never recursively.
+
+#include "point_list.h"
 
 #include <utility>
 

@@ -1,5 +1,7 @@
 #include "replacement_file.h"
 
+#include "messages.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,7 +28,7 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::fail()
 {
-    std::printf("cannot write %s: %s\n", name_.c_str(), std::strerror(errno));
+    writeMessage("cannot write %s: %s\n", name_.c_str(), std::strerror(errno));
     return false;
 }
 

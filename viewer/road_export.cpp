@@ -4,6 +4,8 @@
 #include "road_export.h"
 
 #include "matrix_cell.h"
+#include "messages.h"
+#include "records.h"
 #include "replacement_file.h"
 
 #include <algorithm>
@@ -139,36 +141,48 @@ void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
 
 } // namespace
 
-std::optional<ExportScale> exportScale(const TownScene& scene)
+std::optional<ExportScale> measureScale(const TownScene& scene)
 {
-    if (scene.segmentCount < 2 || static_cast<std::size_t>(scene.segmentCount) > scene.segments.size()) {
-        std::printf("no road network is loaded: len.txt and mat.csv are not written\n");
+    if (scene.segmentCount < 2)
         return std::nullopt;
-    }
     ExportScale scale;
     scale.segmentOneLength = static_cast<float>(drawnLength(scene.segments[1].start, scene.segments[1].end));
     scale.factor = 1.0f / scale.segmentOneLength;
-    if (!(scale.segmentOneLength > 0) || !std::isfinite(scale.segmentOneLength) || !std::isfinite(scale.factor)) {
-        std::printf("road segment 1 has no usable length, so there is no scale: len.txt and mat.csv are not written\n");
+    if (!(scale.segmentOneLength > 0) || !std::isfinite(scale.segmentOneLength) || !std::isfinite(scale.factor))
         return std::nullopt;
-    }
     return scale;
+}
+
+std::optional<ExportScale> exportScale(const TownScene& scene)
+{
+    const std::optional<ExportScale> scale = measureScale(scene);
+    if (scale)
+        return scale;
+    if (scene.segmentCount < 2)
+        writeMessage("no road network is loaded: len.txt and mat.csv are not written\n");
+    else
+        writeMessage("road segment 1 has no usable length, so there is no scale: len.txt and mat.csv are not written\n");
+    return std::nullopt;
+}
+
+double routeLength(const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale)
+{
+    const double perDrawnUnit = 1.0 / static_cast<double>(scale.segmentOneLength);
+    double sum = 0;
+    for (const int32_t k : segments) {
+        if (!routeSegmentValid(scene, k))
+            continue;
+        const RoadSegment& segment = scene.segments[k];
+        sum += drawnLength(segment.start, segment.end) * perDrawnUnit * metresPerReference;
+    }
+    return sum;
 }
 
 void writeRouteLengths(std::FILE* out, const TownScene& scene, const RouteTable& routes,
                        const ExportScale& scale)
 {
-    const double perDrawnUnit = 1.0 / static_cast<double>(scale.segmentOneLength);
-    for (int route = 0; route < routeCountInTable; ++route) {
-        double sum = 0;
-        for (const int32_t k : routes.routeSegments[route]) {
-            if (!routeSegmentValid(scene, k))
-                continue;
-            const RoadSegment& segment = scene.segments[k];
-            sum += drawnLength(segment.start, segment.end) * perDrawnUnit * metresPerReference;
-        }
-        std::fprintf(out, "length of %i = %f\n", route, sum);
-    }
+    for (int route = 0; route < routeCountInTable; ++route)
+        std::fprintf(out, "length of %i = %f\n", route, routeLength(scene, routes.routeSegments[route], scale));
 }
 
 void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale)
@@ -214,8 +228,8 @@ bool exportRoadGraph()
     if (!scale)
         return false;
 
-    ReplacementFile lengths("len.txt");
-    ReplacementFile matrix("mat.csv");
+    ReplacementFile lengths(lengthsFileName);
+    ReplacementFile matrix(matrixFileName);
     if (!lengths.open() || !matrix.open())
         return false;
     writeRouteLengths(lengths.stream(), townScene, routeTable, *scale);

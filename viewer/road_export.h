@@ -1,15 +1,23 @@
 #pragma once
+// Route lengths and the road network's distance matrix, written for use
+// outside the viewer.
 
-#include "scene.h"
+#include "route_table.h"
+#include "town_scene.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
-// Writes "len.txt" (route lengths) and "mat.csv" (road distance matrix) into
+// The export's files in the working folder.
+inline constexpr const char* lengthsFileName = "len.txt";
+inline constexpr const char* matrixFileName = "mat.csv";
+
+// Writes lengthsFileName (route lengths) and matrixFileName (road distance matrix) into
 // the working folder from townScene and routeTable. Returns true when both
-// files were written; otherwise one line on stdout says why and no old file
+// files were written; otherwise one message says why and no old file
 // is replaced by a half-written one.
 bool exportRoadGraph();
 
@@ -26,9 +34,15 @@ struct ExportScale {
     float factor = 0;
 };
 
-// The scale of `scene`, or nothing (one line on stdout says why) when the
+// The scale of `scene`, or nothing (one message says why) when the
 // scene has fewer than two segments or segment 1 has no usable length.
 std::optional<ExportScale> exportScale(const TownScene& scene);
+// The same without a word.
+std::optional<ExportScale> measureScale(const TownScene& scene);
+
+// A route's length in metres as "len.txt" gives it; entries that name no
+// segment of the scene count nothing.
+double routeLength(const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale);
 
 // The text of "len.txt": six lines "length of %i = %f". Route entries that
 // name no segment of the scene are left out.

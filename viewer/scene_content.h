@@ -3,9 +3,14 @@
 // sink: GL in the viewer, a recorder in the tests.
 
 #include "label_font.h"
-#include "scene.h"
+#include "route_table.h"
+#include "town_scene.h"
 
 enum class Primitive { lineLoop, lines, points };
+
+// Which thing of the town the calls that follow draw, for sinks that keep
+// them apart (block k, road segment k, route k, marker k).
+enum class ScenePart { block, road, route, marker };
 
 class SceneSink {
 public:
@@ -18,6 +23,7 @@ public:
     virtual void end() = 0;
     virtual void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
                       const char* text) = 0;
+    virtual void part(ScenePart, int) {}
 };
 
 // Block outlines with their labels, road segments, the six routes and the two

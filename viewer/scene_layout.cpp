@@ -1,14 +1,8 @@
+// Block loops, label cells, block labels and route styles of the picture.
+
 #include "scene_layout.h"
 
-namespace {
-
-constexpr std::array<const char*, labelledBlockCount> blockLabels = {
-    "4", "5",  "10", "9",  "",   "",   "1",  "2",  "",
-    "",  "",   "6",  "",   "7",  "12", "15", "16", "19",
-    "18", "20", "21", "17", "14", "13", "",  "",   "",
-};
-
-} // namespace
+#include "block_labels.h"
 
 const std::array<RouteStyle, routeCountInTable> routeStyles = {{
     {1.0f, 0.0f, 0.0f, -0.05f},
@@ -22,20 +16,14 @@ const std::array<RouteStyle, routeCountInTable> routeStyles = {{
 std::optional<Bounds> emitBlockLoop(const PointList& points,
                                     const std::function<void(float x, float y)>& emit)
 {
-    if (points.head == nullptr || points.count <= 0)
+    if (points.head == nullptr)
         return std::nullopt;
-    Bounds bounds{points.head->x, points.head->x, points.head->y, points.head->y};
-    const PointNode* node = points.head;
-    for (int32_t i = 0; i + 1 < points.count && node != nullptr; ++i, node = node->next) {
-        emit(node->x, node->y);
-        if (node->x < bounds.minX)
-            bounds.minX = node->x;
-        if (node->x > bounds.maxX)
-            bounds.maxX = node->x;
-        if (node->y < bounds.minY)
-            bounds.minY = node->y;
-        if (node->y > bounds.maxY)
-            bounds.maxY = node->y;
+    Bounds bounds = Bounds::of(points.head->x, points.head->y);
+    for (const PointNode& node : points) {
+        if (node.next == nullptr)
+            break; // the last node repeats the point read first
+        emit(node.x, node.y);
+        bounds.widen(node.x, node.y);
     }
     return bounds;
 }
@@ -58,7 +46,7 @@ std::optional<LabelCell> fitLabelCell(const Bounds& bounds, std::size_t labelLen
 
 const char* blockLabel(int block)
 {
-    if (block < 0 || block >= labelledBlockCount)
+    if (block < 0 || block >= static_cast<int>(blockLabels.size()))
         return "";
     return blockLabels[block];
 }

@@ -3,20 +3,15 @@
 // emitted line loops, the label cells fitted into the blocks, the labels and
 // the route styles.
 
+#include "bounds.h"
 #include "label_font.h"
-#include "scene.h"
+#include "route_table.h"
+#include "town_scene.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
-
-struct Bounds {
-    float minX = 0;
-    float maxX = 0;
-    float minY = 0;
-    float maxY = 0;
-};
 
 // Emits each corner of a block once: every node from head but the last, which
 // repeats the point read first. Returns the bounds of head and the emitted
@@ -35,9 +30,8 @@ struct LabelCell {
 };
 std::optional<LabelCell> fitLabelCell(const Bounds& bounds, std::size_t labelLength);
 
-// The number written into block k of the shipped town; "" for no label and for
-// a block number the table does not know.
-constexpr int labelledBlockCount = 27;
+// The number written into block k of the shipped town (blockLabels); "" for
+// no label and for a block number the table does not know.
 const char* blockLabel(int block);
 
 struct RouteStyle {

@@ -1,19 +1,19 @@
+// The viewer's window: GLUT callbacks and the frame timer; the picture and
+// its camera are drawn by scene_list.
+
 #include "view.h"
 
 #include "gl_driver_pin.h"
-#include "label_font.h"
-#include "road_export.h"
-#include "scene.h"
-#include "scene_content.h"
-#include "view_state.h"
+#include "messages.h"
+#include "records.h"
+#include "scene_list.h"
+#include "set_up.h"
 #include "window_title.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <malloc.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 static_assert(mouseLeftButton == GLUT_LEFT_BUTTON && mouseMiddleButton == GLUT_MIDDLE_BUTTON &&
@@ -23,50 +23,13 @@ static_assert(mouseDown == GLUT_DOWN && mouseUp == GLUT_UP);
 namespace {
 
 constexpr const char* windowTitle = "Маршруты";
-constexpr GLuint sceneList = 1;
 constexpr unsigned frameIntervalMs = 10;
 constexpr int frameTimerValue = 1;
 constexpr unsigned char escapeKey = 27;
 
-ViewState viewState;
-
-// Records the picture into the display list being compiled.
-class GlSceneSink final : public SceneSink {
-public:
-    void color(float red, float green, float blue) override { glColor3f(red, green, blue); }
-    void pointSize(float size) override { glPointSize(size); }
-    void lineWidth(float width) override { glLineWidth(width); }
-    void begin(Primitive primitive) override
-    {
-        switch (primitive) {
-        case Primitive::lineLoop: glBegin(GL_LINE_LOOP); break;
-        case Primitive::lines: glBegin(GL_LINES); break;
-        case Primitive::points: glBegin(GL_POINTS); break;
-        }
-    }
-    void vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
-    void end() override { glEnd(); }
-    void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
-              const char* label) override
-    {
-        labelFont.drawText(origin, advance, height, label);
-    }
-};
-
 void onDisplay()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, aspectRatio(viewState), 0.1, 50000.0);
-    // The camera goes on the projection matrix, so the model-view matrix
-    // holds only the drawing's own turn.
-    gluLookAt(0.0, -viewState.distance, -viewState.distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    advanceAnimation(viewState);
-    glRotatef(viewState.angle, 0.0f, 0.0f, 1.0f);
-    glCallList(sceneList);
+    drawSceneFrame(viewState);
     glutSwapBuffers();
 }
 
@@ -95,32 +58,14 @@ void onKeyboard(unsigned char key, int, int)
 void onMouse(int button, int state, int x, int y)
 {
     applyMouseEvent(viewState, button, state);
-    std::printf("%i %i %i %i\n", x, y, button, state);
+    writeMessage("%i %i %i %i\n", x, y, button, state);
     // A reader at the other end of a pipe sees each event as it happens.
-    std::fflush(stdout);
+    flushMessages();
 }
 
 void buildScene()
 {
-    viewState.spinStep = 0.0f;
-    viewState.zoomFactor = 1.0f;
-    loadRoutes();
-    viewState.distance = 2.0f;
-    viewState.angle = 180.0f;
-    viewState.mouseMode = spinMode;
-    labelFont.build();
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_DEPTH_TEST);
-    townScene.loadDrawing("town.fig");
-    reportInvalidRouteSegments(townScene, routeTable);
-
-    GlSceneSink sink;
-    glNewList(sceneList, GL_COMPILE);
-    emitScene(townScene, routeTable, sink);
-    glEndList();
-
-    exportRoadGraph();
-    std::fflush(stdout);
+    runSetUp(sceneSetUpSteps());
 }
 
 } // namespace
@@ -131,13 +76,11 @@ int runViewer(int argc, char** argv)
     // draws the labels; returning them to the system each time and faulting
     // them back in costs about a third of the frame rate. Keep them.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    viewState.windowWidth = 640.0f;
-    viewState.windowHeight = 480.0f;
     // GLUT takes its own options (-display, -geometry, ...); any other word,
     // such as the two the calculator passes, is left alone and ignored.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
+    glutInitWindowSize(static_cast<int>(viewState.windowWidth), static_cast<int>(viewState.windowHeight));
     glutInitWindowPosition(0, 0);
     glutCreateWindow(windowTitle);
     setUtf8WindowTitle(windowTitle);

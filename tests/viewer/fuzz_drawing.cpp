@@ -19,16 +19,9 @@ RouteTable probeRoutes()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    std::FILE* file = openInput(data, size);
-    if (!file)
-        return 0;
-    TownScene scene;
-    const bool read = readDrawing(file, "fuzz.fig", scene);
-    std::fclose(file);
-    if (read) {
+    return readAndUse(data, size, readDrawing, "fuzz.fig", [](TownScene& scene) {
         scene.normalize();
         static const RouteTable routes = probeRoutes();
         exportToNowhere(scene, routes);
-    }
-    return 0;
+    });
 }

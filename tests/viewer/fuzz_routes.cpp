@@ -19,19 +19,8 @@ TownScene probeScene()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    std::FILE* file = openInput(data, size);
-    if (!file)
-        return 0;
-    RouteTable routes;
-    const bool read = readRoutes(file, "fuzz.dat", routes);
-    std::fclose(file);
-    if (read) {
-        for (int r = 0; r < routeCountInTable; ++r) {
-            if (routes.routeCounts[r] != static_cast<int32_t>(routes.routeSegments[r].size()))
-                __builtin_trap(); // the table's counts must describe its tables
-        }
+    return readAndUse(data, size, readRoutes, "fuzz.dat", [](RouteTable& routes) {
         static const TownScene scene = probeScene();
         exportToNowhere(scene, routes);
-    }
-    return 0;
+    });
 }

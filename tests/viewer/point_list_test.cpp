@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -17,6 +18,8 @@ TEST(PointListTest, PushFrontPutsTheNewestPointFirst)
     EXPECT_EQ(list.count, 3);
     EXPECT_EQ(listPoints(list), (std::vector<Point>{{5, 6}, {3, 4}, {1, 2}}));
     EXPECT_EQ(list.head->next->next->next, nullptr);
+    // A range-for walk visits exactly the counted nodes.
+    EXPECT_EQ(std::distance(list.begin(), list.end()), list.count);
 }
 
 TEST(PointListTest, ClearEmptiesTheListAndItCanBeFilledAgain)

@@ -15,13 +15,7 @@
 
 namespace {
 
-// Table rows show as their names in test output.
-template <class Case>
-    requires requires(const Case& row) { row.name; }
-std::ostream& operator<<(std::ostream& out, const Case& row)
-{
-    return out << row.name;
-}
+using tablerows::operator<<;
 
 RoadSegment road(float x1, float y1, float x2, float y2)
 {
@@ -65,9 +59,8 @@ const std::string noRoadCell = "       100000.000000";
 // Runs the export; returns what it printed.
 std::string exportNow(bool expectWritten = true)
 {
-    ::testing::internal::CaptureStdout();
-    const bool written = exportRoadGraph();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    bool written = false;
+    const std::string printed = messagesOf([&] { written = exportRoadGraph(); });
     EXPECT_EQ(written, expectWritten) << printed;
     return printed;
 }
@@ -140,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkerCase{"DepotOnNoNode", nowhere, atNode(5), "5\n\n"},
                       MarkerCase{"UniversityOnNoNode", atNode(6), MarkerPoint{10, 0.5f}, "6;\n"},
                       MarkerCase{"NeitherOnANode", MarkerPoint{0, 0.5f}, nowhere, "\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST_F(RoadExport, RoadsSharingNoEndpointGive146Nodes)
 {
@@ -215,7 +208,7 @@ TEST_P(ReversedRoad, MovesItsDistanceToTheMirroredCell)
 
 INSTANTIATE_TEST_SUITE_P(TownModel, ReversedRoad,
                          ::testing::Values(ReversalCase{"AtoB", false, 4, 0}, ReversalCase{"BtoA", true, 0, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowName);
 
 struct DuplicateCase {
     const char* name;
@@ -245,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(TownModel, DuplicateRoads,
                                            DuplicateCase{"IncludedAboveExcluded", {4, 5}, true},
                                            DuplicateCase{"IncludedAlone", {2}, true},
                                            DuplicateCase{"ExcludedAlone", {4}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         rowName);
 
 TEST_F(RoadExport, TheExcludedRoadsNeverFillACell)
 {
@@ -277,9 +270,7 @@ TEST_P(UnexportableScenes, WriteNoFiles)
     townScene = GetParam().scene();
     routeTable.routeSegments[0] = {0, 1};
     routeTable.routeCounts[0] = 2;
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(exportRoadGraph());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().message);
+    EXPECT_EQ(messagesOf([&] { EXPECT_FALSE(exportRoadGraph()); }), GetParam().message);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"len.txt"}));
     EXPECT_EQ(readText("len.txt"), "old lengths\n");
 }
@@ -298,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                           [] { return sceneOf({road(0, 0, 1, 1), road(0, 0, 1e-45f, 0)}); },
                           "road segment 1 has no usable length, so there is no scale: "
                           "len.txt and mat.csv are not written\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST_F(RoadExport, ReplacesOldFilesWithOrdinaryPermissions)
 {

@@ -9,38 +9,15 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-// Table rows show as their names in test output.
-template <class Case>
-    requires requires(const Case& row) { row.name; }
-std::ostream& operator<<(std::ostream& out, const Case& row)
-{
-    return out << row.name;
-}
-
-const std::filesystem::path dataDir = BUSES_DATA_DIR;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
+using tablerows::operator<<;
 
 ProgramRun runExport()
 {
-    ProgramRun run;
-    std::FILE* pipe = popen("\"" ROUTEMAP_PROGRAM "\" --export", "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runProgram("\"" ROUTEMAP_PROGRAM "\" --export");
 }
 
 const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
@@ -59,8 +36,7 @@ class RoutemapExport : public ::testing::TestWithParam<ExportCase> {};
 TEST_P(RoutemapExport, PrintsWhatSetUpPrintsAndExits)
 {
     ScratchFolder folder;
-    for (const std::string& name : GetParam().shippedFiles)
-        std::filesystem::copy_file(dataDir / name, folder.path() / name);
+    folder.copyShipped(GetParam().shippedFiles);
     if (GetParam().lengthsAreAFolder)
         std::filesystem::create_directory("len.txt");
 
@@ -83,13 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"len.txt", "mat.csv", "town.fig"}},
         ExportCase{"LengthsCannotBeWritten", {"town.fig", "mars.dat"}, true, 1,
                    townBox + "cannot write len.txt: Is a directory\n", {"len.txt", "mars.dat", "town.fig"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
 {
     ScratchFolder folder;
-    for (const char* name : {"town.fig", "mars.dat"})
-        std::filesystem::copy_file(dataDir / name, folder.path() / name);
+    folder.copyShipped({"town.fig", "mars.dat"});
     ASSERT_EQ(runExport().exitCode, 0);
 
     // Six routes of shortest streets through their waypoints, in metres.

@@ -1,5 +1,6 @@
 // The town that ships with the viewer: data/town.fig and data/mars.dat.
 
+#include "block_labels.h"
 #include "road_export.h"
 #include "test_support.h"
 
@@ -9,14 +10,45 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
 
 const std::string dataDir = BUSES_DATA_DIR;
 
-// The blocks that carry a number in the viewer's block label table.
-const std::set<int> labelledBlocks{0, 1, 2, 3, 6, 7, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+bool labelled(int block)
+{
+    return blockLabels[block][0] != '\0';
+}
+
+// The drawing's text objects, which the viewer does not read: the district
+// numbers as XFig shows them, each where it stands in drawing units.
+struct DrawingText {
+    float x = 0;
+    float y = 0;
+    std::string text;
+};
+
+std::vector<DrawingText> drawingTexts(const std::string& path)
+{
+    std::vector<DrawingText> texts;
+    for (const std::string& line : lines(readText(path))) {
+        std::istringstream fields(line);
+        int objectCode = 0;
+        if (!(fields >> objectCode) || objectCode != 4)
+            continue;
+        // Sub type to length: ten numbers before the position.
+        std::string skipped;
+        for (int n = 0; n < 10; ++n)
+            fields >> skipped;
+        DrawingText text;
+        fields >> text.x >> text.y >> text.text;
+        text.text = text.text.substr(0, text.text.find("\\001"));
+        texts.push_back(text);
+    }
+    return texts;
+}
 
 // The drawing's scale: 1200 XFig units to the inch, 1 : 29527.5 (an inch of
 // paper is 750 m of town).
@@ -49,9 +81,7 @@ protected:
     static void SetUpTestSuite()
     {
         resetRecords();
-        ::testing::internal::CaptureStdout();
-        townScene.loadDrawing((dataDir + "/town.fig").c_str());
-        printed = ::testing::internal::GetCapturedStdout();
+        printed = messagesOf([&] { townScene.loadDrawing((dataDir + "/town.fig").c_str()); });
         std::FILE* file = std::fopen((dataDir + "/mars.dat").c_str(), "r");
         ASSERT_NE(file, nullptr);
         ASSERT_TRUE(readRoutes(file, "mars.dat", routeTable));
@@ -76,7 +106,7 @@ TEST_F(ShippedTown, BlocksAreClosedAndNumberedBlocksHaveRoomForTheirDigits)
         const std::vector<Point> points = listPoints(townScene.blocks[k].points);
         ASSERT_GE(points.size(), 4u);
         EXPECT_EQ(points.front(), points.back());
-        if (labelledBlocks.count(k)) {
+        if (labelled(k)) {
             // Digits are fitted into the block less 0.1 on each side; this
             // leaves cells of at least 0.075 x 0.15.
             const Box box = boxOf(townScene.blocks[k].points);
@@ -177,13 +207,43 @@ TEST_F(ShippedTown, RoutesPartlyShareRoads)
     }
 }
 
+// The drawing as the file has it, before normalisation.
+TownScene rawDrawing()
+{
+    TownScene raw;
+    std::FILE* file = std::fopen((dataDir + "/town.fig").c_str(), "r");
+    EXPECT_NE(file, nullptr);
+    if (file) {
+        EXPECT_TRUE(readDrawing(file, "town.fig", raw));
+        std::fclose(file);
+    }
+    return raw;
+}
+
+TEST_F(ShippedTown, EachBlockShowsTheNumberTheDrawingWritesInsideIt)
+{
+    const TownScene raw = rawDrawing();
+    const std::vector<DrawingText> texts = drawingTexts(dataDir + "/town.fig");
+    ASSERT_EQ(raw.blockCount, static_cast<int32_t>(blockLabels.size()));
+    for (int k = 0; k < raw.blockCount; ++k) {
+        SCOPED_TRACE(k);
+        const Box box = boxOf(raw.blocks[k].points);
+        std::vector<std::string> inside;
+        for (const DrawingText& text : texts) {
+            if (text.x > box.minX && text.x < box.maxX && text.y > box.minY && text.y < box.maxY)
+                inside.push_back(text.text);
+        }
+        if (labelled(k))
+            EXPECT_EQ(inside, std::vector<std::string>{blockLabels[k]});
+        else
+            EXPECT_TRUE(inside.empty());
+    }
+}
+
 TEST_F(ShippedTown, RoadOneIsAThousandMetresLong)
 {
-    std::FILE* file = std::fopen((dataDir + "/town.fig").c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    TownScene raw;
-    ASSERT_TRUE(readDrawing(file, "town.fig", raw));
-    std::fclose(file);
+    const TownScene raw = rawDrawing();
+    ASSERT_EQ(raw.segmentCount, 73);
     const RoadSegment& road = raw.segments[1];
     const double units = std::hypot(double(road.end.x) - road.start.x, double(road.end.y) - road.start.y);
     EXPECT_NEAR(units * metresPerDrawingUnit, 1000.0, 50.0);

@@ -1,5 +1,9 @@
 #include "test_support.h"
 
+#include "messages.h"
+
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -23,6 +27,12 @@ ScratchFolder::~ScratchFolder()
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchFolder::copyShipped(const std::vector<std::string>& names) const
+{
+    for (const std::string& name : names)
+        std::filesystem::copy_file(std::filesystem::path(BUSES_DATA_DIR) / name, path_ / name);
 }
 
 std::vector<std::string> ScratchFolder::names() const
@@ -63,9 +73,8 @@ std::vector<Point> rectangle(float minX, float minY, float maxX, float maxY)
 std::vector<Point> listPoints(const PointList& list)
 {
     std::vector<Point> points;
-    const PointNode* node = list.head;
-    for (int32_t n = 0; n < list.count && node; ++n, node = node->next)
-        points.emplace_back(node->x, node->y);
+    for (const PointNode& node : list)
+        points.emplace_back(node.x, node.y);
     return points;
 }
 
@@ -129,4 +138,39 @@ std::vector<std::string> lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         result.push_back(line);
     return result;
+}
+
+ProgramRun runProgram(const std::string& commandLine)
+{
+    ProgramRun run;
+    std::FILE* pipe = popen(commandLine.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+CapturedMessages::CapturedMessages()
+    : sink_(open_memstream(&buffer_, &size_))
+    , previous_(setMessageSink(sink_))
+{
+    if (!sink_)
+        throw std::runtime_error("cannot capture the messages");
+}
+
+CapturedMessages::~CapturedMessages()
+{
+    setMessageSink(previous_);
+    std::fclose(sink_);
+    std::free(buffer_);
+}
+
+std::string CapturedMessages::text()
+{
+    std::fflush(sink_);
+    return std::string(buffer_, size_);
 }

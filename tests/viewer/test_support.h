@@ -1,15 +1,33 @@
 #pragma once
-// Helpers of the town model tests: a scratch working folder, drawing fixtures
-// written as XFig text, and the state of the process-wide records.
+// Helpers of the viewer's tests (town model, export, program and window):
+// row names for parameterised tables, a scratch working folder, reading and
+// writing files, running a process, capturing the viewer's messages, drawing
+// fixtures written as XFig text, and the state of the process-wide records.
 
-#include "scene.h"
+#include "records.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Table rows (structs with a `name`) show as their names in test output:
+// `using tablerows::operator<<;` in the rows' namespace, and `rowName` as the
+// name generator of INSTANTIATE_TEST_SUITE_P.
+namespace tablerows {
+template <class Row>
+    requires requires(const Row& row) { row.name; }
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << row.name;
+}
+} // namespace tablerows
+inline constexpr auto rowName = [](const auto& info) { return std::string(info.param.name); };
 
 // A fresh temporary folder that is the working folder while the object lives.
 class ScratchFolder {
@@ -20,6 +38,8 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // Copies these files of the shipped town (data/) into the folder.
+    void copyShipped(const std::vector<std::string>& names) const;
     // The names in the folder, sorted.
     std::vector<std::string> names() const;
 
@@ -32,6 +52,42 @@ void writeText(const std::filesystem::path& path, const std::string& text);
 std::string readText(const std::filesystem::path& path);
 // The lines of a text, without their line feeds.
 std::vector<std::string> lines(const std::string& text);
+
+// A program run to its end: its exit code (-1 when it did not exit) and what
+// it wrote to standard output.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+// Runs a shell command line in the working folder.
+ProgramRun runProgram(const std::string& commandLine);
+
+// Collects the viewer's messages while it lives, instead of standard output.
+class CapturedMessages {
+public:
+    CapturedMessages();
+    ~CapturedMessages();
+    CapturedMessages(const CapturedMessages&) = delete;
+    CapturedMessages& operator=(const CapturedMessages&) = delete;
+
+    // What was written so far; the capture goes on.
+    std::string text();
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* sink_;
+    std::FILE* previous_;
+};
+
+// The messages that `action` writes.
+template <class Action>
+std::string messagesOf(Action&& action)
+{
+    CapturedMessages captured;
+    action();
+    return captured.text();
+}
 
 using Point = std::pair<float, float>;
 

@@ -20,6 +20,8 @@ constexpr int texelPixels = 10;
 
 using Rgb = std::array<unsigned char, 3>;
 
+LabelFont labelFont;
+
 class LabelFontGl : public testing::Test {
 protected:
     static void SetUpTestSuite() { labelFont.build(); }
@@ -153,6 +155,9 @@ TEST_F(LabelFontGl, FullBlocksFillTheCellAndCodesWithoutGlyphStayEmpty)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as the build does to register them) needs no window.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowSize(windowWidth, windowHeight);

@@ -2,6 +2,7 @@
 // and the quad geometry of the label font. No GL context needed.
 
 #include "label_font.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Any placement in space: a slanted advance and a height with depth.
         QuadCase{"slanted", {1, 2, 3}, {0, 1, 0}, {0, 0, -2}, 2,
                  {{1, 4, 3}, {1, 5, 3}, {1, 5, 1}, {1, 4, 1}}}),
-    [](const testing::TestParamInfo<QuadCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,11 +32,13 @@ public:
     }
 
 private:
-    template <typename... Args>
-    void add(const char* format, Args... args)
+    __attribute__((format(printf, 2, 3))) void add(const char* format, ...)
     {
         char line[200];
-        std::snprintf(line, sizeof line, format, args...);
+        std::va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(line, sizeof line, format, arguments);
+        va_end(arguments);
         log.emplace_back(line);
     }
 };
@@ -124,17 +127,6 @@ TEST_F(SceneContent, EmptySceneStillDrawsTheMarkersAtTheirPlaces)
     expected.insert(expected.end(), {"color 1 1 1", "begin points", "vertex 0 0 0", "end",
                                      "begin points", "vertex 0 0 0", "end"});
     EXPECT_EQ(sink.log, expected);
-}
-
-TEST_F(SceneContent, RouteCountLongerThanItsListStopsAtTheList)
-{
-    routes.routeCounts = {5, 0, 0, 0, 0, 0};
-    routes.routeSegments[0] = {0};
-    const std::vector<std::string> log = record();
-    int route0Vertices = 0;
-    for (const std::string& line : log)
-        route0Vertices += line.ends_with(" -0.05");
-    EXPECT_EQ(route0Vertices, 2);
 }
 
 } // namespace

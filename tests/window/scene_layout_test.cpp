@@ -1,6 +1,7 @@
 // Block outlines as line loops and label cells fitted into the blocks.
 
 #include "scene_layout.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"single_point", {{0.25f, -0.5f}}, {}, true, {0.25f, 0.25f, -0.5f, -0.5f}},
         // No points: no outline, no bounds, no label.
         LoopCase{"empty", {}, {}, false, {}}),
-    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 struct FitCase {
     const char* name;
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"narrow_block_signed", {0, 0.1f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
         FitCase{"low_block_signed", {0, 1.2f, 0, 0.1f}, 1, {0.1f, 0.1f, 0}, -0.05f, -0.1f},
         FitCase{"tiny_block_signed", {0, 0.1f, 0, 0.1f}, 2, {0.125f, 0.1f, 0}, -0.05f, -0.1f}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST(LabelFit, OnlyOneOrTwoCharactersGetACell)
 {
@@ -112,18 +113,10 @@ TEST(LabelFit, OnlyOneOrTwoCharactersGetACell)
     EXPECT_FALSE(fitLabelCell(block, 3).has_value());
 }
 
-TEST(BlockLabels, ShippedNumbersByBlock)
+TEST(BlockLabels, BlocksTheTableDoesNotKnowCarryNoLabel)
 {
-    const std::vector<std::pair<int, const char*>> labels = {
-        {0, "4"},   {1, "5"},   {2, "10"},  {3, "9"},   {4, ""},    {5, ""},    {6, "1"},
-        {7, "2"},   {8, ""},    {9, ""},    {10, ""},   {11, "6"},  {12, ""},   {13, "7"},
-        {14, "12"}, {15, "15"}, {16, "16"}, {17, "19"}, {18, "18"}, {19, "20"}, {20, "21"},
-        {21, "17"}, {22, "14"}, {23, "13"}, {24, ""},   {25, ""},   {26, ""},
-        // Blocks the table does not know carry no label.
-        {-1, ""},   {27, ""},   {1000, ""},
-    };
-    for (const auto& [block, label] : labels)
-        EXPECT_STREQ(blockLabel(block), label) << "block " << block;
+    for (const int block : {-1, 27, 1000})
+        EXPECT_STREQ(blockLabel(block), "") << "block " << block;
 }
 
 } // namespace

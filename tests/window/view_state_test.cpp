@@ -1,5 +1,6 @@
 // How mouse events and frames change the viewer's camera state.
 
+#include "test_support.h"
 #include "view_state.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"zoom_middle_down", 0, 1, 0, 0.35f, 0.5f, 0},
         MouseCase{"zoom_middle_up", 0, 1, 1, 0.35f, 0.5f, 1},
         MouseCase{"zoom_wheel_button", 0, 4, 1, 0.35f, 0.5f, 0}),
-    [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST(ViewState, StartsTurnedHalfWayAndTwoUnitsAway)
 {
@@ -76,51 +77,61 @@ TEST(ViewState, ZoomOutIsTheFloatNearestTheInverseOfZoomIn)
     EXPECT_EQ(std::bit_cast<uint32_t>(zoomOutFactor), 0x3F829CBCu);
 }
 
-TEST(ViewState, FramesOfZoomOutUndoAsManyOfZoomIn)
+// A mouse event, or with `frames` > 0 that many frames.
+struct Step {
+    int button = 0;
+    int state = 0;
+    int frames = 0;
+};
+constexpr Step press(int button) { return {button, mouseDown}; }
+constexpr Step release(int button) { return {button, mouseUp}; }
+constexpr Step frames(int count) { return {0, 0, count}; }
+
+// What a sequence of mouse events and frames does to the view, from the start.
+struct MotionCase {
+    const char* name;
+    std::vector<Step> steps;
+    float angle;
+    float distance;
+    float tolerance; // float rounding over many frames
+};
+
+class MotionTest : public testing::TestWithParam<MotionCase> {};
+
+TEST_P(MotionTest, EndsAtItsAngleAndDistance)
 {
     ViewState view;
-    applyMouseEvent(view, mouseMiddleButton, mouseDown);
-    applyMouseEvent(view, mouseLeftButton, mouseDown);
-    for (int frame = 0; frame < 50; ++frame)
-        advanceAnimation(view);
-    EXPECT_LT(view.distance, 2.0f * 0.37f);
-    applyMouseEvent(view, mouseLeftButton, mouseUp);
-    applyMouseEvent(view, mouseRightButton, mouseDown);
-    for (int frame = 0; frame < 50; ++frame)
-        advanceAnimation(view);
-    EXPECT_NEAR(view.distance, 2.0f, 1e-4f);
-    EXPECT_EQ(view.angle, 180.0f);
+    for (const Step& step : GetParam().steps) {
+        if (step.frames == 0)
+            applyMouseEvent(view, step.button, step.state);
+        for (int frame = 0; frame < step.frames; ++frame)
+            advanceAnimation(view);
+    }
+    EXPECT_NEAR(view.angle, GetParam().angle, GetParam().tolerance);
+    EXPECT_NEAR(view.distance, GetParam().distance, GetParam().tolerance);
 }
 
-TEST(ViewState, SpinTurnsByItsStepEachFrame)
-{
-    ViewState view;
-    applyMouseEvent(view, mouseLeftButton, mouseDown);
-    for (int frame = 0; frame < 10; ++frame)
-        advanceAnimation(view);
-    EXPECT_NEAR(view.angle, 187.0f, 1e-3f);
-    applyMouseEvent(view, mouseRightButton, mouseDown);
-    for (int frame = 0; frame < 20; ++frame)
-        advanceAnimation(view);
-    EXPECT_NEAR(view.angle, 173.0f, 1e-3f);
-    applyMouseEvent(view, mouseRightButton, mouseUp);
-    advanceAnimation(view);
-    EXPECT_NEAR(view.angle, 173.0f, 1e-3f);
-    EXPECT_EQ(view.distance, 2.0f);
-}
+constexpr int left = mouseLeftButton;
+constexpr int middle = mouseMiddleButton;
+constexpr int right = mouseRightButton;
 
-TEST(ViewState, ZoomGoesOnAfterLeavingZoomModeWithTheButtonHeld)
-{
-    ViewState view;
-    applyMouseEvent(view, mouseMiddleButton, mouseDown);
-    applyMouseEvent(view, mouseLeftButton, mouseDown);
-    applyMouseEvent(view, mouseMiddleButton, mouseUp);
-    applyMouseEvent(view, mouseLeftButton, mouseUp); // now in spin mode: stops a spin only
-    EXPECT_EQ(view.zoomFactor, 0.98f);
-    EXPECT_EQ(view.spinStep, 0.0f);
-    advanceAnimation(view);
-    EXPECT_EQ(view.distance, 2.0f * 0.98f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MotionTest,
+    testing::Values(
+        // 0.7 degrees a frame while the left button is held, -0.7 for the right.
+        MotionCase{"spin_left", {press(left), frames(10)}, 187.0f, 2.0f, 1e-3f},
+        MotionCase{"spin_right_after_left", {press(left), frames(10), press(right), frames(20)}, 173.0f, 2.0f, 1e-3f},
+        MotionCase{"spin_stops_on_release", {press(right), frames(20), release(right), frames(5)}, 166.0f, 2.0f, 1e-3f},
+        // 2 % nearer a frame; as many frames out undo them.
+        MotionCase{"zoom_in", {press(middle), press(left), frames(50)}, 180.0f, 0.72834f, 1e-5f},
+        MotionCase{"zoom_out_undoes_zoom_in",
+                   {press(middle), press(left), frames(50), release(left), press(right), frames(50)},
+                   180.0f, 2.0f, 1e-4f},
+        // Left up in spin mode stops a spin only: the zoom goes on.
+        MotionCase{"zoom_goes_on_after_leaving_zoom_mode",
+                   {press(middle), press(left), release(middle), release(left), frames(1)},
+                   180.0f, 2.0f * 0.98f, 0.0f}),
+    rowName);
 
 struct AspectCase {
     float width;

@@ -2,8 +2,9 @@
 // its window read back pixel by pixel and driven with xdotool.
 
 #include "camera_model.h"
-#include "scene.h"
+#include "records.h"
 #include "scene_layout.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ struct ShippedTown {
         fs::current_path(BUSES_DATA_DIR);
         loadRoutes();
         routes = routeTable;
-        scene.loadDrawing("town.fig");
+        scene.loadDrawing(drawingFileName);
         fs::current_path(here);
     }
 };
@@ -158,47 +159,12 @@ CameraModel bestCamera(const Image& image, const std::vector<CameraModel>& candi
     return best;
 }
 
-// Runs a command and gives its standard output.
-std::string commandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-// A folder with the shipped town in it, removed afterwards.
-struct WorkFolder {
-    fs::path path;
-    explicit WorkFolder(const std::string& name, std::vector<std::string> files = {"town.fig", "mars.dat"})
-    {
-        path = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-        for (const std::string& file : files)
-            fs::copy_file(fs::path(BUSES_DATA_DIR) / file, path / file);
-    }
-    ~WorkFolder() { fs::remove_all(path); }
-};
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // routemap started in a folder of its own; the window is found by its title.
 class ViewerProcess : public testing::Test {
 protected:
-    explicit ViewerProcess(std::vector<std::string> files) : folder("routemap-window", std::move(files)) {}
+    explicit ViewerProcess(const std::vector<std::string>& files) { folder.copyShipped(files); }
 
-    WorkFolder folder;
+    ScratchFolder folder;
     Display* display = nullptr;
     pid_t pid = -1;
     int stdoutPipe = -1;
@@ -235,7 +201,7 @@ protected:
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.path.c_str());
+        posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
         // The words the calculator passes: they must change nothing.
         char* argv[] = {const_cast<char*>(ROUTEMAP_PATH), const_cast<char*>("EXECUTING_FROM_SHELL"),
                         const_cast<char*>("VERDO_VAROV!"), nullptr};
@@ -450,7 +416,7 @@ TEST_F(ViewerWindow, TitleIsCyrillicInUtf8)
     EXPECT_EQ(type, utf8);
     EXPECT_EQ(property(window, "WM_NAME", type), viewerTitle);
     EXPECT_EQ(type, utf8);
-    EXPECT_NE(commandOutput("xprop -id " + std::to_string(window) + " _NET_WM_NAME").find(viewerTitle),
+    EXPECT_NE(runProgram("xprop -id " + std::to_string(window) + " _NET_WM_NAME").output.find(viewerTitle),
               std::string::npos);
 }
 
@@ -577,12 +543,12 @@ TEST_F(ViewerWindow, EscEndsWithZeroAfterWritingTheExportFiles)
     xdotool("windowfocus --sync " + std::to_string(window) + " key Escape");
     EXPECT_EQ(exitStatus(), 0) << output;
 
-    WorkFolder headless("routemap-headless");
-    const std::string command = "cd '" + headless.path.string() + "' && '" ROUTEMAP_PATH "' --export";
-    ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0);
+    ScratchFolder headless;
+    headless.copyShipped({"town.fig", "mars.dat"});
+    ASSERT_EQ(runProgram("'" ROUTEMAP_PATH "' --export").exitCode, 0);
     for (const char* file : {"len.txt", "mat.csv"}) {
-        ASSERT_TRUE(fs::exists(folder.path / file)) << file;
-        EXPECT_EQ(readFile(folder.path / file), readFile(headless.path / file)) << file;
+        ASSERT_TRUE(fs::exists(folder.path() / file)) << file;
+        EXPECT_EQ(readText(folder.path() / file), readText(headless.path() / file)) << file;
     }
 }
 

@@ -10,22 +10,14 @@
 
 namespace {
 
-// Table rows show as their names in test output.
-template <class Case>
-    requires requires(const Case& row) { row.name; }
-std::ostream& operator<<(std::ostream& out, const Case& row)
-{
-    return out << row.name;
-}
+using tablerows::operator<<;
 
 using Routes = std::array<std::vector<int32_t>, routeCountInTable>;
 
 std::string loadRoutesFrom(const std::string& text)
 {
     writeText("mars.dat", text);
-    ::testing::internal::CaptureStdout();
-    loadRoutes();
-    return ::testing::internal::GetCapturedStdout();
+    return messagesOf([&] { loadRoutes(); });
 }
 
 void expectRoutes(const Routes& expected)
@@ -64,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{4}, {}, {}, {}, {}, {2}}}},
         RouteFile{"NegativeCountIsAnEmptyRoute", "-3 1 2 0 0 0 0\n", {{{}, {2}, {}, {}, {}, {}}}},
         RouteFile{"Int32Limits", "2 2147483647 -2147483648 0 0 0 0 0", {{{2147483647, -2147483647 - 1}, {}, {}, {}, {}, {}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 struct BrokenRouteFile {
     const char* name;
@@ -93,22 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRouteFile{"WordForANumber", "2 1 two", "mars.dat: not a number while reading number 2 of 2 of route 0\n"},
         BrokenRouteFile{"DecimalFraction", "1 1.5 0 0 0 0 0", "mars.dat: not a number while reading the count of route 1\n"},
         BrokenRouteFile{"BeyondInt32", "1 4294967301 0 0 0 0 0", "mars.dat: number out of range while reading number 1 of 1 of route 0\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 TEST(RouteReader, MissingFileIsReportedAndLeavesNoRoutes)
 {
     resetRecords();
     ScratchFolder folder;
-    ::testing::internal::CaptureStdout();
-    loadRoutes();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found mars.dat\n");
+    EXPECT_EQ(messagesOf([&] { loadRoutes(); }), "file not found mars.dat\n");
     expectRoutes({});
 
     // A folder of that name cannot be opened as the route file either.
     std::filesystem::create_directory("mars.dat");
-    ::testing::internal::CaptureStdout();
-    loadRoutes();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found mars.dat\n");
+    EXPECT_EQ(messagesOf([&] { loadRoutes(); }), "file not found mars.dat\n");
     expectRoutes({});
 }
 
@@ -124,9 +112,7 @@ TEST(RouteReader, EntriesNamingNoSegmentAreReportedOnceEach)
     for (int r = 0; r < routeCountInTable; ++r)
         routes.routeCounts[r] = static_cast<int32_t>(routes.routeSegments[r].size());
 
-    ::testing::internal::CaptureStdout();
-    reportInvalidRouteSegments(scene, routes);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(messagesOf([&] { reportInvalidRouteSegments(scene, routes); }),
               "route 0 names road segment 73, which the drawing does not have: it is left out\n"
               "route 0 names road segment -1, which the drawing does not have: it is left out\n"
               "route 2 names road segment 73, which the drawing does not have: it is left out\n"
@@ -138,9 +124,7 @@ TEST(RouteReader, WithoutADrawingEveryEntryIsReported)
     RouteTable routes;
     routes.routeSegments[3] = {0, 1};
     routes.routeCounts[3] = 2;
-    ::testing::internal::CaptureStdout();
-    reportInvalidRouteSegments(TownScene{}, routes);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(messagesOf([&] { reportInvalidRouteSegments(TownScene{}, routes); }),
               "route 3 names road segment 0, which the drawing does not have: it is left out\n"
               "route 3 names road segment 1, which the drawing does not have: it is left out\n");
 }

@@ -10,13 +10,7 @@
 
 namespace {
 
-// Table rows show as their names in test output.
-template <class Case>
-    requires requires(const Case& row) { row.name; }
-std::ostream& operator<<(std::ostream& out, const Case& row)
-{
-    return out << row.name;
-}
+using tablerows::operator<<;
 
 class DrawingReader : public WithEmptyRecords<::testing::Test> {
 protected:
@@ -24,9 +18,7 @@ protected:
     std::string load(const std::string& text)
     {
         writeText("t.fig", text);
-        ::testing::internal::CaptureStdout();
-        townScene.loadDrawing("t.fig");
-        return ::testing::internal::GetCapturedStdout();
+        return messagesOf([&] { townScene.loadDrawing("t.fig"); });
     }
 
     // A drawing whose blocks span 0..width x 0..height (by default half 100,
@@ -69,6 +61,13 @@ TEST_F(DrawingReader, BlockWithoutPointsConsumesNoPair)
     EXPECT_EQ(townScene.blocks[2].points.count, 5);
 }
 
+using RoadEnds = std::array<Point, 2>;
+
+RoadEnds endsOf(const RoadSegment& road)
+{
+    return {Point{road.start.x, road.start.y}, Point{road.end.x, road.end.y}};
+}
+
 TEST_F(DrawingReader, RoadIsAlwaysTwoPairsWhateverItsCountSays)
 {
     for (const int npoints : {0, 1, 2, 5}) {
@@ -78,10 +77,7 @@ TEST_F(DrawingReader, RoadIsAlwaysTwoPairsWhateverItsCountSays)
         drawing.roads[72] = {Point{200, 100}, Point{0, 0}};
         load(drawing.text());
         ASSERT_EQ(townScene.segmentCount, 73);
-        EXPECT_EQ(townScene.segments[72].start.x, 1.0f);
-        EXPECT_EQ(townScene.segments[72].start.y, 0.5f);
-        EXPECT_EQ(townScene.segments[72].end.x, -1.0f);
-        EXPECT_EQ(townScene.segments[72].end.y, -0.5f);
+        EXPECT_EQ(endsOf(townScene.segments[72]), (RoadEnds{Point{1, 0.5f}, Point{-1, -0.5f}}));
     }
 }
 
@@ -97,28 +93,37 @@ TEST_F(DrawingReader, EllipseGivesOnlyItsStartPoint)
     EXPECT_EQ(townScene.markers[1].y, 0.0f);
 }
 
-TEST_F(DrawingReader, NormalisesTheBlocksIntoTheSquareAndPrintsTheirBox)
-{
-    FigDrawing drawing = boxDrawing();
-    drawing.roads[0] = {Point{200, 100}, Point{0, 0}};
-    EXPECT_EQ(load(drawing.text()), "0.00 200.00 0.00 100.00\n");
+// Worked examples: blocks spanning a box, a road from corner to corner.
+struct Normalisation {
+    const char* name;
+    std::vector<Point> block;
+    RoadEnds road;
+    std::string printed; // the box, in the drawing's own coordinates
+    RoadEnds normalised;
+};
 
-    EXPECT_EQ(townScene.segments[0].start.x, 1.0f);
-    EXPECT_EQ(townScene.segments[0].start.y, 0.5f);
-    EXPECT_EQ(townScene.segments[0].end.x, -1.0f);
-    EXPECT_EQ(townScene.segments[0].end.y, -0.5f);
+class Normalisations : public WithEmptyRecords<::testing::TestWithParam<Normalisation>> {};
+
+TEST_P(Normalisations, PrintTheBoxAndMapTheLongerSideOntoMinusOneToOne)
+{
+    FigDrawing drawing;
+    drawing.blocks = {GetParam().block};
+    drawing.roads = {GetParam().road};
+    writeText("t.fig", drawing.text());
+    EXPECT_EQ(messagesOf([] { townScene.loadDrawing("t.fig"); }), GetParam().printed);
+    EXPECT_EQ(endsOf(townScene.segments[0]), GetParam().normalised);
 }
 
-TEST_F(DrawingReader, TallDrawingIsScaledByItsHeight)
-{
-    FigDrawing drawing = boxDrawing();
-    drawing.blocks = {rectangle(-16, -64, 16, 448)};
-    drawing.roads[0] = {Point{16, 448}, Point{-16, -64}};
-    EXPECT_EQ(load(drawing.text()), "-16.00 16.00 -64.00 448.00\n");
-    EXPECT_EQ(townScene.segments[0].start.x, 0.0625f);
-    EXPECT_EQ(townScene.segments[0].start.y, 1.0f);
-    EXPECT_EQ(townScene.segments[0].end.y, -1.0f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    TownModel, Normalisations,
+    ::testing::Values(
+        // Half 100, centre (100, 50).
+        Normalisation{"WideByItsWidth", rectangle(0, 0, 200, 100), {Point{200, 100}, Point{0, 0}},
+                      "0.00 200.00 0.00 100.00\n", {Point{1, 0.5f}, Point{-1, -0.5f}}},
+        // Half 256, centre (0, 192).
+        Normalisation{"TallByItsHeight", rectangle(-16, -64, 16, 448), {Point{16, 448}, Point{-16, -64}},
+                      "-16.00 16.00 -64.00 448.00\n", {Point{0.0625f, 1}, Point{-0.0625f, -1}}}),
+    rowName);
 
 TEST_F(DrawingReader, RoadEndpointOnAMarkerStaysExactlyEqual)
 {
@@ -165,9 +170,7 @@ TEST_F(DrawingReader, MissingFileIsReportedAndLeavesTheSceneAsItWas)
     std::filesystem::create_directory("folder.fig");
     for (const std::string path : {"nothere.fig", "folder.fig"}) {
         SCOPED_TRACE(path);
-        ::testing::internal::CaptureStdout();
-        townScene.loadDrawing(path.c_str());
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "file not found " + path + "\n");
+        EXPECT_EQ(messagesOf([&] { townScene.loadDrawing(path.c_str()); }), "file not found " + path + "\n");
         EXPECT_EQ(townScene.segmentCount, 0);
         EXPECT_TRUE(townScene.blocks.empty());
     }
@@ -214,14 +217,10 @@ TEST_P(BrokenDrawings, AreReportedAndLeaveTheSceneEmpty)
     good.blocks = {rectangle(0, 0, 2, 2)};
     writeText("good.fig", good.text());
     writeText("t.fig", GetParam().text);
-    ::testing::internal::CaptureStdout();
-    townScene.loadDrawing("good.fig");
-    const std::string goodOutput = ::testing::internal::GetCapturedStdout();
+    const std::string goodOutput = messagesOf([&] { townScene.loadDrawing("good.fig"); });
     ASSERT_EQ(townScene.segmentCount, 73);
 
-    ::testing::internal::CaptureStdout();
-    townScene.loadDrawing("t.fig");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().message);
+    EXPECT_EQ(messagesOf([&] { townScene.loadDrawing("t.fig"); }), GetParam().message);
     EXPECT_EQ(townScene.segmentCount, 0);
     EXPECT_TRUE(townScene.segments.empty());
     EXPECT_EQ(townScene.blockCount, 0);
@@ -256,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "t.fig: number out of range while reading point 3 of block 1\n"},
         BrokenDrawing{"CoordinateBeyondFloat", replaced("1005 0 1005 1", "1005 0 1e39 1"),
                       "t.fig: number out of range while reading the points of road segment 5\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 // Blocks that give no bounding box or no extent: reported, never scaled by
 // infinity or NaN; the drawing is kept in its own coordinates.
@@ -276,9 +275,7 @@ TEST_P(DegenerateDrawings, AreReportedAndNeverScaledByInfinity)
     drawing.markerStarts = {Point{150, 75}, Point{50, 25}};
     drawing.roads = {{Point{200, 100}, Point{0, 0}}};
     writeText("t.fig", drawing.text());
-    ::testing::internal::CaptureStdout();
-    townScene.loadDrawing("t.fig");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), GetParam().output);
+    EXPECT_EQ(messagesOf([&] { townScene.loadDrawing("t.fig"); }), GetParam().output);
 
     ASSERT_EQ(townScene.segmentCount, 73);
     ASSERT_EQ(townScene.blockCount, 27);
@@ -313,6 +310,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "0.00 10.00\n"
                          "the drawing's blocks have no usable extent: the drawing is left unscaled\n",
                          false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 } // namespace

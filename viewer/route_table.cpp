@@ -1,8 +1,12 @@
 // Reads the six bus routes ("mars.dat") and reports route entries that name
 // no road segment of the drawing.
 
+#include "route_table.h"
+
+#include "input_file.h"
+#include "messages.h"
 #include "number_reader.h"
-#include "scene.h"
+#include "records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,24 +14,30 @@
 #include <utility>
 #include <vector>
 
-RouteTable routeTable;
-
 namespace {
 
-constexpr const char* routeFileName = "mars.dat";
 // Room reserved up front is bounded: a count in the file is not trusted to
 // size an allocation, the numbers that really follow it are.
 constexpr int32_t largestReservation = 4096;
 
-bool readRouteNumber(std::FILE* file, const char* name, int32_t& value, const char* what,
-                     int a, int b = 0, int c = 0)
+// Where in the route file a number was being read, for the message that
+// reports a number that could not be read.
+struct RoutePlace {
+    int route;
+    int32_t number = 0; // counted from 1; 0 for the route's count
+    int32_t count = 0;
+};
+
+bool readRouteNumber(std::FILE* file, const char* name, int32_t& value, const RoutePlace& place)
 {
     const NumberRead result = readInteger(file, value);
     if (result == NumberRead::ok)
         return true;
-    std::printf("%s: %s while reading ", name, describeNumberRead(result));
-    std::printf(what, a, b, c);
-    std::printf("\n");
+    writeMessage("%s: %s while reading ", name, describeNumberRead(result));
+    if (place.number == 0)
+        writeMessage("the count of route %d\n", place.route);
+    else
+        writeMessage("number %d of %d of route %d\n", place.number, place.count, place.route);
     return false;
 }
 
@@ -39,7 +49,7 @@ bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
     RouteTable table;
     for (int route = 0; route < routeCountInTable; ++route) {
         int32_t count = 0;
-        if (!readRouteNumber(file, name, count, "the count of route %d", route))
+        if (!readRouteNumber(file, name, count, {route}))
             return false;
         if (count <= 0)
             continue;
@@ -47,7 +57,7 @@ bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
         segments.reserve(std::min(count, largestReservation));
         for (int32_t n = 1; n <= count; ++n) {
             int32_t segment = 0;
-            if (!readRouteNumber(file, name, segment, "number %d of %d of route %d", n, count, route))
+            if (!readRouteNumber(file, name, segment, {route, n, count}))
                 return false;
             segments.push_back(segment);
         }
@@ -59,16 +69,11 @@ bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
 
 void loadRoutes()
 {
-    std::FILE* file = openInputFile(routeFileName);
-    if (!file) {
-        std::printf("file not found %s\n", routeFileName);
-        return;
-    }
     RouteTable table;
-    const bool read = readRoutes(file, routeFileName, table);
-    std::fclose(file);
-    // A broken file leaves no routes at all rather than a half-read table.
-    routeTable = read ? std::move(table) : RouteTable{};
+    // A broken file leaves no routes at all (table stays empty) rather than
+    // a half-read table.
+    if (readInputFile(routeFileName, readRoutes, table) != FileRead::notFound)
+        routeTable = std::move(table);
 }
 
 void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes)
@@ -78,8 +83,8 @@ void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes
         for (const int32_t segment : routes.routeSegments[route]) {
             if (routeSegmentValid(scene, segment) || !reported.insert(segment).second)
                 continue;
-            std::printf("route %d names road segment %d, which the drawing does not have: it is left out\n",
-                        route, segment);
+            writeMessage("route %d names road segment %d, which the drawing does not have: it is left out\n",
+                         route, segment);
         }
     }
 }

@@ -1,0 +1,187 @@
+// The checks of `routemap --check`: the shipped town with one fault put in
+// per row, each fault named by its own line.
+
+#include "test_support.h"
+#include "town_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path dataDir = BUSES_DATA_DIR;
+
+// The shipped town as lines (line n at index n - 1) and its route file.
+struct Town {
+    std::vector<std::string> fig = lines(readText(dataDir / "town.fig"));
+    std::string routes = readText(dataDir / "mars.dat");
+
+    std::string figText() const
+    {
+        std::string text;
+        for (const std::string& line : fig)
+            text += line + "\n";
+        return text;
+    }
+    std::string& line(int number) { return fig[static_cast<std::size_t>(number - 1)]; }
+    void insertBefore(int number, std::vector<std::string> added)
+    {
+        fig.insert(fig.begin() + (number - 1), added.begin(), added.end());
+    }
+    void erase(int first, int last) { fig.erase(fig.begin() + (first - 1), fig.begin() + last); }
+};
+
+// Lines of the shipped drawing: header 1-9, the ellipses 10 and 11, block k
+// at 12 + 2k (points on the next line), road k at 66 + 2k.
+constexpr int firstRoadLine = 66;
+constexpr int lastRoadPointsLine = 211;
+const std::string roadHeader = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 2";
+const std::string noRoutes = "0\n0\n0\n0\n0\n0\n";
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Town&)> change;
+    std::vector<std::string> expected;
+};
+
+using tablerows::operator<<;
+
+class TownCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(TownCheck, ReportsEachFaultOnItsLine)
+{
+    Town town;
+    GetParam().change(town);
+    EXPECT_EQ(townCheckLines(town.figText(), town.routes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawing, TownCheck,
+    ::testing::Values(
+        CheckCase{"ShippedTownChecksClean", [](Town&) {}, {}},
+        CheckCase{"OlderXfigVersion", [](Town& t) { t.line(1) = "#FIG 3.1"; },
+                  {"town.fig:1: header line 1 is '#FIG 3.1'; XFig 3.2 writes the version line '#FIG 3.2' here"}},
+        CheckCase{"UnknownPaperSize", [](Town& t) { t.line(5) = "A9"; },
+                  {"town.fig:5: header line 5 is 'A9'; XFig 3.2 writes a paper size such as A4 or Letter here"}},
+        CheckCase{"FigureCommentInTheHeader", [](Town& t) { t.insertBefore(9, {"# our town", "# drawn in xfig"}); },
+                  {"town.fig:9: a comment inside the header (2 lines); the viewer skips exactly nine header lines "
+                   "and would read the resolution line as numbers"}},
+        CheckCase{"CommentBeforeABlock", [](Town& t) { t.insertBefore(12, {"# block 0"}); },
+                  {"town.fig:12: a comment (1 line) before the last road; the viewer reads only numbers there"}},
+        CheckCase{"CommentAfterTheLastRoadIsNotRead", [](Town& t) { t.insertBefore(lastRoadPointsLine + 1, {"# labels"}); },
+                  {}},
+        CheckCase{"ColourObject", [](Town& t) { t.insertBefore(10, {"0 32 #8e8e8e"}); },
+                  {"town.fig:10: a colour object (code 0) before the last road; the viewer would read it as numbers "
+                   "of an object"}},
+        CheckCase{"CompoundAroundTheRoads",
+                  [](Town& t) {
+                      t.insertBefore(lastRoadPointsLine + 1, {"-6"});
+                      t.insertBefore(firstRoadLine, {"6 500 500 8700 8700"});
+                  },
+                  {"town.fig:66: a compound (code 6) before the last road; the viewer would read its line as numbers of "
+                   "an object"}},
+        CheckCase{"SplineWhereARoadBelongs",
+                  [](Town& t) {
+                      t.routes = noRoutes;
+                      t.line(firstRoadLine) = "3 0 0 2 12 7 50 -1 -1 0.000 0 0 0 2";
+                      t.insertBefore(firstRoadLine + 2, {"\t 0.000 0.000"});
+                  },
+                  {"town.fig:66: object 30 is a spline (code 3); a road must be a polyline (code 2) with 2 points",
+                   "town.fig:211: the drawing has 72 roads (polylines of 2 points); the viewer reads exactly 73"}},
+        CheckCase{"OpenBlock", [](Town& t) { t.line(13) = "\t 5480 680 6920 680 6920 2120 5480 2120 5480 690"; },
+                  {"town.fig:12: object 3 (block 0) is not closed: its last point (5480 690) is not its first (5480 680)"}},
+        CheckCase{"RoadOfThreePoints",
+                  [](Town& t) {
+                      t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 3";
+                      t.line(firstRoadLine + 1) += " 2200 700";
+                      t.routes = noRoutes;
+                  },
+                  {"town.fig:66: object 30 is a polyline with 3 points; a road must be a polyline (code 2) with 2 points",
+                   "town.fig:66: the drawing has 28 blocks (polylines of other than 2 points); the viewer reads exactly 27",
+                   "town.fig:210: the drawing has 72 roads (polylines of 2 points); the viewer reads exactly 73"}},
+        CheckCase{"ForwardArrowLine",
+                  [](Town& t) {
+                      t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 1 0 2";
+                      t.insertBefore(firstRoadLine + 1, {"\t1 1 1.00 60.00 120.00"});
+                  },
+                  {"town.fig:67: object 30 has a forward arrow line; the viewer would read its 5 numbers as points and "
+                   "misread everything after"}},
+        CheckCase{"BothArrowLines",
+                  [](Town& t) {
+                      t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 1 1 2";
+                      t.insertBefore(firstRoadLine + 1, {"\t1 1 1.00 60.00 120.00", "\t2 0 1.00 60.00 120.00"});
+                  },
+                  {"town.fig:67: object 30 has a forward arrow line; the viewer would read its 5 numbers as points and "
+                   "misread everything after",
+                   "town.fig:68: object 30 has a backward arrow line; the viewer would read its 5 numbers as points and "
+                   "misread everything after"}},
+        CheckCase{"PictureWhereABlockBelongs",
+                  [](Town& t) {
+                      t.line(12) = "2 5 0 1 15 7 60 -1 -1 0.000 0 0 -1 0 0 5";
+                      t.insertBefore(13, {"\t0 block.png"});
+                  },
+                  {"town.fig:13: object 3 has a picture line ('\\x090 block.png'); the viewer cannot read it as numbers"}},
+        CheckCase{"OneBlockTooMany",
+                  [](Town& t) { t.insertBefore(firstRoadLine, {t.line(12), t.line(13)}); },
+                  {"town.fig:66: object 30 is a polyline with 5 points; a road must be a polyline (code 2) with 2 points",
+                   "town.fig:66: the drawing has 28 blocks (polylines of other than 2 points); the viewer reads exactly 27"}},
+        CheckCase{"LastRoadMissing",
+                  [](Town& t) { t.erase(lastRoadPointsLine - 1, lastRoadPointsLine); },
+                  {"town.fig:208: the drawing has 72 roads (polylines of 2 points); the viewer reads exactly 73",
+                   "town.fig:210: object 102 is a text (code 4); a road must be a polyline (code 2) with 2 points"}},
+        CheckCase{"TheDrawingEndsEarly",
+                  [](Town& t) { t.erase(firstRoadLine, static_cast<int>(t.fig.size())); t.routes = noRoutes; },
+                  {"town.fig:10: marker 0 (the start point 600 600 of ellipse 1) lies on no road end point",
+                   "town.fig:11: marker 1 (the start point 7800 7000 of ellipse 2) lies on no road end point",
+                   "town.fig:65: the drawing ends after object 29; the viewer reads 102 objects: 2 ellipses, 27 blocks "
+                   "and 73 roads",
+                   "town.fig:65: the drawing has 0 roads (polylines of 2 points); the viewer reads exactly 73"}},
+        CheckCase{"HexadecimalCoordinate", [](Town& t) { t.line(firstRoadLine + 1) = "\t 0x258 600 2200 600"; },
+                  {"town.fig:67: object 30: '0x258' is no plain whole number; the viewer would read it as 600"}},
+        CheckCase{"CoordinateBeyondAFloat", [](Town& t) { t.line(13) = "\t 16777217 680 6920 680 6920 2120 5480 2120 16777217 680"; },
+                  {"town.fig:13: object 3: '16777217' would be read as 16777216; a float holds whole numbers up to "
+                   "16777216 exactly",
+                   "town.fig:13: object 3: '16777217' would be read as 16777216; a float holds whole numbers up to "
+                   "16777216 exactly"}},
+        CheckCase{"UnreadableNumber", [](Town& t) { t.line(firstRoadLine + 1) = "\t 600 600 2200 6,00"; },
+                  {"town.fig:67: object 30: '6,00' is no plain whole number; the viewer cannot read it"}},
+        CheckCase{"ExtraValueAfterThePoints", [](Town& t) { t.line(firstRoadLine + 1) += " 0"; },
+                  {"town.fig:67: object 30: 1 value after its last point; the viewer would read it as the next object's"}},
+        CheckCase{"MarkerOffTheRoads",
+                  [](Town& t) { t.line(10) = "1 3 0 2 1 1 30 -1 20 0.000 1 0.0000 610 600 90 90 610 600 700 600"; },
+                  {"town.fig:10: marker 0 (the start point 610 600 of ellipse 1) lies on no road end point"}}),
+    rowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, TownCheck,
+    ::testing::Values(
+        CheckCase{"FewerThanSixRoutes", [](Town& t) { t.routes = "1 0\n1 0\n1 0\n1 0\n"; },
+                  {"mars.dat:4: the file holds 4 routes; the viewer reads six and shows none when the file ends early"}},
+        CheckCase{"RouteEndsEarly", [](Town& t) { t.routes = "1 0\n1 0\n1 0\n1 0\n1 0\n3 0 2\n"; },
+                  {"mars.dat:6: route 5 ends after 2 of its 3 segment numbers; the viewer shows no routes when the file "
+                   "ends early"}},
+        CheckCase{"SegmentOutsideTheDrawing", [](Town& t) { t.routes = "2 0 73\n1 -1\n0\n0\n0\n0\n"; },
+                  {"mars.dat:1: route 0 names segment 73; the drawing's segments are 0 to 72",
+                   "mars.dat:2: route 1 names segment -1; the drawing's segments are 0 to 72"}},
+        CheckCase{"Gap", [](Town& t) { t.routes = "3 0 2 72\n0\n0\n0\n0\n0\n"; },
+                  {"mars.dat:1: route 0: segments 2 and 72 share no end point (a gap)"}},
+        CheckCase{"OctalNumber", [](Town& t) { t.routes = "1 010\n0\n0\n0\n0\n0\n"; },
+                  {"mars.dat:1: '010' would be read as 8: a leading 0 makes it octal"}},
+        CheckCase{"HexadecimalNumber", [](Town& t) { t.routes = "1 0x1A\n0\n0\n0\n0\n0\n"; },
+                  {"mars.dat:1: '0x1A' would be read as 26: a leading 0 makes it hexadecimal"}},
+        CheckCase{"OctalNumberWithNine", [](Town& t) { t.routes = "2 09\n0\n0\n0\n0\n0\n"; },
+                  // The rest of the token is read as the next number.
+                  {"mars.dat:1: '09' would be read as 0 followed by '9'",
+                   "mars.dat:1: route 0: segments 0 and 9 share no end point (a gap)"}},
+        CheckCase{"NotANumber", [](Town& t) { t.routes = "1 zero\n0\n0\n0\n0\n0\n"; },
+                  {"mars.dat:1: 'zero' is not a number; the viewer stops there and shows no routes"}},
+        CheckCase{"NegativeCount", [](Town& t) { t.routes = "-2\n0\n0\n0\n0\n0\n"; },
+                  {"mars.dat:1: route 0 has the count -2; the viewer takes it as an empty route"}},
+        CheckCase{"NumbersAfterTheSixthRoute", [](Town& t) { t.routes += "1 0\n"; },
+                  {"mars.dat:7: numbers after the sixth route; the viewer reads six routes and ignores the rest"}}),
+    rowName);
+
+} // namespace

@@ -1,0 +1,54 @@
+// PNG files through libpng, replacing an old copy only when complete.
+
+#include "png_file.h"
+
+#include "messages.h"
+#include "replacement_file.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+namespace {
+
+// libpng reports its errors by a long jump back here; nothing between the
+// setjmp and the jump owns anything, so nothing is skipped.
+bool encodePng(std::FILE* out, const RgbPicture& picture, png_bytep* rows)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool writePngFile(const std::string& name, const RgbPicture& picture)
+{
+    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
+    const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = const_cast<png_bytep>(picture.pixels.data() + row * stride);
+
+    ReplacementFile file(name);
+    if (!file.open())
+        return false;
+    if (!encodePng(file.stream(), picture, rows.data())) {
+        writeMessage("cannot write %s: the PNG encoder failed\n", name.c_str());
+        return false;
+    }
+    return file.finish() && file.commit();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The six bus routes, each a list of road-segment numbers, and the reader
+// that fills them from "mars.dat".
+
+#include "town_scene.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// The route file in the working folder.
+inline constexpr const char* routeFileName = "mars.dat";
+
+constexpr int routeCountInTable = 6;
+
+// routeCounts[i] always equals routeSegments[i].size(): the reader sets both
+// together (a count of 0 or less gives an empty route).
+struct RouteTable {
+    std::array<int32_t, routeCountInTable> routeCounts{};
+    std::array<std::vector<int32_t>, routeCountInTable> routeSegments;
+};
+
+// Reads routeFileName from the working folder into routeTable. A file that
+// ends early or holds a non-number leaves routeTable empty (one line says why).
+void loadRoutes();
+
+// The reader behind loadRoutes, on an open file. `name` is used in messages
+// only. On success `out` receives the six routes and the result is true;
+// otherwise one line names the file and what was being read, `out` is left
+// untouched and the result is false.
+bool readRoutes(std::FILE* file, const char* name, RouteTable& out);
+
+// True when route entry `segment` names a segment of the scene; entries that
+// do not are never used as an index.
+inline bool routeSegmentValid(const TownScene& scene, int32_t segment)
+{
+    return segment >= 0 && segment < scene.segmentCount;
+}
+
+// Prints one line for each route entry that names no segment of the scene
+// (route and number, once each). Called once after the drawing is loaded.
+void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes);

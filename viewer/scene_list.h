@@ -1,0 +1,26 @@
+#pragma once
+// The picture of the scene as one GL display list, compiled once during the
+// set-up and replayed by every frame. Both steps need a current GL context.
+
+#include "set_up.h"
+#include "view_state.h"
+
+#include <GL/gl.h>
+
+// The number of the display list; fixed, not allocated.
+constexpr GLuint sceneList = 1;
+
+// Builds the label font and enables what the picture needs (colour material,
+// depth test); every other GL state stays at its default.
+void prepareSceneGl();
+
+// Records the picture of townScene and routeTable into sceneList.
+void compileSceneList();
+
+// The set-up's GL steps for every mode that draws: prepareSceneGl after the
+// routes, compileSceneList before the export.
+SetUpSteps sceneSetUpSteps();
+
+// Draws one frame of sceneList under `view` into the current buffer, taking
+// the frame's animation step (the caller swaps or reads the buffer).
+void drawSceneFrame(ViewState& view);

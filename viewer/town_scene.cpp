@@ -1,0 +1,277 @@
+// Reads the town drawing ("town.fig", a fixed subset of XFig 3.2) into a
+// TownScene and maps it into the normalised square.
+
+#include "town_scene.h"
+
+#include "bounds.h"
+#include "input_file.h"
+#include "messages.h"
+#include "drawing_layout.h"
+#include "number_reader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t lineBufferSize = 1000;
+
+// Where in the drawing a number was being read, for the message that reports
+// a number that could not be read: "the header of block 3", "point 2 of
+// block 3".
+struct DrawingPlace {
+    const char* part;   // "ellipse", "header" or "points"; unused for one point
+    const char* object; // "marker", "block" or "road segment"
+    int index;
+    int point = 0; // one point of a block, counted from 1
+};
+
+constexpr const char* markerObject = "marker";
+constexpr const char* blockObject = "block";
+constexpr const char* roadObject = "road segment";
+
+void reportUnreadNumber(const char* name, NumberRead result, const DrawingPlace& place)
+{
+    writeMessage("%s: %s while reading ", name, describeNumberRead(result));
+    if (place.point > 0)
+        writeMessage("point %d of %s %d\n", place.point, place.object, place.index);
+    else
+        writeMessage("the %s of %s %d\n", place.part, place.object, place.index);
+}
+
+// Reads the numbers of one drawing, so that the first failure is reported
+// once, naming the file and what was being read.
+class DrawingNumbers {
+public:
+    DrawingNumbers(std::FILE* file, const char* name)
+        : file_(file)
+        , name_(name)
+    {
+    }
+
+    bool read(float& value, const DrawingPlace& place)
+    {
+        const NumberRead result = readFloat(file_, value);
+        if (result == NumberRead::ok)
+            return true;
+        reportUnreadNumber(name_, result, place);
+        return false;
+    }
+
+    // Reads the `count` numbers of an object header; the last one (a
+    // polyline's npoints) goes to `last` when asked for.
+    bool readObject(int count, const DrawingPlace& place, float* last = nullptr)
+    {
+        float value = 0;
+        for (int n = 1; n <= count; ++n) {
+            if (!read(value, place))
+                return false;
+        }
+        if (last)
+            *last = value;
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    const char* name_;
+};
+
+bool skipHeader(std::FILE* file, const char* name)
+{
+    std::vector<char> line(lineBufferSize);
+    for (int n = 1; n <= drawingHeaderLines; ++n) {
+        readLine(file, line.data(), line.size());
+        if (std::feof(file) || std::ferror(file)) {
+            writeMessage("%s: file ends early while reading header line %d\n", name, n);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readEllipse(DrawingNumbers& numbers, int index, MarkerPoint& out)
+{
+    const DrawingPlace place{"ellipse", markerObject, index};
+    float value = 0;
+    for (int n = 1; n <= ellipseNumberCount; ++n) {
+        if (!numbers.read(value, place))
+            return false;
+        if (n == markerXNumber)
+            out.x = value;
+        else if (n == markerXNumber + 1)
+            out.y = value;
+    }
+    return true;
+}
+
+bool readBlock(DrawingNumbers& numbers, int index, BlockOutline& out)
+{
+    float npoints = 0;
+    if (!numbers.readObject(polylineHeaderCount, {"header", blockObject, index}, &npoints))
+        return false;
+    // The file's point count may be any number; as many pairs are read as
+    // are needed for the count of points read to reach it.
+    for (int read = 0; static_cast<float>(read) < npoints; ++read) {
+        const DrawingPlace place{nullptr, blockObject, index, read + 1};
+        float x = 0;
+        float y = 0;
+        if (!numbers.read(x, place) || !numbers.read(y, place))
+            return false;
+        out.points.pushFront(x, y);
+    }
+    return true;
+}
+
+bool readRoad(DrawingNumbers& numbers, int index, RoadSegment& out)
+{
+    // A road is always two points, whatever its header's count says.
+    const DrawingPlace points{"points", roadObject, index};
+    return numbers.readObject(polylineHeaderCount, {"header", roadObject, index})
+        && numbers.read(out.start.x, points) && numbers.read(out.start.y, points)
+        && numbers.read(out.end.x, points) && numbers.read(out.end.y, points);
+}
+
+// The box of every point of every block, started at the first point of the
+// first block that has one; nothing when no block has a point.
+std::optional<Bounds> blockBounds(const std::vector<BlockOutline>& blocks)
+{
+    std::optional<Bounds> box;
+    for (const BlockOutline& block : blocks) {
+        for (const PointNode& node : block.points) {
+            if (box)
+                box->widen(node.x, node.y);
+            else
+                box = Bounds::of(node.x, node.y);
+        }
+    }
+    return box;
+}
+
+// The map into the normalised square. The same float steps for every point,
+// so points equal in the file stay exactly equal.
+struct NormalTransform {
+    float centreX;
+    float centreY;
+    float scale;
+
+    void apply(float& x, float& y) const
+    {
+        const float shiftedX = x - centreX;
+        const float shiftedY = y - centreY;
+        x = shiftedX * scale;
+        y = shiftedY * scale;
+    }
+};
+
+// Centres `box` on the origin and takes its longer side to 2; nothing when
+// the box has no usable extent (none at all, or one too large for a float),
+// whose scale would turn every point into inf or NaN.
+std::optional<NormalTransform> normalTransform(const Bounds& box)
+{
+    const float width = box.maxX - box.minX;
+    const float height = box.maxY - box.minY;
+    const float half = height > width ? 0.5f * height : 0.5f * width;
+    const float cx = 0.5f * (box.maxX + box.minX);
+    const float cy = 0.5f * (box.minY + box.maxY);
+    const float scale = 1.0f / half;
+    if (!(half > 0) || !std::isfinite(half) || !std::isfinite(scale) || !std::isfinite(cx)
+        || !std::isfinite(cy))
+        return std::nullopt;
+    return NormalTransform{cx, cy, scale};
+}
+
+void transformScene(TownScene& scene, const NormalTransform& transform)
+{
+    for (BlockOutline& block : scene.blocks) {
+        for (PointNode& node : block.points)
+            transform.apply(node.x, node.y);
+    }
+    for (RoadSegment& segment : scene.segments) {
+        transform.apply(segment.start.x, segment.start.y);
+        transform.apply(segment.end.x, segment.end.y);
+    }
+    for (MarkerPoint& marker : scene.markers)
+        transform.apply(marker.x, marker.y);
+}
+
+} // namespace
+
+void readLine(std::FILE* file, char* buffer, std::size_t bufferSize)
+{
+    if (bufferSize == 0)
+        return;
+    std::size_t length = 0;
+    // The whole line is consumed; what does not fit the buffer is dropped.
+    for (int c = std::getc(file); c != EOF && c != '\n'; c = std::getc(file)) {
+        if (length + 1 < bufferSize)
+            buffer[length++] = static_cast<char>(c);
+    }
+    buffer[length] = '\0';
+}
+
+bool readDrawing(std::FILE* file, const char* name, TownScene& out)
+{
+    const CNumberLocale cNumbers;
+    if (!skipHeader(file, name))
+        return false;
+
+    TownScene scene;
+    DrawingNumbers numbers(file, name);
+    for (int marker = 0; marker < 2; ++marker) {
+        if (!readEllipse(numbers, marker, scene.markers[marker]))
+            return false;
+    }
+
+    scene.blockCount = blocksInDrawing;
+    scene.blocks.resize(blocksInDrawing);
+    for (int block = 0; block < blocksInDrawing; ++block) {
+        if (!readBlock(numbers, block, scene.blocks[block]))
+            return false;
+    }
+
+    scene.segmentCount = segmentsInDrawing;
+    scene.segments.resize(segmentsInDrawing);
+    for (int segment = 0; segment < segmentsInDrawing; ++segment) {
+        if (!readRoad(numbers, segment, scene.segments[segment]))
+            return false;
+    }
+
+    out = std::move(scene);
+    return true;
+}
+
+void TownScene::loadDrawing(const char* path)
+{
+    TownScene scene;
+    const FileRead result = readInputFile(path, readDrawing, scene);
+    if (result == FileRead::notFound)
+        return;
+    // Never half a drawing: a broken one leaves the scene empty.
+    if (result == FileRead::read)
+        scene.normalize();
+    *this = std::move(scene);
+}
+
+void TownScene::normalize()
+{
+    const std::optional<Bounds> box = blockBounds(blocks);
+    if (!box) {
+        writeMessage("the drawing's blocks have no points: the drawing is left unscaled\n");
+        return;
+    }
+    if (blocks.front().points.count == 0)
+        writeMessage("block 0 has no points: the bounding box starts at the first block that has\n");
+    // The drawing's own coordinates, before any change.
+    writeMessage("%.2f %.2f %.2f %.2f\n", box->minX, box->maxX, box->minY, box->maxY);
+
+    const std::optional<NormalTransform> transform = normalTransform(*box);
+    if (!transform) {
+        writeMessage("the drawing's blocks have no usable extent: the drawing is left unscaled\n");
+        return;
+    }
+    transformScene(*this, *transform);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The viewer's model of the town: the drawing's road segments, the two marked
+// places and the block outlines, and the reader that fills it from "town.fig".
+
+#include "point_list.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// The drawing's file in the working folder.
+inline constexpr const char* drawingFileName = "town.fig";
+
+// One town block: its closed polyline in reverse file order.
+struct BlockOutline {
+    PointList points;
+};
+
+struct RoadPoint {
+    float x = 0;
+    float y = 0;
+};
+
+// One piece of road, its two points in file order.
+struct RoadSegment {
+    RoadPoint start;
+    RoadPoint end;
+};
+
+// One marked place (marker 0: the depot, marker 1: the university).
+struct MarkerPoint {
+    float x = 0;
+    float y = 0;
+};
+
+// segmentCount and blockCount always equal the sizes of their tables: the
+// reader sets both together, so readers of the scene need no clamp.
+struct TownScene {
+    std::vector<RoadSegment> segments;
+    int32_t segmentCount = 0;
+    std::array<MarkerPoint, 2> markers{};
+    std::vector<BlockOutline> blocks;
+    int32_t blockCount = 0;
+
+    // Reads the drawing at path and normalises it. A file that cannot be
+    // opened leaves the scene as it was; one that cannot be read whole
+    // leaves it empty (one message says why).
+    void loadDrawing(const char* path);
+    // Prints the blocks' bounding box and maps the scene into -1..1.
+    void normalize();
+};
+
+// The reader behind loadDrawing, on an open file. `name` is used in messages
+// only. On success `out` receives the drawing (not yet normalised) and the
+// result is true; otherwise one line names the file and what was being read,
+// `out` is left untouched and the result is false.
+bool readDrawing(std::FILE* file, const char* name, TownScene& out);
+
+// Reads one header line (at most bufferSize - 1 bytes kept) into buffer.
+void readLine(std::FILE* file, char* buffer, std::size_t bufferSize);
