@@ -61,6 +61,7 @@ void PrintUsage(std::FILE* out)
     const CostInputs defaults;
     std::fputs("Usage: buscalc --batch [--json] [OPTIONS]\n"
                "       buscalc --help\n"
+               "       buscalc --version\n"
                "Computes one report without opening a window. Values are typed as in the\n"
                "form: decimal comma, no blanks (--students 450 or --students=450).\n\n",
                out);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages the project needs, in one place.
-# Usage: scripts/packages.sh run|test   -- installs what is missing for that use.
+# Usage: scripts/packages.sh run|package|test   -- installs what is missing for that use.
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -9,19 +9,27 @@ RUN_PACKAGES=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   fonts-dejavu-core
 )
-TEST_PACKAGES=(
+# scripts/package.sh: CPack's DEB generator finds the programs with `file`
+# and their library dependencies with dpkg-shlibdeps.
+PACKAGE_PACKAGES=(
   "${RUN_PACKAGES[@]}"
+  dpkg-dev file
+)
+TEST_PACKAGES=(
+  "${PACKAGE_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
   clang libclang-rt-14-dev
   hyperfine
+  lintian desktop-file-utils appstream man-db
 )
 
 case "${1:-}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
+  package) wanted=("${PACKAGE_PACKAGES[@]}") ;;
   test) wanted=("${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()
