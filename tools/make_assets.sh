@@ -2,9 +2,10 @@
 # Draws buscalc's pictures with ImageMagick: the results form's logo
 # (182 x 182 colour JPEG) and the application icon (32 x 32, 16 colours,
 # and a 256 x 256 rendering of it for the desktop menu).
-# Usage: tools/make_assets.sh   (writes into assets/)
+# Usage: tools/make_assets.sh [FOLDER]   (writes into FOLDER, default assets/)
 set -euo pipefail
-cd "$(dirname "$0")/../assets"
+mkdir -p "${1:-$(dirname "$0")/../assets}"
+cd "${1:-$(dirname "$0")/../assets}"
 
 # Logo: a yellow university bus on a road under a blue sky.
 convert -size 182x182 gradient:'#7ec8f0-#e8f6ff' \
