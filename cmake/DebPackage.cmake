@@ -14,6 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs need, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Not a library, so no library check finds it: the font the calculator's
+# forms were laid out for (it stands in for Verdana and MS Sans Serif).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "buscalc computes, from the number of students, the buses, their mileage,
 fuel, wages and depreciation, the cost of carrying one student a day, two
 recommended fares, the price of a monthly pass, the university's daily and

@@ -47,8 +47,8 @@ check "files not owned by root/root" [ -z "$(awk '$2 != "root/root"' "$scratch/c
 # --- Dependencies, as dpkg-shlibdeps found them. ---
 dpkg-deb -I "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libglut3 libglu1 libc6 libstdc++6; do
-  check "Depends lacks $library" grep -q "\b$library\b" <<<"$depends"
+for package in libqt6widgets6 libglut3 libglu1 libc6 libstdc++6 fonts-dejavu-core; do
+  check "Depends lacks $package" grep -q "\b$package\b" <<<"$depends"
 done
 
 # --- Debian's checks. ---
