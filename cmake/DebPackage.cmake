@@ -1,6 +1,9 @@
 # The Debian package built by `cpack -G DEB` (scripts/package.sh): what
 # `cmake --install` puts in (packaging/CMakeLists.txt), under the install
 # prefix the programs were built for.
+# Packaging needs only what package_contents builds, not the tests and
+# benchmarks: installing does not build everything first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${BUSES_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -3,6 +3,7 @@
 # prints its path as the last line.
 # Usage: scripts/package.sh            -- configures and builds build/ first
 #        scripts/package.sh BUILD_DIR  -- packages that build as it stands
+#                                        (its package_contents target built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/packages.sh package
@@ -10,7 +11,7 @@ scripts/packages.sh package
 if [ $# -eq 0 ]; then
   build=build
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >&2
-  cmake --build "$build" -j "$(nproc)" --target buscalc routemap buscalc-menu packaging_files >&2
+  cmake --build "$build" -j "$(nproc)" --target package_contents >&2
 else
   build=$1
 fi
