@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <QVariant>
 
+#include "build_info.h"
 #include "message_boxes.h"
 
 namespace {
@@ -115,11 +117,23 @@ std::map<int, HelpTopic> ParseHelpText(const QString& text)
     return topics;
 }
 
+QString FindHelpFile(const QStringList& folders)
+{
+    QString path;
+    for (const QString& folder : folders) {
+        path = QDir(folder).filePath(QString::fromLatin1(kHelpFileName));
+        if (QFileInfo(path).isFile())
+            break;
+    }
+    return path;
+}
+
 QString HelpFilePath()
 {
     if (!OverriddenHelpFilePath().isEmpty())
         return OverriddenHelpFilePath();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kHelpFileName));
+    return FindHelpFile({QCoreApplication::applicationDirPath(),
+                         QString::fromUtf8(kBusesInstalledDataFolder)});
 }
 
 void SetHelpFilePath(const QString& path)

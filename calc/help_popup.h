@@ -22,7 +22,11 @@ struct HelpTopic {
 
 std::map<int, HelpTopic> ParseHelpText(const QString& text);
 
-// The help file beside the program file; tests point it elsewhere.
+// The help file in the first of `folders` that holds one; when none does,
+// the one the last folder would hold (named in the message).
+QString FindHelpFile(const QStringList& folders);
+// The help file beside the program file, else the installed one; tests
+// point it elsewhere.
 QString HelpFilePath();
 void SetHelpFilePath(const QString& path);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages the project needs, in one place.
-# Usage: scripts/packages.sh run|test   -- installs what is missing for that use.
+# Usage: scripts/packages.sh run|package|test   -- installs what is missing for that use.
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -10,8 +10,14 @@ RUN_PACKAGES=(
   libegl-dev libegl-mesa0 libpng-dev
   fonts-dejavu-core
 )
-TEST_PACKAGES=(
+# scripts/package.sh: CPack's DEB generator finds the programs with `file`
+# and their library dependencies with dpkg-shlibdeps.
+PACKAGE_PACKAGES=(
   "${RUN_PACKAGES[@]}"
+  dpkg-dev file
+)
+TEST_PACKAGES=(
+  "${PACKAGE_PACKAGES[@]}"
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
@@ -19,12 +25,14 @@ TEST_PACKAGES=(
   librsvg2-bin libxml2-utils w3c-sgml-lib
   clang libclang-rt-14-dev
   hyperfine
+  lintian desktop-file-utils appstream man-db
 )
 
 case "${1:-}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
+  package) wanted=("${PACKAGE_PACKAGES[@]}") ;;
   test) wanted=("${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Draws buscalc's pictures with ImageMagick: the results form's logo
-# (182 x 182 colour JPEG) and the application icon (32 x 32, 16 colours).
-# Usage: tools/make_assets.sh   (writes into assets/)
+# (182 x 182 colour JPEG) and the application icon (32 x 32, 16 colours,
+# and a 256 x 256 rendering of it for the desktop menu).
+# Usage: tools/make_assets.sh [FOLDER]   (writes into FOLDER, default assets/)
 set -euo pipefail
-cd "$(dirname "$0")/../assets"
+mkdir -p "${1:-$(dirname "$0")/../assets}"
+cd "${1:-$(dirname "$0")/../assets}"
 
 # Logo: a yellow university bus on a road under a blue sky.
 convert -size 182x182 gradient:'#7ec8f0-#e8f6ff' \
@@ -23,12 +25,23 @@ convert -size 182x182 gradient:'#7ec8f0-#e8f6ff' \
   -annotate +52+40 'ВУЗ' \
   -quality 92 -strip logo.jpg
 
-# Icon: the same bus seen from the side, reduced to a 16-colour palette.
-convert -size 32x32 xc:'#7ec8f0' \
-  -fill '#404040' -draw 'rectangle 0,26 31,31' \
-  -fill '#f2b705' -stroke '#5c4300' -strokewidth 1 -draw 'roundrectangle 1,9 30,25 3,3' \
-  -fill '#bfe6ff' -stroke '#2d4a5c' -draw 'rectangle 4,12 9,17 rectangle 11,12 16,17 rectangle 18,12 23,17 rectangle 25,12 28,22' \
-  -fill '#c0392b' -stroke none -draw 'rectangle 2,19 23,20' \
-  -fill '#101010' -draw 'circle 8,25 8,28 circle 24,25 24,28' \
-  +dither -colors 16 -type Palette -define png:bit-depth=4 -strip PNG8:buscalc-icon.png
-identify logo.jpg buscalc-icon.png
+# Icon: the same bus seen from the side, drawn on a 32-unit grid. Scale s
+# maps each unit to an s x s block of pixels (unit centres to block centres),
+# so every size is a rendering of the one design.
+icon() {
+  local s=$1 offset
+  offset=$(awk "BEGIN { print ($1 - 1) / 2 }")
+  local a="affine $s,0,0,$s,$offset,$offset"
+  convert -size $((32 * s))x$((32 * s)) xc:'#7ec8f0' \
+    -fill '#404040' -draw "$a rectangle -1,26 32,32" \
+    -fill '#f2b705' -stroke '#5c4300' -strokewidth 1 -draw "$a roundrectangle 1,9 30,25 3,3" \
+    -fill '#bfe6ff' -stroke '#2d4a5c' -draw "$a rectangle 4,12 9,17 rectangle 11,12 16,17 rectangle 18,12 23,17 rectangle 25,12 28,22" \
+    -fill '#c0392b' -stroke none -draw "$a rectangle 2,19 23,20" \
+    -fill '#101010' -draw "$a circle 8,25 8,28 circle 24,25 24,28" \
+    "${@:2}"
+}
+# The window's icon: 32 x 32, reduced to a 16-colour palette.
+icon 1 +dither -colors 16 -type Palette -define png:bit-depth=4 -strip PNG8:buscalc-icon.png
+# The menu's larger icon: 256 x 256, full colour.
+icon 8 -depth 8 -strip buscalc-icon-256.png
+identify logo.jpg buscalc-icon.png buscalc-icon-256.png

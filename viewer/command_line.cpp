@@ -131,6 +131,7 @@ void printUsage(std::FILE* out)
         if (row.option)
             std::fprintf(out, "%18s%-30s %s\n", "", row.option->word, row.option->meaning);
     }
+    std::fprintf(out, "       routemap %-32s %s\n", "--version", "print the version");
     std::fprintf(out, "A picture is %dx%d pixels unless --size says otherwise (1 to %d a side).\n",
                  defaultPictureWidth, defaultPictureHeight, largestPictureSide);
     std::fputs("Files are read from and written to the working folder.\n"

@@ -1,5 +1,6 @@
 // The entry of routemap: the window, or one of the modes of the command line.
 
+#include "build_info.h"
 #include "command_line.h"
 #include "offscreen_picture.h"
 #include "set_up.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    if (IsVersionRequest(argc, argv))
+        return PrintVersion("routemap");
     const RunRequest request = parseCommandLine(argc, argv);
     switch (request.mode) {
     case RunMode::window:

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QWhatsThis>
 #include <QtTest>
 #include <memory>
 
+#include "build_info.h"
 #include "form_test_support.h"
 #include "help_popup.h"
 #include "input_form.h"
@@ -145,10 +147,50 @@ private slots:
         QVERIFY(OpenPopups().isEmpty());
     }
 
-    void helpFileIsLookedForBesideTheProgram()
+    // Beside the program (the build's shipping folder), else where the
+    // package installs it; the message names the installed file.
+    void helpFileIsLookedForBesideTheProgramThenInstalled_data()
+    {
+        QTest::addColumn<QString>("besideProgram");  // "file", "folder" or "" (nothing)
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("found");  // "beside" or "installed"
+        QTest::newRow("both: the one beside the program") << "file" << true << "beside";
+        QTest::newRow("only installed") << "" << true << "installed";
+        QTest::newRow("a folder of that name is no file") << "folder" << true << "installed";
+        QTest::newRow("neither: the installed one is named") << "" << false << "installed";
+        QTest::newRow("only beside the program") << "file" << false << "beside";
+    }
+
+    void helpFileIsLookedForBesideTheProgramThenInstalled()
+    {
+        QFETCH(QString, besideProgram);
+        QFETCH(bool, installed);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString programFolder = root.filePath(QStringLiteral("bin"));
+        const QString dataFolder = root.filePath(QStringLiteral("share/kelvara-buses"));
+        QVERIFY(QDir().mkpath(programFolder) && QDir().mkpath(dataFolder));
+        const auto put = [](const QString& folder) {
+            QFile file(QDir(folder).filePath(QStringLiteral("buscalc.hlp")));
+            return file.open(QIODevice::WriteOnly) && file.write("[1]\nTitle\n") > 0;
+        };
+        if (besideProgram == QLatin1String("file"))
+            QVERIFY(put(programFolder));
+        if (besideProgram == QLatin1String("folder"))
+            QVERIFY(QDir(programFolder).mkdir(QStringLiteral("buscalc.hlp")));
+        if (installed)
+            QVERIFY(put(dataFolder));
+        const QString expected = QDir(found == QLatin1String("beside") ? programFolder : dataFolder)
+                                     .filePath(QStringLiteral("buscalc.hlp"));
+        QCOMPARE(FindHelpFile({programFolder, dataFolder}), expected);
+    }
+
+    // The test program's folder holds no help file: the installed one is named.
+    void helpFileDefaultsToTheInstalledDataFolder()
     {
         SetHelpFilePath(QString());
-        QCOMPARE(HelpFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/buscalc.hlp"));
+        QCOMPARE(HelpFilePath(), QString::fromUtf8(kBusesInstalledDataFolder) + QStringLiteral("/buscalc.hlp"));
     }
 };
 
