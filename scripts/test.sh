@@ -28,11 +28,11 @@ status=0
 if [ "$which" = normal ] || [ "$which" = both ]; then
   echo "== normal build"
   run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF \
-    -DBUSES_BENCH=ON -DBUSES_WERROR=ON || status=1
+    -DBUSES_BENCH=ON -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr || status=1
 fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF \
-    -DBUSES_BENCH=OFF -DBUSES_WERROR=ON || status=1
+    -DBUSES_BENCH=OFF -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr || status=1
 fi
 exit $status

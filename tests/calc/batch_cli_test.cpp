@@ -202,6 +202,7 @@ const std::string kUsage =
     "       buscalc --batch [OPTIONS] --sweep NAME=FROM..TO[/STEP] [--sweep ...] [--csv | --json]\n"
     "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
     "       buscalc --help\n"
+    "       buscalc --version\n"
     "Computes one report without opening a window. Values are typed as in the\n"
     "form: decimal comma, no blanks (--students 450 or --students=450).\n"
     "\n"
