@@ -238,13 +238,13 @@ std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& gri
 {
     grid.Base = request.inputs;
     grid.BusCountGiven = request.busCountGiven;
-    for (const std::string& spec : request.sweeps) {
-        SweepAxisResult parsed = ParseSweepAxis(spec);
+    for (const std::string& sweepText : request.sweeps) {
+        SweepAxisResult parsed = ParseSweepAxis(sweepText);
         if (!parsed.ok())
             return parsed.error;
         for (const SweepAxis& axis : grid.Axes)
             if (axis.Field == parsed.axis.Field)
-                return "--sweep '" + spec + "': the field is swept twice";
+                return "--sweep '" + sweepText + "': the field is swept twice";
         grid.Axes.push_back(std::move(parsed.axis));
     }
     const int64_t count = ScenarioCount(grid);

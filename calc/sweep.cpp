@@ -32,21 +32,21 @@ std::optional<int32_t> SweepTime(std::string_view text)
 
 }  // namespace
 
-SweepAxisResult ParseSweepAxis(std::string_view spec)
+SweepAxisResult ParseSweepAxis(std::string_view sweepText)
 {
     SweepAxisResult result;
     const auto fail = [&](const std::string& fault) {
-        result.error = "--sweep '" + std::string(spec) + "': " + fault;
+        result.error = "--sweep '" + std::string(sweepText) + "': " + fault;
         return result;
     };
 
-    const std::size_t equals = spec.find('=');
-    const std::size_t dots = spec.find("..", equals == std::string_view::npos ? 0 : equals);
+    const std::size_t equals = sweepText.find('=');
+    const std::size_t dots = sweepText.find("..", equals == std::string_view::npos ? 0 : equals);
     if (equals == std::string_view::npos || dots == std::string_view::npos)
         return fail("expected NAME=FROM..TO[/STEP]");
-    const std::string_view name = spec.substr(0, equals);
-    const std::string_view from = spec.substr(equals + 1, dots - equals - 1);
-    std::string_view to = spec.substr(dots + 2);
+    const std::string_view name = sweepText.substr(0, equals);
+    const std::string_view from = sweepText.substr(equals + 1, dots - equals - 1);
+    std::string_view to = sweepText.substr(dots + 2);
     std::string_view step = "1";
     if (const std::size_t slash = to.find('/'); slash != std::string_view::npos) {
         step = to.substr(slash + 1);

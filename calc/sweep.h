@@ -31,7 +31,7 @@ struct SweepAxisResult {
 // Reads one sweep. FROM, TO and STEP are typed like the field's text, with
 // a decimal comma; an integer field takes integer texts only, a time field
 // takes FROM and TO as "HH:MM" (00:00 to 99:59) and STEP as whole minutes.
-SweepAxisResult ParseSweepAxis(std::string_view spec);
+SweepAxisResult ParseSweepAxis(std::string_view sweepText);
 
 // The grid of one or two axes, the first varying slowest, and the inputs
 // that every scenario starts from.

@@ -18,8 +18,8 @@ constexpr int64_t Scenarios = 1'000'000;
 SweepGrid MillionGrid()
 {
     SweepGrid grid;
-    for (const char* spec : {"students=1..1000", "fuel-price=10..19,99/0,01"})
-        grid.Axes.push_back(ParseSweepAxis(spec).axis);
+    for (const char* sweepText : {"students=1..1000", "fuel-price=10..19,99/0,01"})
+        grid.Axes.push_back(ParseSweepAxis(sweepText).axis);
     return grid;
 }
 

@@ -19,7 +19,7 @@ std::vector<std::string> AxisTexts(const SweepAxis& axis)
 
 struct AxisCase {
     const char* name;
-    const char* spec;
+    const char* sweepText;
     std::vector<std::string> texts;
 };
 
@@ -27,7 +27,7 @@ class SweepAxes : public testing::TestWithParam<AxisCase> {};
 
 TEST_P(SweepAxes, StepTheFieldTexts)
 {
-    const SweepAxisResult parsed = ParseSweepAxis(GetParam().spec);
+    const SweepAxisResult parsed = ParseSweepAxis(GetParam().sweepText);
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(AxisTexts(parsed.axis), GetParam().texts);
 }
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MalformedCase {
     const char* name;
-    const char* spec;
+    const char* sweepText;
     std::string error;
 };
 
@@ -58,7 +58,7 @@ class MalformedSweeps : public testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedSweeps, NameTheFaultInOneLine)
 {
     const MalformedCase& c = GetParam();
-    EXPECT_EQ(ParseSweepAxis(c.spec).error, "--sweep '" + std::string(c.spec) + "': " + c.error);
+    EXPECT_EQ(ParseSweepAxis(c.sweepText).error, "--sweep '" + std::string(c.sweepText) + "': " + c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
 {
     SweepGrid grid;
-    for (const char* spec : {"students=449..451", "bus-count=9..10"})
-        grid.Axes.push_back(ParseSweepAxis(spec).axis);
+    for (const char* sweepText : {"students=449..451", "bus-count=9..10"})
+        grid.Axes.push_back(ParseSweepAxis(sweepText).axis);
     ASSERT_EQ(ScenarioCount(grid), 6);
 
     std::vector<std::string> seen;
@@ -120,8 +120,8 @@ TEST(SweepGrid, StudentsWithoutBusCountUseTheirOwnProposal)
 TEST(SweepGrid, CountIsTheProduct)
 {
     SweepGrid grid;
-    for (const char* spec : {"students=1..4000", "fuel-price=0..2,5/0,001"})
-        grid.Axes.push_back(ParseSweepAxis(spec).axis);
+    for (const char* sweepText : {"students=1..4000", "fuel-price=0..2,5/0,001"})
+        grid.Axes.push_back(ParseSweepAxis(sweepText).axis);
     EXPECT_EQ(ScenarioCount(grid), 4000 * 2501);
     EXPECT_GT(ScenarioCount(grid), MaxSweepScenarios);
 }
