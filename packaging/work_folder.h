@@ -3,12 +3,15 @@
 // where it is, and filling it with the shipped town on first use without ever
 // replacing a file the user put there.
 
+#include "route_table.h"
+#include "town_scene.h"
+
 #include <span>
 #include <string>
 #include <vector>
 
 // The shipped files the viewer reads from its working folder.
-inline constexpr const char* kShippedTownFiles[] = {"town.fig", "mars.dat"};
+inline constexpr const char* kShippedTownFiles[] = {drawingFileName, routeFileName};
 
 // $XDG_DATA_HOME/<package>, or $HOME/.local/share/<package> when
 // XDG_DATA_HOME is unset, empty or relative (the base directory rules ignore
