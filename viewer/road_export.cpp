@@ -159,9 +159,10 @@ std::optional<ExportScale> exportScale(const TownScene& scene)
     if (scale)
         return scale;
     if (scene.segmentCount < 2)
-        writeMessage("no road network is loaded: len.txt and mat.csv are not written\n");
+        writeMessage("no road network is loaded: %s and %s are not written\n", lengthsFileName, matrixFileName);
     else
-        writeMessage("road segment 1 has no usable length, so there is no scale: len.txt and mat.csv are not written\n");
+        writeMessage("road segment 1 has no usable length, so there is no scale: %s and %s are not written\n",
+                     lengthsFileName, matrixFileName);
     return std::nullopt;
 }
 
