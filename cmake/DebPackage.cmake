@@ -23,11 +23,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "buscalc computes, from the number of students, the buses, their mileage,
 fuel, wages and depreciation, the cost of carrying one student a day, two
 recommended fares, the price of a monthly pass, the university's daily and
-monthly cost and a departure timetable. Its interface is in Russian; it also
-computes a report from the command line without a display.
+monthly cost and a departure timetable. Its interface is in Russian; from the
+command line, without a display, it also computes a report, sweeps one or two
+fields over a range (text, CSV or JSON Lines) and writes a one-page PDF report
+with charts.
 
 routemap shows the town map with the six bus routes, turned and zoomed with
-the mouse, and writes the route lengths and the road distance matrix.")
+the mouse, and writes the route lengths and the road distance matrix. Without
+a display it renders the map as a PNG picture or an SVG drawing and checks a
+town drawn in XFig against the rules it reads by.")
 # Directories in the package are 0755 whatever the builder's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
