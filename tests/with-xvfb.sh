@@ -18,6 +18,9 @@ if ! [ -s "$tmp/display" ]; then
 fi
 export DISPLAY=":$(cat "$tmp/display")"
 unset WAYLAND_DISPLAY
+# Window names are Cyrillic, and xprop and xdotool read and write them in the
+# locale's encoding: a UTF-8 locale, whatever the caller's environment had.
+export LC_ALL=C.UTF-8
 "$@"
 status=$?
 kill "$xvfb_pid" 2>/dev/null
