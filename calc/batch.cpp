@@ -10,10 +10,10 @@
 #include "fields.h"
 #include "report_data.h"
 #include "report_json.h"
+#include "report_writer.h"
 #include "scenario_output.h"
 #include "sweep.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,7 +27,6 @@ constexpr std::size_t MaxSweeps = 2;
 // A chart beyond this many points would be kept in memory for nothing a
 // printed page can show.
 constexpr int64_t MaxReportScenarios = 1000;
-constexpr std::string_view ReportSuffix = ".pdf";
 
 struct BatchRequest {
     CostInputs inputs;
@@ -221,11 +220,9 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
     if (request.csv && request.json)
         return "options '--csv' and '--json' exclude each other";
     if (!request.reports.empty()) {
+        // A name before the suffix too: ".pdf" alone names no file.
         const std::string& path = request.reports.back();
-        std::string suffix = path.substr(path.size() - std::min(path.size(), ReportSuffix.size()));
-        for (char& c : suffix)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (path.size() <= ReportSuffix.size() || suffix != ReportSuffix)
+        if (!EndsWithPdfSuffix(path) || path.size() == PdfSuffix.size())
             return "the report '" + path + "' must be named FILE.pdf";
     }
     if (request.sweeps.size() > MaxSweeps)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "report_page.h"
+#include "report_writer.h"
 
 namespace {
 
@@ -58,17 +59,12 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-bool HasPdfSuffix(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
 }  // namespace
 
 std::string WriteReportPdf(const ReportData& data, const std::string& path)
 {
     const QString name = QString::fromStdString(path);
-    if (!HasPdfSuffix(name))
+    if (!EndsWithPdfSuffix(path))
         return "the report file name must end in .pdf: '" + path + "'";
 
     OffscreenApplication application;

@@ -5,6 +5,25 @@
 #include "report_data.h"
 
 #include <string>
+#include <string_view>
+
+inline constexpr std::string_view PdfSuffix = ".pdf";
+
+// Whether `path` ends in ".pdf", in any letter case: the one rule for the
+// report's file name, checked by the command line and by the writer.
+inline bool EndsWithPdfSuffix(std::string_view path)
+{
+    constexpr std::string_view suffix = PdfSuffix;
+    if (path.size() < suffix.size())
+        return false;
+    const std::string_view end = path.substr(path.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = end[i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i])
+            return false;
+    }
+    return true;
+}
 
 // Writes the report as a one-page A4 PDF at `path`. Returns an empty string
 // on success, or one line that says what failed; a failed write leaves no
