@@ -8,13 +8,14 @@ RUN_PACKAGES=(
   qt6-base-dev qt6-charts-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libegl-dev libegl-mesa0 libpng-dev
-  fonts-dejavu-core
+  libxlsxwriter-dev
+  fonts-dejavu-core qt6-translations-l10n
 )
 # scripts/package.sh: CPack's DEB generator finds the programs with `file`
 # and their library dependencies with dpkg-shlibdeps.
 PACKAGE_PACKAGES=(
   "${RUN_PACKAGES[@]}"
-  dpkg-dev file
+  dpkg-dev file debhelper devscripts
 )
 TEST_PACKAGES=(
   "${PACKAGE_PACKAGES[@]}"
@@ -26,6 +27,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   hyperfine
   lintian desktop-file-utils appstream man-db
+  clang-format python3-openpyxl
 )
 
 case "${1:-}" in
