@@ -1,0 +1,45 @@
+#pragma once
+// Whether a route's roads can be driven one after the other: each road may be
+// driven either way, and each must start where the one before it ended. The
+// checker and the route planner both ask this, on their own point types.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+template <class Point>
+struct RoadEnds {
+    Point a;
+    Point b;
+};
+
+// The index (1 or more) of the first road that no orientation of the roads up
+// to it lets follow the road before it; nothing when the whole list can be
+// driven (an empty list and a single road can). Points compare with ==.
+template <class Point>
+std::optional<std::size_t> firstUndrivableRoad(std::span<const RoadEnds<Point>> roads)
+{
+    if (roads.empty())
+        return std::nullopt;
+    // The points where the route may stand after the roads so far.
+    std::vector<Point> here{roads[0].a, roads[0].b};
+    for (std::size_t i = 1; i < roads.size(); ++i) {
+        std::vector<Point> next;
+        auto reach = [&next](const Point& p) {
+            for (const Point& q : next)
+                if (q == p)
+                    return;
+            next.push_back(p);
+        };
+        for (const Point& p : here) {
+            if (roads[i].a == p)
+                reach(roads[i].b);
+            if (roads[i].b == p)
+                reach(roads[i].a);
+        }
+        if (next.empty())
+            return i;
+        here = std::move(next);
+    }
+    return std::nullopt;
+}
