@@ -33,6 +33,21 @@ CheckFault checkFault(int line, const char* format, ...)
     return fault;
 }
 
+CheckFault checkNote(int line, const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    CheckFault note = checkFaultList(line, format, arguments);
+    va_end(arguments);
+    note.note = true;
+    return note;
+}
+
+CheckFault cascadeNote(int line)
+{
+    return checkNote(line, "what follows cannot be read reliably; the check of this file stops here");
+}
+
 std::vector<std::string_view> textLines(std::string_view text)
 {
     std::vector<std::string_view> lines;

@@ -19,7 +19,9 @@ struct CheckedDrawing {
     std::vector<RoadSegment> roads;        // the two-point polylines, in file order
     std::vector<bool> roadKnown;           // false where a road's points are missing
     std::array<std::optional<MarkerPoint>, 2> markers;
-    std::vector<CheckFault> faults;        // in line order
+    // The viewer reads the roads as drawn: the routes may be held against them.
+    bool readable = false;
+    std::vector<CheckFault> faults;        // causes first
 };
 
 CheckedDrawing checkDrawing(std::string_view text);

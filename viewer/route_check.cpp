@@ -3,6 +3,7 @@
 #include "route_check.h"
 
 #include "drawing_layout.h"
+#include "route_drive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,10 +51,23 @@ RouteNumber readRouteNumber(const CheckToken& token, std::vector<CheckFault>& fa
     return {token, static_cast<int32_t>(read), token.text.substr(used)};
 }
 
+// Road ends compared exactly, as the viewer joins them.
+struct ExactPoint {
+    float x;
+    float y;
+    bool operator==(const ExactPoint&) const = default;
+};
+
+RoadEnds<ExactPoint> endsOf(const RoadSegment& road)
+{
+    return {{road.start.x, road.start.y}, {road.end.x, road.end.y}};
+}
+
 bool shareEndPoint(const RoadSegment& a, const RoadSegment& b)
 {
-    auto same = [](const RoadPoint& p, const RoadPoint& q) { return p.x == q.x && p.y == q.y; };
-    return same(a.start, b.start) || same(a.start, b.end) || same(a.end, b.start) || same(a.end, b.end);
+    const RoadEnds<ExactPoint> p = endsOf(a);
+    const RoadEnds<ExactPoint> q = endsOf(b);
+    return p.a == q.a || p.a == q.b || p.b == q.a || p.b == q.b;
 }
 
 // The route reader's position: the tokens, and where a read stopped inside one.
@@ -66,19 +80,70 @@ public:
     bool atEnd() const { return next_ >= tokens_.size(); }
     RouteNumber read(std::vector<CheckFault>& faults)
     {
+        split_ = false;
         const RouteNumber number = readRouteNumber(tokens_[next_], faults);
-        if (number.rest.empty())
+        if (number.rest.empty()) {
             ++next_;
-        else
+        } else {
             tokens_[next_].text = number.rest;
+            split_ = true;
+        }
         return number;
     }
+    // The last read left part of its token to be read as the next number.
+    bool split() const { return split_; }
     int line() const { return tokens_[next_].line; }
+    // The next number is the first of its line.
+    bool atLineStart() const { return next_ == 0 || tokens_[next_ - 1].line != tokens_[next_].line; }
 
 private:
     std::vector<CheckToken> tokens_;
     std::size_t next_ = 0;
+    bool split_ = false;
 };
+
+// One road of a route as the drawing has it.
+struct RouteRoad {
+    int32_t segment;
+    int line;
+};
+
+// The roads of one stretch of a route (between numbers that name no known
+// road) must be drivable one after the other.
+void checkDrivable(int route, const std::vector<RouteRoad>& stretch, const CheckedDrawing& drawing,
+                   std::vector<CheckFault>& faults)
+{
+    std::size_t from = 0;
+    while (from + 1 < stretch.size()) {
+        std::vector<RoadEnds<ExactPoint>> ends;
+        for (std::size_t i = from; i < stretch.size(); ++i)
+            ends.push_back(endsOf(drawing.roads[static_cast<std::size_t>(stretch[i].segment)]));
+        const std::optional<std::size_t> stuck = firstUndrivableRoad<ExactPoint>(ends);
+        if (!stuck)
+            return;
+        const RouteRoad& before = stretch[from + *stuck - 1];
+        const RouteRoad& after = stretch[from + *stuck];
+        const RoadSegment& a = drawing.roads[static_cast<std::size_t>(before.segment)];
+        const RoadSegment& b = drawing.roads[static_cast<std::size_t>(after.segment)];
+        if (!shareEndPoint(a, b))
+            faults.push_back(checkFault(after.line, "route %d: segments %d and %d share no end point (a gap)", route,
+                                        before.segment, after.segment));
+        else
+            faults.push_back(checkFault(after.line, "route %d: segment %d cannot follow segment %d: however the segments "
+                                                    "before it are driven, segment %d does not end where %d begins",
+                                        route, after.segment, before.segment, before.segment, after.segment));
+        // Check on from the road that could not follow, for faults of their own.
+        from += *stuck;
+    }
+}
+
+int linesHoldingNumbers(const std::vector<CheckToken>& tokens)
+{
+    int lines = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        lines += i == 0 || tokens[i].line != tokens[i - 1].line;
+    return lines;
+}
 
 } // namespace
 
@@ -90,10 +155,10 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
         for (const std::string_view word : lineTokens(lines[n]))
             tokens.push_back({word, static_cast<int>(n + 1)});
     const int lastLine = std::max(1, static_cast<int>(lines.size()));
+    // Written one route a line, a route's count must take it to the end of a line.
+    const bool routePerLine = linesHoldingNumbers(tokens) >= routeCountInTable;
 
     std::vector<CheckFault> faults;
-    // The viewer holds 73 segments whatever the drawing has.
-    const int32_t segments = std::min<int32_t>(static_cast<int32_t>(drawing.roads.size()), segmentsInDrawing);
     RouteCursor cursor(std::move(tokens));
     for (int route = 0; route < routeCountInTable; ++route) {
         if (cursor.atEnd()) {
@@ -101,42 +166,67 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
                                         route, route == 1 ? "" : "s"));
             return faults;
         }
-        const RouteNumber count = cursor.read(faults);
-        if (!count.value)
+        const bool startsLine = cursor.atLineStart();
+        std::vector<CheckFault> routeFaults;
+        const RouteNumber count = cursor.read(routeFaults);
+        if (!count.value || cursor.split()) {
+            faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
+            if (count.value)
+                faults.push_back(cascadeNote(count.token.line));
             return faults;
+        }
         if (*count.value < 0)
-            faults.push_back(checkFault(count.token.line, "route %d has the count %d; the viewer takes it as an empty route",
-                                        route, *count.value));
-        int32_t previous = -1; // none yet, or after a number outside the drawing
+            routeFaults.push_back(checkFault(count.token.line, "route %d has the count %d; the viewer takes it as an empty route",
+                                             route, *count.value));
+        std::vector<RouteRoad> stretch;
         for (int32_t n = 0; n < *count.value; ++n) {
             if (cursor.atEnd()) {
+                faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
                 faults.push_back(checkFault(lastLine, "route %d ends after %d of its %d segment numbers; the viewer shows no routes when the file ends early",
                                             route, n, *count.value));
                 return faults;
             }
-            const RouteNumber number = cursor.read(faults);
-            if (!number.value)
+            const RouteNumber number = cursor.read(routeFaults);
+            if (!number.value || cursor.split()) {
+                faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
+                if (number.value)
+                    faults.push_back(cascadeNote(number.token.line));
                 return faults;
-            const int32_t segment = *number.value;
-            if (segment < 0 || segment >= segments) {
-                if (segments == 0)
-                    faults.push_back(checkFault(number.token.line, "route %d names segment %d; the drawing has no roads",
-                                                route, segment));
-                else
-                    faults.push_back(checkFault(number.token.line, "route %d names segment %d; the drawing's segments are 0 to %d",
-                                                route, segment, segments - 1));
-                previous = -1;
-                continue;
             }
-            const std::size_t k = static_cast<std::size_t>(segment);
-            if (previous >= 0 && drawing.roadKnown[k] && drawing.roadKnown[static_cast<std::size_t>(previous)]
-                && !shareEndPoint(drawing.roads[static_cast<std::size_t>(previous)], drawing.roads[k]))
-                faults.push_back(checkFault(number.token.line, "route %d: segments %d and %d share no end point (a gap)",
-                                            route, previous, segment));
-            previous = segment;
+            const int32_t segment = *number.value;
+            if (segment < 0 || segment >= segmentsInDrawing) {
+                routeFaults.push_back(checkFault(number.token.line, "route %d names segment %d; the drawing's segments are 0 to %d",
+                                                 route, segment, segmentsInDrawing - 1));
+            } else if (!stretch.empty() && stretch.back().segment == segment) {
+                routeFaults.push_back(checkFault(number.token.line, "route %d names segment %d twice in a row", route, segment));
+            }
+            const bool known = drawing.readable && segment >= 0 && static_cast<std::size_t>(segment) < drawing.roads.size()
+                && drawing.roadKnown[static_cast<std::size_t>(segment)];
+            if (known) {
+                stretch.push_back({segment, number.token.line});
+            } else {
+                checkDrivable(route, stretch, drawing, routeFaults);
+                stretch.clear();
+            }
         }
+        checkDrivable(route, stretch, drawing, routeFaults);
+        // A count one too low leaves numbers on the route's line; one too
+        // high takes the next line's count: every route after is misread.
+        if (routePerLine && startsLine && *count.value >= 0 && !cursor.atEnd() && !cursor.atLineStart()) {
+            if (cursor.line() == count.token.line)
+                faults.push_back(checkFault(count.token.line, "route %d has the count %d, but its line holds more segment "
+                                                              "numbers; the viewer reads the rest of the line as route %d",
+                                            route, *count.value, route + 1));
+            else
+                faults.push_back(checkFault(count.token.line, "route %d has the count %d, but its line holds fewer segment "
+                                                              "numbers; the viewer reads numbers of line %d as route %d's",
+                                            route, *count.value, cursor.line(), route));
+            faults.push_back(cascadeNote(count.token.line));
+            return faults;
+        }
+        faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
     }
     if (!cursor.atEnd())
-        faults.push_back(checkFault(cursor.line(), "numbers after the sixth route; the viewer reads six routes and ignores the rest"));
+        faults.push_back(checkNote(cursor.line(), "numbers after the sixth route; the viewer reads six routes and ignores the rest"));
     return faults;
 }

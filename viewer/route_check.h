@@ -1,8 +1,8 @@
 #pragma once
 // Checks a route file against the drawing it goes with: numbers the route
 // reader ("%i") would read otherwise than written, fewer than six routes,
-// segment numbers the drawing does not have, and consecutive segments that
-// share no end point.
+// counts that do not match a route's line, segment numbers the drawing does
+// not have, and routes whose roads cannot be driven one after the other.
 
 #include "check_text.h"
 #include "fig_check.h"

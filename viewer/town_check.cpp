@@ -30,21 +30,24 @@ bool readWholeText(std::FILE* file, const char* name, std::string& out)
     return true;
 }
 
-void appendLines(std::vector<std::string>& lines, const char* name, const std::vector<CheckFault>& faults)
+void append(TownCheckReport& report, const char* name, const std::vector<CheckFault>& faults)
 {
-    for (const CheckFault& fault : faults)
-        lines.push_back(std::string(name) + ":" + std::to_string(fault.line) + ": " + fault.text);
+    for (const CheckFault& fault : faults) {
+        report.lines.push_back(std::string(name) + ":" + std::to_string(fault.line) + ": " + (fault.note ? "note: " : "")
+                               + fault.text);
+        report.clean = report.clean && fault.note;
+    }
 }
 
 } // namespace
 
-std::vector<std::string> townCheckLines(std::string_view drawing, std::string_view routes)
+TownCheckReport checkTown(std::string_view drawing, std::string_view routes)
 {
     const CheckedDrawing checked = checkDrawing(drawing);
-    std::vector<std::string> lines;
-    appendLines(lines, drawingFileName, checked.faults);
-    appendLines(lines, routeFileName, checkRoutes(routes, checked));
-    return lines;
+    TownCheckReport report;
+    append(report, drawingFileName, checked.faults);
+    append(report, routeFileName, checkRoutes(routes, checked));
+    return report;
 }
 
 int runTownCheck()
@@ -57,9 +60,9 @@ int runTownCheck()
         flushMessages();
         return 1;
     }
-    const std::vector<std::string> lines = townCheckLines(drawing, routes);
-    for (const std::string& line : lines)
+    const TownCheckReport report = checkTown(drawing, routes);
+    for (const std::string& line : report.lines)
         writeMessage("%s\n", line.c_str());
     flushMessages();
-    return lines.empty() ? 0 : 1;
+    return report.clean ? 0 : 1;
 }

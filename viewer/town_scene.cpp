@@ -213,6 +213,15 @@ void readLine(std::FILE* file, char* buffer, std::size_t bufferSize)
     buffer[length] = '\0';
 }
 
+bool normalizeQuietly(TownScene& scene)
+{
+    const std::optional<Bounds> box = blockBounds(scene.blocks);
+    const std::optional<NormalTransform> transform = box ? normalTransform(*box) : std::nullopt;
+    if (transform)
+        transformScene(scene, *transform);
+    return transform.has_value();
+}
+
 bool readDrawing(std::FILE* file, const char* name, TownScene& out)
 {
     const CNumberLocale cNumbers;

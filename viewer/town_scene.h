@@ -58,5 +58,9 @@ struct TownScene {
 // `out` is left untouched and the result is false.
 bool readDrawing(std::FILE* file, const char* name, TownScene& out);
 
+// Maps `scene` as normalize() does, without a word; false (the scene left as
+// it was) where normalize() would leave the drawing unscaled.
+bool normalizeQuietly(TownScene& scene);
+
 // Reads one header line (at most bufferSize - 1 bytes kept) into buffer.
 void readLine(std::FILE* file, char* buffer, std::size_t bufferSize);

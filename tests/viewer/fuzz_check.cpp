@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t split = input.find('\0');
     const std::string_view drawing = input.substr(0, split);
     const std::string_view routes = split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
-    if (!townCheckLines(drawing, routes).empty())
+    if (!checkTown(drawing, routes).clean)
         return 0;
 
     static std::FILE* const nowhere = std::fopen("/dev/null", "w");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ constexpr int firstRoadLine = 66;
 constexpr int lastRoadPointsLine = 211;
 const std::string roadHeader = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 2";
 const std::string noRoutes = "0\n0\n0\n0\n0\n0\n";
+const std::string drawingStops = ": note: what follows cannot be read reliably; the check of this file stops here";
+
+// The fault on `line` and the check's stop after it.
+std::vector<std::string> stopsAt(const std::string& fault)
+{
+    const std::string where = fault.substr(0, fault.find(": ", fault.find(':') + 1));
+    return {fault, where + drawingStops};
+}
 
 struct CheckCase {
     const char* name;
@@ -51,11 +60,20 @@ using tablerows::operator<<;
 
 class TownCheck : public ::testing::TestWithParam<CheckCase> {};
 
+// The check fails (exit status 1) unless every line it prints is a note.
+bool onlyNotes(const std::vector<std::string>& lines)
+{
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.find(": note: ") != std::string::npos; });
+}
+
 TEST_P(TownCheck, ReportsEachFaultOnItsLine)
 {
     Town town;
     GetParam().change(town);
-    EXPECT_EQ(townCheckLines(town.figText(), town.routes), GetParam().expected);
+    const TownCheckReport report = checkTown(town.figText(), town.routes);
+    EXPECT_EQ(report.lines, GetParam().expected);
+    EXPECT_EQ(report.clean, onlyNotes(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,34 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CheckCase{"ShippedTownChecksClean", [](Town&) {}, {}},
         CheckCase{"OlderXfigVersion", [](Town& t) { t.line(1) = "#FIG 3.1"; },
-                  {"town.fig:1: header line 1 is '#FIG 3.1'; XFig 3.2 writes the version line '#FIG 3.2' here"}},
+                  stopsAt("town.fig:1: header line 1 is '#FIG 3.1'; XFig 3.2 writes the version line '#FIG 3.2' here")},
         CheckCase{"UnknownPaperSize", [](Town& t) { t.line(5) = "A9"; },
                   {"town.fig:5: header line 5 is 'A9'; XFig 3.2 writes a paper size such as A4 or Letter here"}},
         CheckCase{"FigureCommentInTheHeader", [](Town& t) { t.insertBefore(9, {"# our town", "# drawn in xfig"}); },
-                  {"town.fig:9: a comment inside the header (2 lines); the viewer skips exactly nine header lines "
-                   "and would read the resolution line as numbers"}},
+                  stopsAt("town.fig:9: a comment inside the header (2 lines); the viewer skips exactly nine header lines "
+                          "and would read the resolution line as numbers")},
         CheckCase{"CommentBeforeABlock", [](Town& t) { t.insertBefore(12, {"# block 0"}); },
-                  {"town.fig:12: a comment (1 line) before the last road; the viewer reads only numbers there"}},
+                  stopsAt("town.fig:12: a comment (1 line) before the last road; the viewer reads only numbers there")},
         CheckCase{"CommentAfterTheLastRoadIsNotRead", [](Town& t) { t.insertBefore(lastRoadPointsLine + 1, {"# labels"}); },
                   {}},
         CheckCase{"ColourObject", [](Town& t) { t.insertBefore(10, {"0 32 #8e8e8e"}); },
-                  {"town.fig:10: a colour object (code 0) before the last road; the viewer would read it as numbers "
-                   "of an object"}},
+                  stopsAt("town.fig:10: a colour object (code 0) before the last road; the viewer would read it as numbers "
+                          "of an object")},
         CheckCase{"CompoundAroundTheRoads",
                   [](Town& t) {
                       t.insertBefore(lastRoadPointsLine + 1, {"-6"});
                       t.insertBefore(firstRoadLine, {"6 500 500 8700 8700"});
                   },
-                  {"town.fig:66: a compound (code 6) before the last road; the viewer would read its line as numbers of "
-                   "an object"}},
+                  stopsAt("town.fig:66: a compound (code 6) before the last road; the viewer would read its line as numbers of "
+                          "an object")},
         CheckCase{"SplineWhereARoadBelongs",
                   [](Town& t) {
                       t.routes = noRoutes;
                       t.line(firstRoadLine) = "3 0 0 2 12 7 50 -1 -1 0.000 0 0 0 2";
                       t.insertBefore(firstRoadLine + 2, {"\t 0.000 0.000"});
                   },
-                  {"town.fig:66: object 30 is a spline (code 3); a road must be a polyline (code 2) with 2 points",
-                   "town.fig:211: the drawing has 72 roads (polylines of 2 points); the viewer reads exactly 73"}},
+                  stopsAt("town.fig:66: object 30 is a spline (code 3); a road must be a polyline (code 2) with 2 points")},
         CheckCase{"OpenBlock", [](Town& t) { t.line(13) = "\t 5480 680 6920 680 6920 2120 5480 2120 5480 690"; },
                   {"town.fig:12: object 3 (block 0) is not closed: its last point (5480 690) is not its first (5480 680)"}},
         CheckCase{"RoadOfThreePoints",
@@ -99,60 +116,58 @@ INSTANTIATE_TEST_SUITE_P(
                       t.line(firstRoadLine + 1) += " 2200 700";
                       t.routes = noRoutes;
                   },
-                  {"town.fig:66: object 30 is a polyline with 3 points; a road must be a polyline (code 2) with 2 points",
-                   "town.fig:66: the drawing has 28 blocks (polylines of other than 2 points); the viewer reads exactly 27",
-                   "town.fig:210: the drawing has 72 roads (polylines of 2 points); the viewer reads exactly 73"}},
+                  stopsAt("town.fig:66: object 30 is a polyline with 3 points where road 0 belongs: the drawing has 28 blocks "
+                          "(polylines of other than 2 points) before its first road; the viewer reads 27")},
         CheckCase{"ForwardArrowLine",
                   [](Town& t) {
                       t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 1 0 2";
                       t.insertBefore(firstRoadLine + 1, {"\t1 1 1.00 60.00 120.00"});
                   },
-                  {"town.fig:67: object 30 has a forward arrow line; the viewer would read its 5 numbers as points and "
-                   "misread everything after"}},
+                  stopsAt("town.fig:67: object 30 has a forward arrow line; the viewer would read its 5 numbers as points and "
+                          "misread everything after")},
         CheckCase{"BothArrowLines",
                   [](Town& t) {
                       t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 1 1 2";
                       t.insertBefore(firstRoadLine + 1, {"\t1 1 1.00 60.00 120.00", "\t2 0 1.00 60.00 120.00"});
                   },
-                  {"town.fig:67: object 30 has a forward arrow line; the viewer would read its 5 numbers as points and "
-                   "misread everything after",
-                   "town.fig:68: object 30 has a backward arrow line; the viewer would read its 5 numbers as points and "
-                   "misread everything after"}},
+                  stopsAt("town.fig:67: object 30 has a forward arrow line; the viewer would read its 5 numbers as points and "
+                          "misread everything after")},
         CheckCase{"PictureWhereABlockBelongs",
                   [](Town& t) {
                       t.line(12) = "2 5 0 1 15 7 60 -1 -1 0.000 0 0 -1 0 0 5";
                       t.insertBefore(13, {"\t0 block.png"});
                   },
-                  {"town.fig:13: object 3 has a picture line ('\\x090 block.png'); the viewer cannot read it as numbers"}},
+                  stopsAt("town.fig:13: object 3 has a picture line ('\\x090 block.png'); the viewer cannot read it as numbers")},
         CheckCase{"OneBlockTooMany",
                   [](Town& t) { t.insertBefore(firstRoadLine, {t.line(12), t.line(13)}); },
-                  {"town.fig:66: object 30 is a polyline with 5 points; a road must be a polyline (code 2) with 2 points",
-                   "town.fig:66: the drawing has 28 blocks (polylines of other than 2 points); the viewer reads exactly 27"}},
+                  stopsAt("town.fig:66: object 30 is a polyline with 5 points where road 0 belongs: the drawing has 28 blocks "
+                          "(polylines of other than 2 points) before its first road; the viewer reads 27")},
         CheckCase{"LastRoadMissing",
                   [](Town& t) { t.erase(lastRoadPointsLine - 1, lastRoadPointsLine); },
-                  {"town.fig:208: the drawing has 72 roads (polylines of 2 points); the viewer reads exactly 73",
-                   "town.fig:210: object 102 is a text (code 4); a road must be a polyline (code 2) with 2 points"}},
+                  stopsAt("town.fig:210: object 102 is a text (code 4) where road 72 belongs: the drawing has 72 roads "
+                          "(polylines of 2 points); the viewer reads 73")},
         CheckCase{"TheDrawingEndsEarly",
                   [](Town& t) { t.erase(firstRoadLine, static_cast<int>(t.fig.size())); t.routes = noRoutes; },
-                  {"town.fig:10: marker 0 (the start point 600 600 of ellipse 1) lies on no road end point",
-                   "town.fig:11: marker 1 (the start point 7800 7000 of ellipse 2) lies on no road end point",
-                   "town.fig:65: the drawing ends after object 29; the viewer reads 102 objects: 2 ellipses, 27 blocks "
-                   "and 73 roads",
-                   "town.fig:65: the drawing has 0 roads (polylines of 2 points); the viewer reads exactly 73"}},
+                  stopsAt("town.fig:65: the drawing ends after object 29; the viewer reads 102 objects: 2 ellipses, 27 blocks "
+                          "and 73 roads")},
         CheckCase{"HexadecimalCoordinate", [](Town& t) { t.line(firstRoadLine + 1) = "\t 0x258 600 2200 600"; },
                   {"town.fig:67: object 30: '0x258' is no plain whole number; the viewer would read it as 600"}},
         CheckCase{"CoordinateBeyondAFloat", [](Town& t) { t.line(13) = "\t 16777217 680 6920 680 6920 2120 5480 2120 16777217 680"; },
                   {"town.fig:13: object 3: '16777217' would be read as 16777216; a float holds whole numbers up to "
                    "16777216 exactly",
                    "town.fig:13: object 3: '16777217' would be read as 16777216; a float holds whole numbers up to "
-                   "16777216 exactly"}},
+                   "16777216 exactly",
+                   // So wide a drawing leaves its floats too coarse for the roads.
+                   "town.fig:77: road 5 is 1000 m as drawn, but the viewer's float arithmetic measures 1000.27 m (and 5 "
+                   "more roads): the drawing's coordinates are too large for its roads' lengths"}},
         CheckCase{"UnreadableNumber", [](Town& t) { t.line(firstRoadLine + 1) = "\t 600 600 2200 6,00"; },
-                  {"town.fig:67: object 30: '6,00' is no plain whole number; the viewer cannot read it"}},
+                  stopsAt("town.fig:67: object 30: '6,00' is no plain whole number; the viewer cannot read it")},
         CheckCase{"ExtraValueAfterThePoints", [](Town& t) { t.line(firstRoadLine + 1) += " 0"; },
-                  {"town.fig:67: object 30: 1 value after its last point; the viewer would read it as the next object's"}},
+                  stopsAt("town.fig:67: object 30: 1 value after its last point; the viewer would read it as the next object's")},
         CheckCase{"MarkerOffTheRoads",
                   [](Town& t) { t.line(10) = "1 3 0 2 1 1 30 -1 20 0.000 1 0.0000 610 600 90 90 610 600 700 600"; },
-                  {"town.fig:10: marker 0 (the start point 610 600 of ellipse 1) lies on no road end point"}}),
+                  {"town.fig:10: marker 0 (the start point 610 600 of ellipse 1) lies on no road end point; road 0's start "
+                   "(600 600) is 10 units from it"}}),
     rowName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,15 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"HexadecimalNumber", [](Town& t) { t.routes = "1 0x1A\n0\n0\n0\n0\n0\n"; },
                   {"mars.dat:1: '0x1A' would be read as 26: a leading 0 makes it hexadecimal"}},
         CheckCase{"OctalNumberWithNine", [](Town& t) { t.routes = "2 09\n0\n0\n0\n0\n0\n"; },
-                  // The rest of the token is read as the next number.
+                  // The rest of the token is read as the next number: every later one shifts.
                   {"mars.dat:1: '09' would be read as 0 followed by '9'",
-                   "mars.dat:1: route 0: segments 0 and 9 share no end point (a gap)"}},
+                   "mars.dat:1: note: what follows cannot be read reliably; the check of this file stops here"}},
         CheckCase{"NotANumber", [](Town& t) { t.routes = "1 zero\n0\n0\n0\n0\n0\n"; },
                   {"mars.dat:1: 'zero' is not a number; the viewer stops there and shows no routes"}},
         CheckCase{"NegativeCount", [](Town& t) { t.routes = "-2\n0\n0\n0\n0\n0\n"; },
                   {"mars.dat:1: route 0 has the count -2; the viewer takes it as an empty route"}},
         CheckCase{"NumbersAfterTheSixthRoute", [](Town& t) { t.routes += "1 0\n"; },
-                  {"mars.dat:7: numbers after the sixth route; the viewer reads six routes and ignores the rest"}}),
+                  {"mars.dat:7: note: numbers after the sixth route; the viewer reads six routes and ignores the rest"}}),
     rowName);
 
 } // namespace
