@@ -1,7 +1,9 @@
 // libFuzzer target: the drawing and route checks of `routemap --check`. The
 // input is the drawing, a NUL byte, then the route file. Whatever the check
-// passes as clean, the viewer's own readers must read.
+// passes as clean, the viewer's own readers must read, and its export must
+// say what the drawing says.
 
+#include "export_property.h"
 #include "fuzz_support.h"
 #include "messages.h"
 #include "town_check.h"
@@ -37,5 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     setMessageSink(previous);
     if (!read)
         __builtin_trap(); // the check passed what the viewer cannot read
+    const std::string breach = exportproperty::breach(drawing, routes);
+    if (!breach.empty()) {
+        std::fprintf(stderr, "export property: %s\n", breach.c_str());
+        __builtin_trap(); // the check passed what the viewer misreads
+    }
     return 0;
 }
