@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -80,6 +81,7 @@ struct FigObject {
     std::vector<CheckToken> pointTokens;
     std::vector<RoadPoint> points;
     bool pointsComplete = false; // all its declared points were there
+    bool surplus = false;        // values follow its last point on the line
 
     // Only the objects up to the last road are read by the viewer.
     bool read() const { return number <= lastRoadObject; }
@@ -140,6 +142,14 @@ constexpr double lengthTolerance = 1e-4;
 double distance(const RoadPoint& a, const RoadPoint& b)
 {
     return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+}
+
+// A distance in the file's units, for a message: "1 unit", "1.5 units".
+std::string units(double apart)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g unit%s", apart, apart == 1 ? "" : "s");
+    return text;
 }
 
 bool samePoint(const RoadPoint& a, const RoadPoint& b)
@@ -347,7 +357,7 @@ private:
 
     // The next `count` tokens from line `at` on (points may run over lines);
     // stops early at a comment, the next object or the end of the file.
-    std::vector<CheckToken> takeTokens(int& at, std::size_t count, const FigObject& object)
+    std::vector<CheckToken> takeTokens(int& at, std::size_t count, FigObject& object)
     {
         std::vector<CheckToken> tokens;
         while (tokens.size() < count && at <= lineCount() && !isComment(line(at)) && !beginsObject(line(at))) {
@@ -355,6 +365,7 @@ private:
             std::size_t used = 0;
             for (; used < words.size() && tokens.size() < count; ++used)
                 tokens.push_back({words[used], at});
+            object.surplus = object.surplus || used < words.size();
             if (used < words.size() && object.read())
                 stop(at, "object %d: %zu value%s after its last point; the viewer would read %s as the next object's",
                      object.number, words.size() - used, words.size() - used == 1 ? "" : "s",
@@ -630,59 +641,68 @@ private:
         return std::any_of(objects_.begin() + (number - 1), objects_.end(), isRoadShape);
     }
 
+    void checkKind(const FigObject& object)
+    {
+        const int code = object.layout->code;
+        if (object.number < firstBlockObject) {
+            const int marker = object.number - 1;
+            if (code != ellipseCode) {
+                stop(object.line, "object %d is %s; marker %d must be an ellipse (code 1)", object.number,
+                     kindOf(object).c_str(), marker);
+                return;
+            }
+            const std::size_t x = static_cast<std::size_t>(object.layout->startX);
+            if (x + 1 < object.values.size()) {
+                const std::optional<float> mx = viewerFloat(object.values[x].text);
+                const std::optional<float> my = viewerFloat(object.values[x + 1].text);
+                if (mx && my)
+                    result_.markers[static_cast<std::size_t>(marker)] = MarkerPoint{*mx, *my};
+                markerLines_[static_cast<std::size_t>(marker)] = object.line;
+            }
+        } else if (object.number < firstRoadObject) {
+            const int block = object.number - firstBlockObject;
+            if (isRoadShape(object))
+                stop(object.line, "object %d is a polyline with 2 points where block %d belongs: the drawing has %d "
+                                  "blocks before its first road; the viewer reads %d",
+                     object.number, block, blocksBeforeFirstRoad(), blocksInDrawing);
+            else if (code != polylineCode)
+                stop(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
+                     kindOf(object).c_str(), block);
+            else if (object.declaredPoints < fewestBlockPoints)
+                fault(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
+                      kindOf(object).c_str(), block);
+            else if (object.pointsComplete && !object.points.empty() && !closed(object))
+                fault(object.line,
+                      "object %d (block %d) is not closed: its last point (%g %g) is not its first (%g %g)",
+                      object.number, block, static_cast<double>(object.points.back().x),
+                      static_cast<double>(object.points.back().y), static_cast<double>(object.points.front().x),
+                      static_cast<double>(object.points.front().y));
+        } else if (!isRoadShape(object)) {
+            if (!roadShapeFrom(object.number))
+                stop(object.line, "object %d is %s where road %d belongs: the drawing has %d roads (polylines of 2 "
+                                  "points); the viewer reads %d",
+                     object.number, kindOf(object).c_str(), object.number - firstRoadObject,
+                     object.number - firstRoadObject, segmentsInDrawing);
+            else if (object.number == firstRoadObject && code == polylineCode && object.declaredPoints > 2)
+                stop(object.line, "object %d is %s where road 0 belongs: the drawing has %d blocks (polylines of "
+                                  "other than 2 points) before its first road; the viewer reads %d",
+                     object.number, kindOf(object).c_str(), blocksBeforeFirstRoad(), blocksInDrawing);
+            else
+                stop(object.line, "object %d is %s; a road must be a polyline (code 2) with 2 points",
+                     object.number, kindOf(object).c_str());
+        }
+    }
+
     void checkOrderAndKinds()
     {
         for (const FigObject& object : objects_) {
             if (object.number > lastRoadObject)
                 break;
-            const int code = object.layout->code;
-            if (object.number < firstBlockObject) {
-                const int marker = object.number - 1;
-                if (code != ellipseCode) {
-                    stop(object.line, "object %d is %s; marker %d must be an ellipse (code 1)", object.number,
-                         kindOf(object).c_str(), marker);
-                    continue;
-                }
-                const std::size_t x = static_cast<std::size_t>(object.layout->startX);
-                if (x + 1 < object.values.size()) {
-                    const std::optional<float> mx = viewerFloat(object.values[x].text);
-                    const std::optional<float> my = viewerFloat(object.values[x + 1].text);
-                    if (mx && my)
-                        result_.markers[static_cast<std::size_t>(marker)] = MarkerPoint{*mx, *my};
-                    markerLines_[static_cast<std::size_t>(marker)] = object.line;
-                }
-            } else if (object.number < firstRoadObject) {
-                const int block = object.number - firstBlockObject;
-                if (isRoadShape(object))
-                    stop(object.line, "object %d is a polyline with 2 points where block %d belongs: the drawing has %d "
-                                      "blocks before its first road; the viewer reads %d",
-                         object.number, block, blocksBeforeFirstRoad(), blocksInDrawing);
-                else if (code != polylineCode)
-                    stop(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
-                         kindOf(object).c_str(), block);
-                else if (object.declaredPoints < fewestBlockPoints)
-                    fault(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
-                          kindOf(object).c_str(), block);
-                else if (object.pointsComplete && !object.points.empty() && !closed(object))
-                    fault(object.line,
-                          "object %d (block %d) is not closed: its last point (%g %g) is not its first (%g %g)",
-                          object.number, block, static_cast<double>(object.points.back().x),
-                          static_cast<double>(object.points.back().y), static_cast<double>(object.points.front().x),
-                          static_cast<double>(object.points.front().y));
-            } else if (!isRoadShape(object)) {
-                if (!roadShapeFrom(object.number))
-                    stop(object.line, "object %d is %s where road %d belongs: the drawing has %d roads (polylines of 2 "
-                                      "points); the viewer reads %d",
-                         object.number, kindOf(object).c_str(), object.number - firstRoadObject,
-                         object.number - firstRoadObject, segmentsInDrawing);
-                else if (object.number == firstRoadObject && code == polylineCode && object.declaredPoints > 2)
-                    stop(object.line, "object %d is %s where road 0 belongs: the drawing has %d blocks (polylines of "
-                                      "other than 2 points) before its first road; the viewer reads %d",
-                         object.number, kindOf(object).c_str(), blocksBeforeFirstRoad(), blocksInDrawing);
-                else
-                    stop(object.line, "object %d is %s; a road must be a polyline (code 2) with 2 points",
-                         object.number, kindOf(object).c_str());
-            }
+            // A point count that does not match the points is the cause,
+            // reported on the points; the kind it claims says nothing.
+            const bool countOff = object.declaredPoints > 0 && (!object.pointsComplete || object.surplus);
+            if (!countOff)
+                checkKind(object);
             for (std::size_t i = 0; i < object.values.size(); ++i)
                 checkNumber(object, object.values[i], (object.layout->fractionPlaces >> i & 1u) != 0);
             for (const CheckToken& coordinate : object.pointTokens)
@@ -775,10 +795,10 @@ private:
                 if (!nearlyMeet(later, earlier) || already(later.point, earlier.point))
                     continue;
                 reported.emplace_back(later.point, earlier.point);
-                fault(roadLine(later.road), "road %d's %s (%g %g) is %.4g units from road %d's %s (%g %g) but does not "
+                fault(roadLine(later.road), "road %d's %s (%g %g) is %s from road %d's %s (%g %g) but does not "
                                             "meet it; the viewer joins only equal points",
                       later.road, later.name(), static_cast<double>(later.point.x), static_cast<double>(later.point.y),
-                      distance(later.point, earlier.point), earlier.road, earlier.name(),
+                      units(distance(later.point, earlier.point)).c_str(), earlier.road, earlier.name(),
                       static_cast<double>(earlier.point.x), static_cast<double>(earlier.point.y));
             }
         }
@@ -807,9 +827,9 @@ private:
         const double apart = nearest ? distance(nearest->point, marker) : 0;
         if (nearest && apart <= nearMissUnits)
             fault(markerLines_[m], "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point; road "
-                                   "%d's %s (%g %g) is %.4g units from it",
+                                   "%d's %s (%g %g) is %s from it",
                   m, static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1, nearest->road, nearest->name(),
-                  static_cast<double>(nearest->point.x), static_cast<double>(nearest->point.y), apart);
+                  static_cast<double>(nearest->point.x), static_cast<double>(nearest->point.y), units(apart).c_str());
         else
             fault(markerLines_[m], "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point", m,
                   static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1);

@@ -1,9 +1,10 @@
 #pragma once
 // What ties `routemap --check` to the viewer: for a town that checks clean,
 // the viewer's export says what the drawing says. Every road end that the
-// drawing joins (equal coordinates in the file) is one node of the matrix,
-// each road fills its cell with its drawn length, the markers head the matrix
-// at their nodes, and each route's length is the sum of its drawn roads.
+// drawing joins (ends closer than the eye tells apart are one place) is one
+// node of the matrix, each road joins two places and fills its own cell with
+// its drawn length, the markers head the matrix at their places, and each
+// route's length is the sum of its drawn roads.
 // "What the drawing says" is worked out here from the file's text alone, in
 // doubles, apart from the viewer's float reader.
 
@@ -26,6 +27,15 @@
 namespace exportproperty {
 
 using Point = std::pair<double, double>;
+
+// Closer than this (a hundredth of an inch in the file's units) two points
+// are one place to the eye, on paper and on screen.
+constexpr double oneToTheEye = 12;
+
+inline bool onePlace(const Point& a, const Point& b)
+{
+    return std::hypot(a.first - b.first, a.second - b.second) <= oneToTheEye;
+}
 
 // The drawing as its text says, read by XFig's structure: the first 102
 // objects of a town that checks clean hold no comments, arrows or pictures.
@@ -196,27 +206,52 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
         at = feed + 1;
     }
 
-    // Nodes: the road ends, equal where the file's coordinates are equal.
-    std::vector<Point> nodes;
+    // Places: the road ends, one where the eye sees one, numbered as first drawn.
+    std::vector<Point> ends;
+    for (const auto& road : drawn->roads) {
+        ends.push_back(road.first);
+        ends.push_back(road.second);
+    }
+    std::vector<std::size_t> place(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        place[i] = i;
+    auto root = [&place](std::size_t i) {
+        while (place[i] != i)
+            i = place[i];
+        return i;
+    };
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (onePlace(ends[i], ends[j]))
+                place[root(i)] = root(j);
+    std::vector<std::size_t> number(ends.size(), ends.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        if (number[root(i)] == ends.size())
+            number[root(i)] = count++;
+    auto nodeOfEnd = [&](std::size_t i) { return number[root(i)]; };
     std::vector<std::size_t> startNode;
     std::vector<std::size_t> endNode;
-    auto nodeOf = [&nodes](const Point& p) {
-        const auto found = std::find(nodes.begin(), nodes.end(), p);
-        if (found != nodes.end())
-            return static_cast<std::size_t>(found - nodes.begin());
-        nodes.push_back(p);
-        return nodes.size() - 1;
-    };
-    for (const auto& road : drawn->roads) {
-        startNode.push_back(nodeOf(road.first));
-        endNode.push_back(nodeOf(road.second));
+    for (std::size_t k = 0; k < drawn->roads.size(); ++k) {
+        startNode.push_back(nodeOfEnd(2 * k));
+        endNode.push_back(nodeOfEnd(2 * k + 1));
+        if (startNode.back() == endNode.back())
+            return "road " + std::to_string(k) + " joins no two places";
     }
-    const std::size_t count = nodes.size();
+    // A marker stands at the place of a road end it is one with to the eye.
+    auto markerNode = [&](const Point& marker) {
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            if (onePlace(ends[i], marker))
+                return nodeOfEnd(i);
+        return count;
+    };
+    const std::size_t depot = markerNode(drawn->markers[0]);
+    const std::size_t university = markerNode(drawn->markers[1]);
     std::string markerLines;
     for (std::size_t i = 0; i < count; ++i) {
-        if (nodes[i] == drawn->markers[0])
+        if (i == depot)
             markerLines += std::to_string(i) + ";";
-        if (nodes[i] == drawn->markers[1])
+        if (i == university)
             markerLines += std::to_string(i) + "\n";
     }
     markerLines += "\n";
@@ -233,18 +268,20 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
     if (matrix.compare(markerLines.size(), header.size(), header) != 0)
         return "mat.csv's header does not number the drawing's " + std::to_string(count) + " road ends";
 
-    // Cells: the highest-numbered road from column to row decides.
+    // Cells: each road its own, from its start's column to its end's row,
+    // holding its length unless it is one of the excluded roads.
     std::vector<double> expected(count * count, 100000.0);
+    std::vector<bool> taken(count * count, false);
     std::vector<bool> excluded(drawn->roads.size(), false);
     for (const int32_t k : excludedSegments)
         excluded[static_cast<std::size_t>(k)] = true;
-    std::vector<int> deciding(count * count, -1);
-    for (std::size_t k = 0; k < drawn->roads.size(); ++k)
-        deciding[endNode[k] * count + startNode[k]] = static_cast<int>(k);
-    for (std::size_t cell = 0; cell < deciding.size(); ++cell) {
-        const int k = deciding[cell];
-        if (k >= 0 && !excluded[static_cast<std::size_t>(k)])
-            expected[cell] = drawnLength(drawn->roads[static_cast<std::size_t>(k)]) / reference * 1000.0;
+    for (std::size_t k = 0; k < drawn->roads.size(); ++k) {
+        const std::size_t cell = endNode[k] * count + startNode[k];
+        if (taken[cell])
+            return "road " + std::to_string(k) + " shares its cell of mat.csv with another road";
+        taken[cell] = true;
+        if (!excluded[k])
+            expected[cell] = drawnLength(drawn->roads[k]) / reference * 1000.0;
     }
     const char* row = matrix.c_str() + markerLines.size() + header.size();
     for (std::size_t r = 0; r < count; ++r) {

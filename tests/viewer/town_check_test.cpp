@@ -1,6 +1,7 @@
 // The checks of `routemap --check`: the shipped town with one fault put in
 // per row, each fault named by its own line.
 
+#include "export_property.h"
 #include "test_support.h"
 #include "town_check.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +44,13 @@ constexpr int firstRoadLine = 66;
 constexpr int lastRoadPointsLine = 211;
 const std::string roadHeader = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 2";
 const std::string noRoutes = "0\n0\n0\n0\n0\n0\n";
-const std::string drawingStops = ": note: what follows cannot be read reliably; the check of this file stops here";
+const std::string checkStops = ": note: what follows cannot be read reliably; the check of this file stops here";
 
 // The fault on `line` and the check's stop after it.
 std::vector<std::string> stopsAt(const std::string& fault)
 {
     const std::string where = fault.substr(0, fault.find(": ", fault.find(':') + 1));
-    return {fault, where + drawingStops};
+    return {fault, where + checkStops};
 }
 
 struct CheckCase {
@@ -170,6 +173,79 @@ INSTANTIATE_TEST_SUITE_P(
                    "(600 600) is 10 units from it"}}),
     rowName);
 
+// Road k's points are on line roadPointsLine(k).
+constexpr int roadPointsLine(int road)
+{
+    return firstRoadLine + 1 + 2 * road;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, TownCheck,
+    ::testing::Values(
+        CheckCase{"ScaleRoadOfNoLength", [](Town& t) { t.line(roadPointsLine(1)) = "\t 600 7000 600 7000"; }, {"town.fig:69: road 1 (object 31) has no length: both its points are (600 7000); road 1 is the 1000 m "
+                   "scale, so the viewer writes no route lengths or matrix"}},
+        CheckCase{"RoadOfNoLength", [](Town& t) { t.line(roadPointsLine(20)) = "\t 2200 2200 2200 2200"; }, {"town.fig:107: road 20 (object 50) has no length: both its points are (2200 2200); the viewer leaves "
+                   "it out of the matrix"}},
+        CheckCase{"DepotRoadMissesTheDepot", [](Town& t) { t.line(roadPointsLine(0)) = "\t 601 600 2200 600"; }, {"town.fig:81: road 7's start (600 600) is 1 unit from road 0's start (601 600) but does not meet it; "
+                   "the viewer joins only equal points"}},
+        CheckCase{"RoadEndsNearlyMeet", [](Town& t) { t.line(roadPointsLine(2)) = "\t 2200 600 3801 600"; }, {"town.fig:73: road 3's start (3800 600) is 1 unit from road 2's end (3801 600) but does not meet it; "
+                   "the viewer joins only equal points",
+                   // The routes through it follow from the drawing's fault, after it.
+                   "mars.dat:1: route 0: segments 2 and 8 share no end point (a gap)",
+                   "mars.dat:2: route 1: segments 2 and 3 share no end point (a gap)",
+                   "mars.dat:4: route 3: segments 2 and 8 share no end point (a gap)",
+                   "mars.dat:5: route 4: segments 2 and 3 share no end point (a gap)"}},
+        CheckCase{"RoadDrawnTwice", [](Town& t) { t.line(roadPointsLine(21)) = t.line(roadPointsLine(20)); }, {"town.fig:109: road 21 (object 51) is drawn on top of road 20; the matrix keeps only one road between "
+                   "two points"}},
+        CheckCase{"RoadDrawnTwiceTheOtherWay", [](Town& t) { t.line(roadPointsLine(21)) = "\t 2200 3800 2200 2200"; }, {"town.fig:109: road 21 (object 51) is drawn on top of road 20, the other way; the matrix keeps only one "
+                   "road between two points"}},
+        CheckCase{"PictureAndBoxAfterTheLastRoad",
+                  [](Town& t) {
+                      t.fig.insert(t.fig.end(), {"2 5 0 1 0 -1 50 -1 -1 0.000 0 0 -1 0 0 5", "\t0 logo.png",
+                                                 "\t 0 0 900 0 900 600 0 600 0 0", "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5",
+                                                 "\t 0 0 900 0 900 600 0 600 0 0"});
+                  },
+                  {"town.fig:230: note: 2 objects other than texts after the last road (from object 121); the viewer "
+                   "reads the first 102 objects only and ignores them"}},
+        CheckCase{"CoordinatesWithPointOrExponent", [](Town& t) { t.line(roadPointsLine(0)) = "\t 600 600 2200.0 6e2"; }, {"town.fig:67: note: '2200.0' (and 1 more number) is written with a decimal point or an exponent "
+                   "where XFig writes a whole number; the viewer reads the same value"}},
+        CheckCase{"FractionOfAUnit", [](Town& t) { t.line(roadPointsLine(0)) = "\t 600 600 2200.5 600"; }, {"town.fig:67: object 30: '2200.5' is no plain whole number; the viewer would read it as 2200.5",
+                   "town.fig:71: road 2's start (2200 600) is 0.5 units from road 0's end (2200.5 600) but does not meet "
+                   "it; the viewer joins only equal points",
+                   "mars.dat:1: route 0: segments 0 and 2 share no end point (a gap)",
+                   "mars.dat:2: route 1: segments 0 and 2 share no end point (a gap)",
+                   "mars.dat:4: route 3: segments 0 and 2 share no end point (a gap)",
+                   "mars.dat:5: route 4: segments 0 and 2 share no end point (a gap)"}}),
+    rowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cascades, TownCheck,
+    ::testing::Values(
+        CheckCase{"EmptyDrawing", [](Town& t) { t.fig.clear(); }, stopsAt("town.fig:1: the file ends in its header; an XFig 3.2 header has nine lines")},
+        CheckCase{"CarriageReturnLineEnds",
+                  [](Town& t) {
+                      std::string joined;
+                      for (const std::string& line : t.fig)
+                          joined += line + "\r";
+                      t.fig = {joined};
+                  },
+                  stopsAt("town.fig:1: line 1 ends in a carriage return alone (old Mac line ends); the viewer ends a "
+                          "line only at a line feed, so it cannot find the nine header lines")},
+        CheckCase{"CutOffInRoad50",
+                  [](Town& t) {
+                      t.erase(roadPointsLine(50), static_cast<int>(t.fig.size()));
+                      t.fig.push_back("\t 600 600");
+                  },
+                  stopsAt("town.fig:167: the drawing ends inside object 80: 1 of its 2 points are there; the viewer reads "
+                          "102 objects: 2 ellipses, 27 blocks and 73 roads")},
+        CheckCase{"PointsMissingOnThePointsLine", [](Town& t) { t.line(roadPointsLine(0)) = "\t 600 600"; }, stopsAt("town.fig:67: object 30: 1 of its 2 points are there; the viewer would read the next "
+                          "object's numbers as its points")},
+        CheckCase{"PointCountTooHigh", [](Town& t) { t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 3"; }, stopsAt("town.fig:67: object 30: 2 of its 3 points are there; the viewer would read the next "
+                          "object's numbers as its points")},
+        CheckCase{"PointCountTooLow", [](Town& t) { t.line(firstRoadLine) = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 1"; }, stopsAt("town.fig:67: object 30: 2 values after its last point; the viewer would read them as the "
+                          "next object's")}),
+    rowName);
+
 INSTANTIATE_TEST_SUITE_P(
     Routes, TownCheck,
     ::testing::Values(
@@ -189,14 +265,136 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mars.dat:1: '0x1A' would be read as 26: a leading 0 makes it hexadecimal"}},
         CheckCase{"OctalNumberWithNine", [](Town& t) { t.routes = "2 09\n0\n0\n0\n0\n0\n"; },
                   // The rest of the token is read as the next number: every later one shifts.
-                  {"mars.dat:1: '09' would be read as 0 followed by '9'",
-                   "mars.dat:1: note: what follows cannot be read reliably; the check of this file stops here"}},
+                  stopsAt("mars.dat:1: '09' would be read as 0 followed by '9'")},
         CheckCase{"NotANumber", [](Town& t) { t.routes = "1 zero\n0\n0\n0\n0\n0\n"; },
                   {"mars.dat:1: 'zero' is not a number; the viewer stops there and shows no routes"}},
         CheckCase{"NegativeCount", [](Town& t) { t.routes = "-2\n0\n0\n0\n0\n0\n"; },
                   {"mars.dat:1: route 0 has the count -2; the viewer takes it as an empty route"}},
+        CheckCase{"RouteThatCannotBeDriven", [](Town& t) { t.routes = "4 0 2 4 12\n0\n0\n0\n0\n0\n"; }, {"mars.dat:1: route 0: segment 4 cannot follow segment 2: however the segments before it are driven, "
+                   "segment 2 does not end where 4 begins"}},
+        CheckCase{"RoadDrivenTwiceInARow", [](Town& t) { t.routes = "3 0 2 2\n0\n0\n0\n0\n0\n"; }, {"mars.dat:1: route 0 names segment 2 twice in a row"}},
+        CheckCase{"InRangeNumberAfterOutOfRange", [](Town& t) { t.routes = "3 0 73 2\n0\n0\n0\n0\n0\n"; }, {"mars.dat:1: route 0 names segment 73; the drawing's segments are 0 to 72"}},
+        CheckCase{"RouteCountOneTooLow", [](Town& t) { t.routes.replace(0, 2, "10"); }, stopsAt("mars.dat:1: route 0 has the count 10, but its line holds more segment numbers; the viewer "
+                          "reads the rest of the line as route 1")},
+        CheckCase{"RouteCountOneTooHigh", [](Town& t) { t.routes.replace(0, 2, "12"); }, stopsAt("mars.dat:1: route 0 has the count 12, but its line holds fewer segment numbers; the viewer "
+                          "reads numbers of line 2 as route 0's")},
         CheckCase{"NumbersAfterTheSixthRoute", [](Town& t) { t.routes += "1 0\n"; },
                   {"mars.dat:7: note: numbers after the sixth route; the viewer reads six routes and ignores the rest"}}),
     rowName);
+
+// For every town that checks clean, the viewer's export says what the drawing
+// says; each kind of edit is made at every place of the shipped town.
+enum class Outcome {
+    allFlagged, // every edit of the kind is a fault the check names
+    allClean,   // every edit passes (at most notes), and is exported as drawn
+    either,     // each edit is named or exported as drawn
+};
+
+struct EditKind {
+    const char* name;
+    std::function<std::vector<Town>(const Town&)> edits;
+    Outcome outcome;
+};
+
+void PrintTo(const EditKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
+// One edit a road: `change(town, k)` for every road k.
+std::function<std::vector<Town>(const Town&)> everyRoad(std::function<void(Town&, int)> change)
+{
+    return [change](const Town& shipped) {
+        std::vector<Town> towns;
+        for (int k = 0; k < 73; ++k) {
+            towns.push_back(shipped);
+            change(towns.back(), k);
+        }
+        return towns;
+    };
+}
+
+// One edit a route line: `change(words)` on the words of each of the six.
+std::function<std::vector<Town>(const Town&)> everyRoute(std::function<void(std::vector<std::string>&)> change)
+{
+    return [change](const Town& shipped) {
+        std::vector<Town> towns;
+        const std::vector<std::string> routeLines = lines(shipped.routes);
+        for (std::size_t r = 0; r < routeLines.size(); ++r) {
+            towns.push_back(shipped);
+            std::string routes;
+            for (std::size_t i = 0; i < routeLines.size(); ++i) {
+                std::istringstream in(routeLines[i]);
+                std::vector<std::string> words{std::istream_iterator<std::string>(in), {}};
+                if (i == r)
+                    change(words);
+                for (const std::string& word : words)
+                    routes += word + " ";
+                routes += "\n";
+            }
+            towns.back().routes = routes;
+        }
+        return towns;
+    };
+}
+
+// The road's points line as numbers, changed, and written back.
+void editPoints(Town& town, int road, const std::function<void(std::vector<long>&)>& change)
+{
+    std::istringstream in(town.line(roadPointsLine(road)));
+    std::vector<long> p{std::istream_iterator<long>(in), {}};
+    change(p);
+    town.line(roadPointsLine(road)) =
+        "\t " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + std::to_string(p[3]);
+}
+
+class CheckedTownExportsAsDrawn : public ::testing::TestWithParam<EditKind> {};
+
+TEST_P(CheckedTownExportsAsDrawn, OrTheCheckNamesAFault)
+{
+    const Town shipped;
+    for (const Town& town : GetParam().edits(shipped)) {
+        const std::string drawing = town.figText();
+        const bool clean = checkTown(drawing, town.routes).clean;
+        if (GetParam().outcome == Outcome::allFlagged) {
+            EXPECT_FALSE(clean) << drawing << town.routes;
+        } else if (GetParam().outcome == Outcome::allClean) {
+            EXPECT_TRUE(clean) << checkTown(drawing, town.routes).lines.front();
+        }
+        EXPECT_EQ(exportproperty::breach(drawing, town.routes), "") << town.routes;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditKinds, CheckedTownExportsAsDrawn,
+    ::testing::Values(
+        EditKind{"EndMovedOneUnit", everyRoad([](Town& t, int k) { editPoints(t, k, [](auto& p) { ++p[2]; }); }), Outcome::either},
+        EditKind{"StartMovedOneUnit", everyRoad([](Town& t, int k) { editPoints(t, k, [](auto& p) { ++p[1]; }); }), Outcome::either},
+        EditKind{"EndMovedFarAway", everyRoad([](Town& t, int k) { editPoints(t, k, [](auto& p) { p[2] += 400; }); }), Outcome::either},
+        EditKind{"RoadOfNoLength", everyRoad([](Town& t, int k) { editPoints(t, k, [](auto& p) { p[2] = p[0]; p[3] = p[1]; }); }),
+                 Outcome::allFlagged},
+        EditKind{"RoadDrawnOnTheNext",
+                 everyRoad([](Town& t, int k) { t.line(roadPointsLine((k + 1) % 73)) = t.line(roadPointsLine(k)); }),
+                 Outcome::allFlagged},
+        EditKind{"RoadDrawnBackwards",
+                 everyRoad([](Town& t, int k) { editPoints(t, k, [](auto& p) { std::swap(p[0], p[2]); std::swap(p[1], p[3]); }); }),
+                 Outcome::allClean},
+        EditKind{"CoordinateWithAPoint", everyRoad([](Town& t, int k) { t.line(roadPointsLine(k)) += ".0"; }), Outcome::allClean},
+        EditKind{"RouteNeighboursSwapped",
+                 everyRoute([](std::vector<std::string>& w) { if (w.size() > 3) std::swap(w[2], w[3]); }), Outcome::either},
+        EditKind{"RouteRoadRepeated",
+                 everyRoute([](std::vector<std::string>& w) {
+                     w.insert(w.begin() + 2, w[1]);
+                     w[0] = std::to_string(std::stoi(w[0]) + 1);
+                 }),
+                 Outcome::allFlagged},
+        EditKind{"RouteCountOneOff",
+                 everyRoute([](std::vector<std::string>& w) { w[0] = std::to_string(std::stoi(w[0]) - 1); }), Outcome::allFlagged},
+        EditKind{"NumbersAfterTheSixthRoute", [](const Town& shipped) {
+                     Town town = shipped;
+                     town.routes += "3 0 2 8\n";
+                     return std::vector<Town>{town};
+                 }, Outcome::allClean}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
