@@ -311,8 +311,9 @@ private:
                 return;
             }
             // XFig keeps the figure's own comment between the transparent
-            // colour and the resolution; the viewer skips nine lines only.
-            if (n == drawingHeaderLines && isComment(line(at))) {
+            // colour and the resolution, older files elsewhere; the viewer
+            // skips nine lines only.
+            if (n > 1 && isComment(line(at))) {
                 const int first = at;
                 while (at <= lineCount() && isComment(line(at)))
                     ++at;
@@ -663,8 +664,9 @@ private:
             const int block = object.number - firstBlockObject;
             if (isRoadShape(object))
                 stop(object.line, "object %d is a polyline with 2 points where block %d belongs: the drawing has %d "
-                                  "blocks before its first road; the viewer reads %d",
-                     object.number, block, blocksBeforeFirstRoad(), blocksInDrawing);
+                                  "block%s before its first road; the viewer reads %d",
+                     object.number, block, blocksBeforeFirstRoad(), blocksBeforeFirstRoad() == 1 ? "" : "s",
+                     blocksInDrawing);
             else if (code != polylineCode)
                 stop(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
                      kindOf(object).c_str(), block);

@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"FigureCommentInTheHeader", [](Town& t) { t.insertBefore(9, {"# our town", "# drawn in xfig"}); },
                   stopsAt("town.fig:9: a comment inside the header (2 lines); the viewer skips exactly nine header lines "
                           "and would read the resolution line as numbers")},
+        CheckCase{"FigureCommentBeforeTheMagnification", [](Town& t) { t.insertBefore(6, {"#Noisy earth"}); },
+                  stopsAt("town.fig:6: a comment inside the header (1 line); the viewer skips exactly nine header lines "
+                          "and would read the resolution line as numbers")},
         CheckCase{"CommentBeforeABlock", [](Town& t) { t.insertBefore(12, {"# block 0"}); },
                   stopsAt("town.fig:12: a comment (1 line) before the last road; the viewer reads only numbers there")},
         CheckCase{"CommentAfterTheLastRoadIsNotRead", [](Town& t) { t.insertBefore(lastRoadPointsLine + 1, {"# labels"}); },
