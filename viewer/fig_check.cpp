@@ -135,6 +135,10 @@ bool plainFraction(std::string_view token)
 constexpr double nearMissUnits = 150;
 // ... unless a road they belong to is so short that its own ends are that close.
 constexpr double nearMissShareOfRoad = 0.25;
+// Closer than this (a hundredth of an inch) two points look like one, on
+// paper and on screen: ends this close are always reported, and so is a road
+// this short.
+constexpr double oneToTheEyeUnits = 12;
 // How far the viewer's float arithmetic may take a road's length from its
 // drawn length, relative to it, before the route lengths are off.
 constexpr double lengthTolerance = 1e-4;
@@ -752,6 +756,9 @@ private:
                                   : "; the viewer leaves it out of the matrix");
                 continue;
             }
+            if (roadLength(number) <= oneToTheEyeUnits)
+                fault(roadLine(number), "road %d (object %d) is only %s long: its ends look like one point", number,
+                      number + firstRoadObject, units(roadLength(number)).c_str());
             for (const auto& [other, otherNumber] : seen) {
                 const bool same = samePoint(road.start, other->start) && samePoint(road.end, other->end);
                 const bool reversed = samePoint(road.start, other->end) && samePoint(road.end, other->start);
@@ -771,7 +778,7 @@ private:
     {
         const double apart = distance(a.point, b.point);
         const double shorter = std::min(roadLength(a.road), roadLength(b.road));
-        return apart > 0 && apart <= nearMissUnits && apart < nearMissShareOfRoad * shorter;
+        return apart > 0 && apart <= nearMissUnits && (apart < nearMissShareOfRoad * shorter || apart <= oneToTheEyeUnits);
     }
 
     double roadLength(int road) const

@@ -189,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "scale, so the viewer writes no route lengths or matrix"}},
         CheckCase{"RoadOfNoLength", [](Town& t) { t.line(roadPointsLine(20)) = "\t 2200 2200 2200 2200"; }, {"town.fig:107: road 20 (object 50) has no length: both its points are (2200 2200); the viewer leaves "
                    "it out of the matrix"}},
+        CheckCase{"RoadTooShortToSee", [](Town& t) { t.line(roadPointsLine(20)) = "\t 2200 2200 2200 2210"; }, {"town.fig:107: road 20 (object 50) is only 10 units long: its ends look like one point",
+                   "town.fig:107: road 20's end (2200 2210) is 10 units from road 4's end (2200 2200) but does not meet "
+                   "it; the viewer joins only equal points"}},
         CheckCase{"DepotRoadMissesTheDepot", [](Town& t) { t.line(roadPointsLine(0)) = "\t 601 600 2200 600"; }, {"town.fig:81: road 7's start (600 600) is 1 unit from road 0's start (601 600) but does not meet it; "
                    "the viewer joins only equal points"}},
         CheckCase{"RoadEndsNearlyMeet", [](Town& t) { t.line(roadPointsLine(2)) = "\t 2200 600 3801 600"; }, {"town.fig:73: road 3's start (3800 600) is 1 unit from road 2's end (3801 600) but does not meet it; "
