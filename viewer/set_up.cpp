@@ -6,16 +6,27 @@
 #include "records.h"
 #include "road_export.h"
 
-bool runSetUp(const SetUpSteps& steps)
+SetUpOutcome runSetUp(const SetUpSteps& steps)
 {
-    loadRoutes();
+    SetUpOutcome outcome;
+    outcome.routesRead = loadRoutes();
     if (steps.afterRoutes)
         steps.afterRoutes();
-    townScene.loadDrawing(drawingFileName);
+    outcome.drawingRead = townScene.loadDrawing(drawingFileName, steps.boxLine);
     reportInvalidRouteSegments(townScene, routeTable);
     if (steps.beforeExport)
         steps.beforeExport();
-    const bool exported = exportRoadGraph();
+    outcome.exported = exportRoadGraph();
     flushMessages();
-    return exported;
+    return outcome;
+}
+
+int reportModeOutcome(const SetUpOutcome& outcome, const std::string& file, bool fileWritten)
+{
+    if (fileWritten && !outcome.exported)
+        writeMessage("%s is written; %s and %s are not\n", file.c_str(), lengthsFileName, matrixFileName);
+    else if (!fileWritten && outcome.exported)
+        writeMessage("%s and %s are written; %s is not\n", lengthsFileName, matrixFileName, file.c_str());
+    flushMessages();
+    return outcome.complete() && fileWritten ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -56,7 +57,8 @@ TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
     folder.copyShipped({"town.fig", "mars.dat"});
     const ProgramRun picture = routemap("--picture map.png --size 320x200");
     EXPECT_EQ(picture.exitCode, 0);
-    EXPECT_EQ(picture.output, townBox);
+    // The bounding box belongs to the window's set-up, not to a picture.
+    EXPECT_EQ(picture.output, "");
     EXPECT_EQ(pngSize("map.png"), std::make_pair(320u, 200u));
     const std::string lengths = readText("len.txt");
     const std::string matrix = readText("mat.csv");
@@ -79,6 +81,7 @@ struct UnwritableCase {
     const char* name;
     const char* target;
     const char* message;
+    const char* directory; // made before the run
 };
 
 class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
@@ -88,24 +91,30 @@ TEST_P(UnwritableFile, LeavesNoPartialFile)
 {
     ScratchFolder folder;
     folder.copyShipped({"town.fig", "mars.dat"});
-    fs::create_directory("folder");
+    fs::create_directory(GetParam().directory);
     const ProgramRun result = routemap(std::string(GetParam().name).starts_with("Picture")
                                            ? std::string("--picture ") + GetParam().target
                                            : std::string("--svg ") + GetParam().target);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.output.ends_with(std::string(GetParam().message) + "\n")) << result.output;
-    // The set-up's own files are written all the same.
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder", "len.txt", "mars.dat", "mat.csv", "town.fig"}));
-    EXPECT_TRUE(fs::is_empty("folder"));
+    // The set-up's own files are written all the same, and the last line says so.
+    EXPECT_TRUE(result.output.ends_with(std::string(GetParam().message) + "\nlen.txt and mat.csv are written; "
+                                        + GetParam().target + " is not\n"))
+        << result.output;
+    std::vector<std::string> names{GetParam().directory, "len.txt", "mars.dat", "mat.csv", "town.fig"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.names(), names);
+    EXPECT_TRUE(fs::is_empty(GetParam().directory));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, UnwritableFile,
     ::testing::Values(
-        UnwritableCase{"PictureInAMissingFolder", "missing/map.png", "cannot write missing/map.png: No such file or directory"},
-        UnwritableCase{"PictureOverAFolder", "folder", "cannot write folder: Is a directory"},
-        UnwritableCase{"SvgInAMissingFolder", "missing/map.svg", "cannot write missing/map.svg: No such file or directory"},
-        UnwritableCase{"SvgOverAFolder", "folder", "cannot write folder: Is a directory"}),
+        UnwritableCase{"PictureInAMissingFolder", "missing/map.png", "cannot write missing/map.png: No such file or directory",
+                       "folder"},
+        UnwritableCase{"PictureOverAFolder", "folder.png", "cannot write folder.png: Is a directory", "folder.png"},
+        UnwritableCase{"SvgInAMissingFolder", "missing/map.svg", "cannot write missing/map.svg: No such file or directory",
+                       "folder"},
+        UnwritableCase{"SvgOverAFolder", "folder.svg", "cannot write folder.svg: Is a directory", "folder.svg"}),
     rowName);
 
 TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
@@ -114,7 +123,7 @@ TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
     folder.copyShipped({"town.fig", "mars.dat"});
     const ProgramRun svg = routemap("--svg map.svg");
     EXPECT_EQ(svg.exitCode, 0);
-    EXPECT_EQ(svg.output, townBox);
+    EXPECT_EQ(svg.output, "");
     EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
     EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " map.svg 2>&1").output, "");
     EXPECT_EQ(runProgram("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
@@ -159,9 +168,86 @@ TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
     for (const std::string& written : lengths) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(written, match, line)) << written;
-        EXPECT_EQ(count(text, ">route " + match[1].str() + ": " + match[2].str() + " m</text>"), 1u) << written;
+        // The entry reads in km to the hundredth; its title keeps the metres.
+        const std::string route = "route " + match[1].str() + ": ";
+        char kilometres[32];
+        std::snprintf(kilometres, sizeof kilometres, "%.2f km", std::stod(match[2].str()) / 1000);
+        const std::size_t title = text.find("<title>" + route + match[2].str() + " m</title>");
+        ASSERT_NE(title, std::string::npos) << written;
+        const std::size_t entryEnd = text.find("</g>", title);
+        EXPECT_NE(text.substr(title, entryEnd - title).find(">" + route + kilometres + "</text>"), std::string::npos)
+            << written;
     }
+    // 8499.998832 m of route 0 reads 8.50 km.
+    EXPECT_EQ(count(text, ">route 0: 8.50 km</text>"), 1u);
 }
+
+struct MarkerPlaceCase {
+    const char* name;
+    int marker;
+    const char* centre; // the circle's cx and cy
+};
+
+class SvgMarkerPlace : public ::testing::TestWithParam<MarkerPlaceCase> {};
+
+// The map keeps the drawing's orientation: the depot, drawn at the top left
+// of the town (600, 600, XFig's y growing downward), is the map's top left
+// corner; the university (7800, 7000) lies near the bottom right. A map
+// mirrored top to bottom or left to right moves them.
+TEST_P(SvgMarkerPlace, LandsWhereTheDrawingPutsIt)
+{
+    ScratchFolder folder;
+    folder.copyShipped({"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
+    const std::string text = readText("map.svg");
+    const std::string circle = std::string("<circle ") + GetParam().centre + " r=\"5\" fill=\"#ffffff\"><title>marker "
+        + std::to_string(GetParam().marker) + "</title>";
+    EXPECT_EQ(count(text, circle), 1u) << text.substr(text.find("id=\"markers\""), 300);
+}
+
+// Frame: the drawing from 600 to 8600 across 800 units, 24 from the edge.
+INSTANTIATE_TEST_SUITE_P(Markers, SvgMarkerPlace,
+                         ::testing::Values(MarkerPlaceCase{"Depot", 0, "cx=\"24.00\" cy=\"24.00\""},
+                                           MarkerPlaceCase{"University", 1, "cx=\"744.00\" cy=\"664.00\""}),
+                         rowName);
+
+struct StyleColourCase {
+    const char* name;
+    const char* element; // the text just before the colour
+    const char* dark;
+    const char* light;
+};
+
+class SvgStyleColour : public ::testing::TestWithParam<StyleColourCase> {};
+
+// --light prints on white paper: what the window draws too light for white
+// turns dark, the reds and dark roads stay, and the rest is unchanged.
+TEST_P(SvgStyleColour, DarkAsTheWindowAndLightForPrint)
+{
+    ScratchFolder folder;
+    folder.copyShipped({"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg dark.svg --numbers").exitCode, 0);
+    ASSERT_EQ(routemap("--svg light.svg --numbers --light").exitCode, 0);
+    const std::string element = GetParam().element;
+    EXPECT_EQ(count(readText("dark.svg"), element + GetParam().dark + "\""), 1u) << element;
+    EXPECT_EQ(count(readText("light.svg"), element + GetParam().light + "\""), 1u) << element;
+    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " light.svg 2>&1").output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, SvgStyleColour,
+    ::testing::Values(
+        StyleColourCase{"Paper", "height=\"100%\" fill=\"", "#000000", "#ffffff"},
+        StyleColourCase{"RedRoute", "id=\"route-0\" stroke=\"", "#ff0000", "#ff0000"},
+        StyleColourCase{"WhiteRoute", "id=\"route-3\" stroke=\"", "#ffffff", "#000000"},
+        StyleColourCase{"PaleRoute", "id=\"route-5\" stroke=\"", "#ffccff", "#003300"},
+        StyleColourCase{"Labels", "id=\"labels\" fill=\"", "#ffff00", "#0000ff"},
+        StyleColourCase{"MarkerRings", "id=\"markers\" stroke=\"", "#000000", "#ffffff"},
+        StyleColourCase{"RoadNumbers", "<g fill=\"", "#a0ffa0", "#5f005f"},
+        StyleColourCase{"LegendText", "font-size=\"13\" fill=\"", "#ffffff", "#000000"},
+        StyleColourCase{"FirstRoad", "<line stroke=\"", "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00",
+                        "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00"}),
+    rowName);
 
 TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 {
@@ -233,7 +319,7 @@ TEST(RoutemapCheck, MissingFilesAreNamed)
 TEST(RoutemapUsage, ModeWithBadWordsExitsTwoWithTheUsage)
 {
     ScratchFolder folder;
-    const ProgramRun result = routemap("--picture --size 2x2 2>err.txt");
+    const ProgramRun result = routemap("--picture p.png 2x2 2>err.txt");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.output, "");
     const std::string error = readText("err.txt");
