@@ -139,16 +139,9 @@ int runOffscreenPicture(const std::string& pngName, int width, int height)
         return 1;
     glViewport(0, 0, width, height);
 
-    SetUpSteps steps = sceneSetUpSteps();
-    steps.boxLine = BoxLine::omit;
-    const SetUpOutcome outcome = runSetUp(steps);
-    bool written = false;
-    if (!outcome.drawingRead) {
-        writeMessage("no drawing is loaded: %s is not written\n", pngName.c_str());
-    } else {
+    return runFileMode(pngName, sceneSetUpSteps(), [&] {
         drawSceneFrame(view);
         glFinish();
-        written = writePngFile(pngName, readFramebuffer(width, height));
-    }
-    return reportModeOutcome(outcome, pngName, written);
+        return writePngFile(pngName, readFramebuffer(width, height));
+    });
 }

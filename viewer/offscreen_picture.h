@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Returns reportModeOutcome's status: 0 when the town was read whole and the
+// Returns runFileMode's status: 0 when the town was read whole and the
 // picture and both export files were written. Without a drawing it writes no
 // picture.
 int runOffscreenPicture(const std::string& pngName, int width, int height);

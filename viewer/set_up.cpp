@@ -21,12 +21,19 @@ SetUpOutcome runSetUp(const SetUpSteps& steps)
     return outcome;
 }
 
-int reportModeOutcome(const SetUpOutcome& outcome, const std::string& file, bool fileWritten)
+int runFileMode(const std::string& file, SetUpSteps steps, const std::function<bool()>& write)
 {
-    if (fileWritten && !outcome.exported)
+    steps.boxLine = BoxLine::omit;
+    const SetUpOutcome outcome = runSetUp(steps);
+    bool written = false;
+    if (!outcome.drawingRead)
+        writeMessage("no drawing is loaded: %s is not written\n", file.c_str());
+    else
+        written = write();
+    if (written && !outcome.exported)
         writeMessage("%s is written; %s and %s are not\n", file.c_str(), lengthsFileName, matrixFileName);
-    else if (!fileWritten && outcome.exported)
+    else if (!written && outcome.exported)
         writeMessage("%s and %s are written; %s is not\n", lengthsFileName, matrixFileName, file.c_str());
     flushMessages();
-    return outcome.complete() && fileWritten ? 0 : 1;
+    return outcome.complete() && written ? 0 : 1;
 }

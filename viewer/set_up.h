@@ -30,8 +30,9 @@ struct SetUpOutcome {
 // steps, writes the export files and flushes the messages.
 SetUpOutcome runSetUp(const SetUpSteps& steps = {});
 
-// The end of a mode that writes `file` beside the export: when some of the
-// three files were written and some not, one line says which; flushes the
-// messages. Returns the exit status: 0 when the set-up was complete and
-// `file` was written, 1 otherwise.
-int reportModeOutcome(const SetUpOutcome& outcome, const std::string& file, bool fileWritten);
+// A mode that writes `file` beside the export: runs the set-up with `steps`
+// (without the bounding-box line), then `write` unless the drawing could
+// not be read. When some of the three files were written and some not, one
+// line says which. Returns the exit status: 0 when the set-up was complete
+// and `write` succeeded, 1 otherwise.
+int runFileMode(const std::string& file, SetUpSteps steps, const std::function<bool()>& write);

@@ -420,17 +420,10 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, const S
 
 int runSvgMap(const std::string& name, const SvgOptions& options)
 {
-    SetUpSteps steps;
-    steps.boxLine = BoxLine::omit;
-    const SetUpOutcome outcome = runSetUp(steps);
-    bool written = false;
-    if (!outcome.drawingRead) {
-        writeMessage("no drawing is loaded: %s is not written\n", name.c_str());
-    } else {
+    return runFileMode(name, {}, [&] {
         const std::string text = svgMapText(townScene, routeTable, options);
         ReplacementFile file(name);
-        written = file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()
-            && file.finish() && file.commit();
-    }
-    return reportModeOutcome(outcome, name, written);
+        return file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() && file.finish()
+            && file.commit();
+    });
 }

@@ -22,5 +22,5 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, const S
 
 // Runs the viewer's set-up in the working folder (so len.txt and mat.csv are
 // written as by the window) and writes the map to `name`; without a drawing
-// it writes no map. Returns reportModeOutcome's status.
+// it writes no map. Returns runFileMode's status.
 int runSvgMap(const std::string& name, const SvgOptions& options);
