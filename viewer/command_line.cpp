@@ -127,25 +127,6 @@ RunRequest usageError(std::string error)
     return request;
 }
 
-// Both names lead to the same file: the same file on disk when both exist
-// (hard links too), else the same path once links (dangling ones too, which
-// a write goes through) and dots are resolved.
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (fs::equivalent(a, b, error))
-        return true;
-    const std::optional<fs::path> targetA = finalTarget(a);
-    const std::optional<fs::path> targetB = finalTarget(b);
-    if (!targetA || !targetB)
-        return false;
-    const fs::path resolvedA = fs::weakly_canonical(*targetA, error);
-    if (error)
-        return false;
-    const fs::path resolvedB = fs::weakly_canonical(*targetB, error);
-    return !error && resolvedA == resolvedB;
-}
-
 // What is wrong with `file` as the output of `mode`, or nothing.
 std::string outputNameFault(const ModeRow& mode, const std::string& file)
 {

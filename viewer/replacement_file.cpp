@@ -60,8 +60,25 @@ std::optional<fs::path> finalTarget(const std::string& name)
     return std::nullopt;
 }
 
-ReplacementFile::ReplacementFile(std::string name)
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    const std::optional<fs::path> targetA = finalTarget(a);
+    const std::optional<fs::path> targetB = finalTarget(b);
+    if (!targetA || !targetB)
+        return false;
+    const fs::path resolvedA = fs::weakly_canonical(*targetA, error);
+    if (error)
+        return false;
+    const fs::path resolvedB = fs::weakly_canonical(*targetB, error);
+    return !error && resolvedA == resolvedB;
+}
+
+ReplacementFile::ReplacementFile(std::string name, std::vector<std::string> inputs)
     : name_(std::move(name))
+    , inputs_(std::move(inputs))
 {
 }
 
@@ -87,6 +104,12 @@ bool ReplacementFile::open()
         return fail();
     }
     target_ = target->string();
+    for (const std::string& input : inputs_) {
+        if (sameFile(target_, input)) {
+            writeMessage("cannot write %s: it leads to %s, which is read\n", name_.c_str(), input.c_str());
+            return false;
+        }
+    }
     if (const int error = protectionError(*target); error != 0) {
         errno = error;
         return fail();

@@ -480,6 +480,14 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::create_symlink("out/lengths.txt", "len.txt");
                    },
                    "--export", 0, townBox, "", {{"out/lengths.txt", Fate::written}, matrixWritten}, {"len.txt"}},
+        OutputCase{"ExportThroughALinkToTheDrawing", [] { fs::create_symlink("town.fig", "len.txt"); }, "--export", 1,
+                   townBox + "cannot write len.txt: it leads to town.fig, which is read\n", "",
+                   {drawingKept, matrixAbsent}, {"len.txt"}},
+        OutputCase{"SvgWithTheMatrixLinkedToTheRoutes", [] { fs::create_symlink("mars.dat", "mat.csv"); },
+                   "--svg m.svg", 1,
+                   "cannot write mat.csv: it leads to mars.dat, which is read\nm.svg is written; len.txt and mat.csv "
+                   "are not\n",
+                   "", {routesKept, {"m.svg", Fate::written}, lengthsAbsent}, {"mat.csv"}},
         // A route file that is missing or cannot be read whole: the files
         // are written as the window writes them, and the status says so.
         OutputCase{"ExportWithoutRoutes", [] { fs::remove("mars.dat"); }, "--export", 1, noRoutes + townBox, "",
