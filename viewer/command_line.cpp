@@ -11,14 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view helpWord = "--help";
 

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 constexpr int creationAttempts = 100;
 constexpr std::size_t streamBufferSize = 1 << 16;
 constexpr int largestLinkChain = 40; // as the kernel's own limit
+
 // Whether the file or folder at `path` (which exists) was protected against
 // writing. An ordinary user gets the kernel's answer, the one cp gets; root
 // may write anything, so for root a file whose write bits are all clear
