@@ -2,6 +2,7 @@
 // The printable report as the batch command line asks for it: a seam, so
 // the command line stays free of Qt and the program supplies the writer.
 
+#include "file_suffix.h"
 #include "report_data.h"
 
 #include <string>
@@ -13,16 +14,7 @@ inline constexpr std::string_view PdfSuffix = ".pdf";
 // report's file name, checked by the command line and by the writer.
 inline bool EndsWithPdfSuffix(std::string_view path)
 {
-    constexpr std::string_view suffix = PdfSuffix;
-    if (path.size() < suffix.size())
-        return false;
-    const std::string_view end = path.substr(path.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char c = end[i];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i])
-            return false;
-    }
-    return true;
+    return EndsWithSuffix(path, PdfSuffix);
 }
 
 // Writes the report as a one-page A4 PDF at `path`. Returns an empty string

@@ -2,25 +2,43 @@
 
 #include "command_line.h"
 
+#include "file_suffix.h"
+#include "replacement_file.h"
+#include "road_export.h"
+#include "route_table.h"
+#include "town_scene.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace {
 
+constexpr std::string_view helpWord = "--help";
+
 using OptionSetter = bool (*)(RunRequest& request, std::string_view value);
 
-// An option a mode takes after its operand; `operand` is null for a switch.
+// An option a mode takes; `operand` is null for a switch, `rule` says
+// what its operand must be beyond its shape.
 struct OptionRow {
     const char* word;
     const char* operand;
     const char* meaning;
     OptionSetter apply;
+    std::string (*rule)();
 };
 
 bool setNumbers(RunRequest& request, std::string_view)
 {
     request.numbers = true;
+    return true;
+}
+
+bool setLight(RunRequest& request, std::string_view)
+{
+    request.light = true;
     return true;
 }
 
@@ -39,28 +57,63 @@ bool setSize(RunRequest& request, std::string_view value)
     return readSide(value.substr(0, times), request.width) && readSide(value.substr(times + 1), request.height);
 }
 
-constexpr OptionRow sizeOption{"--size", "WxH", "the picture's size in pixels", setSize};
-constexpr OptionRow numbersOption{"--numbers", nullptr, "print each road's segment number beside it", setNumbers};
+std::string sizeRule()
+{
+    return "each side 1 to " + std::to_string(largestPictureSide);
+}
+
+constexpr OptionRow sizeOption{"--size", "WxH", "the picture's size in pixels", setSize, sizeRule};
+constexpr OptionRow numbersOption{"--numbers", nullptr, "print each road's segment number beside it", setNumbers,
+                                  nullptr};
+constexpr OptionRow lightOption{"--light", nullptr, "for print: white paper, dark roads and routes", setLight,
+                                nullptr};
+constexpr std::array<const OptionRow*, 3> optionRows{&sizeOption, &numbersOption, &lightOption};
 
 struct ModeRow {
     const char* word;
     RunMode mode;
     const char* operand; // null: the mode takes no file
-    const OptionRow* option; // null: no option
+    const char* suffix;  // the operand's, in any letter case
+    std::array<const OptionRow*, 2> options; // null: none
     const char* meaning;
     bool otherWordsOpenWindow; // kept from the program's first command line
 };
 
 constexpr std::array<ModeRow, 4> modeRows{{
-    {"--export", RunMode::exportFiles, nullptr, nullptr,
-     "write len.txt and mat.csv without a window", true},
-    {"--picture", RunMode::picture, "FILE.png", &sizeOption,
+    {"--export", RunMode::exportFiles, nullptr, nullptr, {}, "write len.txt and mat.csv without a window", true},
+    {"--picture", RunMode::picture, "FILE.png", ".png", {&sizeOption, nullptr},
      "the window's first frame as a PNG file, without a display", false},
-    {"--svg", RunMode::svgMap, "FILE.svg", &numbersOption,
+    {"--svg", RunMode::svgMap, "FILE.svg", ".svg", {&numbersOption, &lightOption},
      "a top view of the town as an SVG drawing", false},
-    {"--check", RunMode::check, nullptr, nullptr,
+    {"--check", RunMode::check, nullptr, nullptr, {},
      "check town.fig and mars.dat against the drawing rules; change nothing", false},
 }};
+
+// The files the viewer reads and writes in the working folder, which no
+// output of a mode may replace.
+constexpr std::array<std::pair<const char*, const char*>, 4> ownFiles{{
+    {drawingFileName, "reads"},
+    {routeFileName, "reads"},
+    {lengthsFileName, "writes"},
+    {matrixFileName, "writes"},
+}};
+
+const ModeRow* findMode(std::string_view word)
+{
+    const auto row = std::find_if(modeRows.begin(), modeRows.end(), [&](const ModeRow& r) { return word == r.word; });
+    return row == modeRows.end() ? nullptr : &*row;
+}
+
+const OptionRow* findOption(std::string_view word)
+{
+    const auto row = std::find_if(optionRows.begin(), optionRows.end(), [&](const OptionRow* r) { return word == r->word; });
+    return row == optionRows.end() ? nullptr : *row;
+}
+
+bool takesOption(const ModeRow& mode, const OptionRow* option)
+{
+    return std::find(mode.options.begin(), mode.options.end(), option) != mode.options.end();
+}
 
 RunRequest usageError(std::string error)
 {
@@ -70,35 +123,19 @@ RunRequest usageError(std::string error)
     return request;
 }
 
-RunRequest parseMode(const ModeRow& row, int argc, const char* const* argv)
+// What is wrong with `file` as the output of `mode`, or nothing.
+std::string outputNameFault(const ModeRow& mode, const std::string& file)
 {
-    RunRequest request;
-    request.mode = row.mode;
-    int next = 2;
-    if (row.operand) {
-        if (next >= argc || std::string_view(argv[next]).empty())
-            return usageError(std::string(row.word) + " needs " + row.operand);
-        request.file = argv[next++];
+    const std::string wants = std::string(mode.word) + " wants " + mode.operand + ", not '" + file + "'";
+    if (file.starts_with('-'))
+        return wants + ": a file name may not begin with '-'";
+    if (!NamesFileWithSuffix(file, mode.suffix))
+        return wants;
+    for (const auto& [own, use] : ownFiles) {
+        if (sameFile(file, own))
+            return "'" + file + "' would replace " + own + ", which routemap " + use;
     }
-    bool optionSeen = false;
-    for (; next < argc; ++next) {
-        const std::string_view word = argv[next];
-        const OptionRow* option = row.option;
-        if (!option || word != option->word)
-            return usageError("unexpected word '" + std::string(word) + "' after " + row.word);
-        if (optionSeen)
-            return usageError(std::string(option->word) + " given twice");
-        optionSeen = true;
-        std::string_view value;
-        if (option->operand) {
-            if (next + 1 >= argc)
-                return usageError(std::string(option->word) + " needs " + option->operand);
-            value = argv[++next];
-        }
-        if (!option->apply(request, value))
-            return usageError(std::string(option->word) + " wants " + option->operand + ", not '" + std::string(value) + "'");
-    }
-    return request;
+    return {};
 }
 
 } // namespace
@@ -108,34 +145,91 @@ RunRequest parseCommandLine(int argc, const char* const* argv)
     if (argc < 2)
         return {};
     const std::string_view first = argv[1];
-    for (const ModeRow& row : modeRows) {
-        if (first != row.word)
-            continue;
-        if (row.otherWordsOpenWindow && argc > 2)
-            return {};
-        return parseMode(row, argc, argv);
+    const ModeRow* firstMode = findMode(first);
+    if (firstMode && firstMode->otherWordsOpenWindow && argc > 2)
+        return {};
+    if (!firstMode && !findOption(first) && first != helpWord)
+        return {};
+    if (std::find(argv + 1, argv + argc, helpWord) != argv + argc) {
+        RunRequest help;
+        help.mode = RunMode::help;
+        return help;
     }
-    return {};
+
+    RunRequest request;
+    const ModeRow* mode = nullptr;
+    std::vector<const OptionRow*> given;
+    for (int next = 1; next < argc; ++next) {
+        const std::string_view word = argv[next];
+        if (const ModeRow* row = findMode(word)) {
+            if (mode)
+                return usageError(std::string("two modes: ") + mode->word + " and " + row->word);
+            mode = row;
+            request.mode = row->mode;
+            if (!row->operand)
+                continue;
+            if (next + 1 >= argc || std::string_view(argv[next + 1]).empty())
+                return usageError(std::string(row->word) + " needs " + row->operand);
+            request.file = argv[++next];
+            if (std::string fault = outputNameFault(*row, request.file); !fault.empty())
+                return usageError(std::move(fault));
+            continue;
+        }
+        const OptionRow* option = findOption(word);
+        if (!option)
+            return usageError("unexpected word '" + std::string(word) + "'"
+                              + (mode ? std::string(" after ") + mode->word : std::string()));
+        if (std::find(given.begin(), given.end(), option) != given.end())
+            return usageError(std::string(option->word) + " given twice");
+        given.push_back(option);
+        std::string_view value;
+        if (option->operand) {
+            if (next + 1 >= argc)
+                return usageError(std::string(option->word) + " needs " + option->operand);
+            value = argv[++next];
+        }
+        if (!option->apply(request, value))
+            return usageError(std::string(option->word) + " wants " + option->operand
+                              + (option->rule ? " (" + option->rule() + ")" : std::string()) + ", not '"
+                              + std::string(value) + "'");
+    }
+    if (!mode)
+        return usageError(std::string(given.front()->word) + " needs a mode that takes it");
+    for (const OptionRow* option : given) {
+        if (!takesOption(*mode, option))
+            return usageError(std::string(option->word) + " does not go with " + mode->word);
+    }
+    return request;
 }
 
 void printUsage(std::FILE* out)
 {
-    std::fprintf(out, "Usage: routemap %-32s %s\n", "", "open the viewer window");
+    std::fprintf(out, "Usage: routemap %-36s %s\n", "", "open the viewer window");
     for (const ModeRow& row : modeRows) {
         std::string words = row.word;
         if (row.operand)
             words = words + " " + row.operand;
-        if (row.option)
-            words = words + " [" + row.option->word + (row.option->operand ? std::string(" ") + row.option->operand : "") + "]";
-        std::fprintf(out, "       routemap %-32s %s\n", words.c_str(), row.meaning);
-        if (row.option)
-            std::fprintf(out, "%18s%-30s %s\n", "", row.option->word, row.option->meaning);
+        for (const OptionRow* option : row.options) {
+            if (option)
+                words = words + " [" + option->word + (option->operand ? std::string(" ") + option->operand : "") + "]";
+        }
+        std::fprintf(out, "       routemap %-36s %s\n", words.c_str(), row.meaning);
+        for (const OptionRow* option : row.options) {
+            if (option)
+                std::fprintf(out, "%18s%-34s %s\n", "", option->word, option->meaning);
+        }
     }
-    std::fprintf(out, "       routemap %-32s %s\n", "--version", "print the version");
-    std::fprintf(out, "A picture is %dx%d pixels unless --size says otherwise (1 to %d a side).\n",
-                 defaultPictureWidth, defaultPictureHeight, largestPictureSide);
-    std::fputs("Files are read from and written to the working folder.\n"
-               "Exit status: 0 done (--check: the town checks clean), 1 a file could not be\n"
+    std::fprintf(out, "       routemap %-36s %s\n", "--help", "print this text");
+    std::fprintf(out, "       routemap %-36s %s\n", "--version", "print the version");
+    std::fprintf(out, "A picture is %dx%d pixels unless --size says otherwise (%s).\n", defaultPictureWidth,
+                 defaultPictureHeight, sizeRule().c_str());
+    std::fprintf(out,
+                 "Files are read from and written to the working folder: --export writes %s and %s,\n"
+                 "--picture and --svg write their FILE and these two, --check writes nothing.\n"
+                 "A mode's words may come in any order. FILE may not begin with '-' nor be\n"
+                 "%s, %s, %s or %s; a write-protected FILE is left as it is.\n",
+                 lengthsFileName, matrixFileName, drawingFileName, routeFileName, lengthsFileName, matrixFileName);
+    std::fputs("Exit status: 0 done (--check: the town checks clean), 1 a file could not be\n"
                "read or written (--check: faults were found), 2 usage error.\n",
                out);
 }

@@ -9,8 +9,9 @@ enum class RunMode {
     window,      // the viewer window (also for any words that are no mode)
     exportFiles, // --export: len.txt and mat.csv only
     picture,     // --picture FILE.png [--size WxH]
-    svgMap,      // --svg FILE.svg [--numbers]
+    svgMap,      // --svg FILE.svg [--numbers] [--light]
     check,       // --check: town.fig and mars.dat against the drawing rules
+    help,        // --help: the usage on standard output
     usageError,
 };
 
@@ -24,16 +25,24 @@ struct RunRequest {
     int width = defaultPictureWidth;
     int height = defaultPictureHeight;
     bool numbers = false;
+    bool light = false; // the SVG map for print: white paper, dark ink
     std::string error; // what is wrong, for usageError
 };
 
-// Only a first word naming a mode chooses it; anything else, such as the two
+// A command line whose first word is a mode, one of the modes' options or
+// "--help" is a mode's command line: its words may come in any order, each
+// file name right after its mode's word. Anything else, such as the two
 // words the calculator passes or GLUT's own options, opens the window as it
-// always has. "--export" followed by other words opens the window too, as
-// it did before the other modes existed.
+// always has; so does "--export" followed by other words, as it did before
+// the other modes existed.
+//
+// A mode's output file is refused (usageError) when its name begins with
+// '-', lacks the mode's suffix, or resolves to one of the files the viewer
+// reads or writes in the working folder.
 RunRequest parseCommandLine(int argc, const char* const* argv);
 
-// The modes and options, one line each, and the exit statuses.
+// The modes and options, one line each, the files each mode writes and the
+// exit statuses.
 void printUsage(std::FILE* out);
 
 constexpr int usageExitStatus = 2;

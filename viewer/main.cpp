@@ -19,13 +19,16 @@ int main(int argc, char** argv)
     case RunMode::window:
         return runViewer(argc, argv);
     case RunMode::exportFiles:
-        return runSetUp() ? 0 : 1;
+        return runSetUp().complete() ? 0 : 1;
     case RunMode::picture:
         return runOffscreenPicture(request.file, request.width, request.height);
     case RunMode::svgMap:
-        return runSvgMap(request.file, request.numbers);
+        return runSvgMap(request.file, SvgOptions{request.numbers, request.light});
     case RunMode::check:
         return runTownCheck();
+    case RunMode::help:
+        printUsage(stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case RunMode::usageError:
         break;
     }

@@ -120,17 +120,9 @@ RgbPicture readFramebuffer(int width, int height)
     RgbPicture picture;
     picture.width = width;
     picture.height = height;
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> bottomUp(stride * static_cast<std::size_t>(height));
+    picture.pixels.resize(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    // GL counts rows from the bottom, PNG from the top.
-    picture.pixels.resize(bottomUp.size());
-    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
-        const std::size_t from = (static_cast<std::size_t>(height) - 1 - row) * stride;
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(from), stride,
-                    picture.pixels.begin() + static_cast<std::ptrdiff_t>(row * stride));
-    }
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, picture.pixels.data());
     return picture;
 }
 
@@ -147,11 +139,9 @@ int runOffscreenPicture(const std::string& pngName, int width, int height)
         return 1;
     glViewport(0, 0, width, height);
 
-    const bool exported = runSetUp(sceneSetUpSteps());
-
-    drawSceneFrame(view);
-    glFinish();
-    const bool written = writePngFile(pngName, readFramebuffer(width, height));
-    flushMessages();
-    return written && exported ? 0 : 1;
+    return runFileMode(pngName, sceneSetUpSteps(), [&] {
+        drawSceneFrame(view);
+        glFinish();
+        return writePngFile(pngName, readFramebuffer(width, height));
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
-// Returns 0 when the picture and both export files were written, 1 otherwise
-// (one line on stdout says why).
+// Returns runFileMode's status: 0 when the town was read whole and the
+// picture and both export files were written. Without a drawing it writes no
+// picture.
 int runOffscreenPicture(const std::string& pngName, int width, int height);

@@ -40,8 +40,9 @@ bool writePngFile(const std::string& name, const RgbPicture& picture)
 {
     std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
     const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
+    // PNG counts rows from the top.
     for (std::size_t row = 0; row < rows.size(); ++row)
-        rows[row] = const_cast<png_bytep>(picture.pixels.data() + row * stride);
+        rows[row] = const_cast<png_bytep>(picture.pixels.data() + (rows.size() - 1 - row) * stride);
 
     ReplacementFile file(name);
     if (!file.open())

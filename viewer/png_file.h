@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+// Rows bottom first, as GL reads them back: the encoder takes them in
+// reverse order, so a picture is never held twice.
 struct RgbPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // rows top first, three bytes a pixel
+    std::vector<std::uint8_t> pixels; // rows bottom first, three bytes a pixel
 };
 
 bool writePngFile(const std::string& name, const RgbPicture& picture);

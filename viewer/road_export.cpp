@@ -229,8 +229,10 @@ bool exportRoadGraph()
     if (!scale)
         return false;
 
-    ReplacementFile lengths(lengthsFileName);
-    ReplacementFile matrix(matrixFileName);
+    // A link named like an output never leads it onto an input.
+    const std::vector<std::string> inputs{drawingFileName, routeFileName};
+    ReplacementFile lengths(lengthsFileName, inputs);
+    ReplacementFile matrix(matrixFileName, inputs);
     if (!lengths.open() || !matrix.open())
         return false;
     writeRouteLengths(lengths.stream(), townScene, routeTable, *scale);

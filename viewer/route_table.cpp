@@ -67,13 +67,15 @@ bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
     return true;
 }
 
-void loadRoutes()
+bool loadRoutes()
 {
     RouteTable table;
     // A broken file leaves no routes at all (table stays empty) rather than
     // a half-read table.
-    if (readInputFile(routeFileName, readRoutes, table) != FileRead::notFound)
+    const FileRead result = readInputFile(routeFileName, readRoutes, table);
+    if (result != FileRead::notFound)
         routeTable = std::move(table);
+    return result == FileRead::read;
 }
 
 void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes)

@@ -23,7 +23,8 @@ struct RouteTable {
 
 // Reads routeFileName from the working folder into routeTable. A file that
 // ends early or holds a non-number leaves routeTable empty (one line says why).
-void loadRoutes();
+// True when the file was read whole.
+bool loadRoutes();
 
 // The reader behind loadRoutes, on an open file. `name` is used in messages
 // only. On success `out` receives the six routes and the result is true;

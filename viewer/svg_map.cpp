@@ -26,6 +26,7 @@ constexpr double legendRow = 22;
 constexpr double numberSize = 10; // road numbers, user units
 constexpr double numberOffset = 5; // from the road's midpoint, across it
 constexpr double labelSizeOfCell = 0.85;
+constexpr double metresPerKilometre = 1000;
 
 struct Vertex {
     float x;
@@ -184,26 +185,66 @@ private:
     std::string text_;
 };
 
-std::string rgb(const Stroke& stroke)
-{
-    char text[8];
-    auto channel = [](float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); };
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(stroke.red), channel(stroke.green), channel(stroke.blue));
-    return text;
-}
+// The map's colours: the window's on black, or for print the same on white
+// paper, where a colour too light to show on white (the white routes and
+// places, the yellow labels) is printed as its complement.
+class Palette {
+public:
+    explicit Palette(bool light)
+        : light_(light)
+    {
+    }
+
+    // The background, and the halos and rings that part ink from ink.
+    const char* paper() const { return light_ ? "#ffffff" : "#000000"; }
+
+    std::string ink(float red, float green, float blue) const
+    {
+        auto channel = [](float value) { return std::clamp(value, 0.0f, 1.0f); };
+        red = channel(red);
+        green = channel(green);
+        blue = channel(blue);
+        if (light_ && luminance(red, green, blue) > tooLightForPaper) {
+            red = 1 - red;
+            green = 1 - green;
+            blue = 1 - blue;
+        }
+        char text[8];
+        auto byte = [](float value) { return static_cast<int>(std::lround(value * 255)); };
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(red), byte(green), byte(blue));
+        return text;
+    }
+    std::string ink(const Stroke& stroke) const { return ink(stroke.red, stroke.green, stroke.blue); }
+
+private:
+    // Relative luminance of the sRGB primaries (ITU-R BT.709 weights).
+    static float luminance(float red, float green, float blue)
+    {
+        return 0.2126f * red + 0.7152f * green + 0.0722f * blue;
+    }
+    static constexpr float tooLightForPaper = 0.6f;
+
+    bool light_;
+};
+
+// The road numbers' figures, light green as the window's roads are green.
+constexpr float numberInk[3] = {160.0f / 255, 1.0f, 160.0f / 255};
+// Labels, legend text and the places: the window's yellow and white.
+constexpr float labelInk[3] = {1, 1, 0};
+constexpr float textInk[3] = {1, 1, 1};
 
 bool drawable(const Vertex& a, const Vertex& b)
 {
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
 }
 
-void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
+void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
     svg.add("<g id=\"blocks\" fill=\"none\" stroke-width=\"1\">\n");
     for (const Stroke& block : sink.blocks) {
         if (block.vertices.empty())
             continue;
-        svg.add("<polygon stroke=\"%s\" points=\"", rgb(block).c_str());
+        svg.add("<polygon stroke=\"%s\" points=\"", palette.ink(block).c_str());
         const char* separator = "";
         for (const Vertex& v : block.vertices) {
             if (std::isfinite(v.x) && std::isfinite(v.y))
@@ -212,7 +253,8 @@ void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
         }
         svg.add("\"/>\n");
     }
-    svg.add("</g>\n<g id=\"labels\" fill=\"#ffff00\" font-family=\"monospace\" text-anchor=\"middle\">\n");
+    svg.add("</g>\n<g id=\"labels\" fill=\"%s\" font-family=\"monospace\" text-anchor=\"middle\">\n",
+            palette.ink(labelInk[0], labelInk[1], labelInk[2]).c_str());
     for (const Label& label : sink.labels) {
         // The window fits the label into cells of width to height 1 : 2 and
         // its glyphs fill about two thirds of a cell's height; the text gets
@@ -230,7 +272,7 @@ void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
     svg.add("</g>\n");
 }
 
-void addRoads(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
+void addRoads(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
     svg.add("<g id=\"roads\" stroke-width=\"1\">\n");
     for (std::size_t k = 0; k < sink.roads.size(); ++k) {
@@ -238,19 +280,21 @@ void addRoads(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
         if (road.vertices.size() != 2 || !drawable(road.vertices[0], road.vertices[1]))
             continue;
         svg.add("<line stroke=\"%s\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"><title>road segment %zu</title></line>\n",
-                rgb(road).c_str(), frame.x(road.vertices[0].x), frame.y(road.vertices[0].y),
+                palette.ink(road).c_str(), frame.x(road.vertices[0].x), frame.y(road.vertices[0].y),
                 frame.x(road.vertices[1].x), frame.y(road.vertices[1].y), k);
     }
     svg.add("</g>\n");
 }
 
-void addRoadNumbers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
+void addRoadNumbers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
-    // Beside the midpoint, across the road, with a dark halo so the number
-    // reads over routes and outlines alike.
+    // Beside the midpoint, across the road, with a halo of the paper's
+    // colour so the number reads over routes and outlines alike.
     svg.add("<g id=\"road-numbers\" font-family=\"sans-serif\" font-size=\"%.0f\" text-anchor=\"middle\">\n", numberSize);
-    for (const char* paint : {"fill=\"#000000\" stroke=\"#000000\" stroke-width=\"3\"", "fill=\"#a0ffa0\""}) {
-        svg.add("<g %s>\n", paint);
+    const std::string halo = std::string("fill=\"") + palette.paper() + "\" stroke=\"" + palette.paper() + "\" stroke-width=\"3\"";
+    const std::string figure = "fill=\"" + palette.ink(numberInk[0], numberInk[1], numberInk[2]) + "\"";
+    for (const std::string& paint : {halo, figure}) {
+        svg.add("<g %s>\n", paint.c_str());
         for (std::size_t k = 0; k < sink.roads.size(); ++k) {
             const Stroke& road = sink.roads[k];
             if (road.vertices.size() != 2 || !drawable(road.vertices[0], road.vertices[1]))
@@ -278,14 +322,14 @@ std::vector<int> routesFarthestFirst()
     return order;
 }
 
-void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
+void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
     svg.add("<g id=\"routes\" stroke-width=\"3\" stroke-linecap=\"round\">\n");
     for (const int r : routesFarthestFirst()) {
         if (static_cast<std::size_t>(r) >= sink.routes.size())
             continue;
         const Stroke& route = sink.routes[static_cast<std::size_t>(r)];
-        svg.add("<g id=\"route-%d\" stroke=\"%s\">\n", r, rgb(route).c_str());
+        svg.add("<g id=\"route-%d\" stroke=\"%s\">\n", r, palette.ink(route).c_str());
         for (std::size_t i = 0; i + 1 < route.vertices.size(); i += 2) {
             const Vertex& a = route.vertices[i];
             const Vertex& b = route.vertices[i + 1];
@@ -298,44 +342,55 @@ void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
     svg.add("</g>\n");
 }
 
-void addMarkers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
+void addMarkers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
-    // A dark ring keeps the white places visible on the white routes.
-    svg.add("<g id=\"markers\" stroke=\"#000000\" stroke-width=\"1.5\">\n");
+    // A ring of the paper's colour keeps the places visible on the routes
+    // of their own colour.
+    svg.add("<g id=\"markers\" stroke=\"%s\" stroke-width=\"1.5\">\n", palette.paper());
     for (std::size_t m = 0; m < sink.markers.size(); ++m) {
         const Stroke& marker = sink.markers[m];
         if (marker.vertices.empty() || !drawable(marker.vertices[0], marker.vertices[0]))
             continue;
         svg.add("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"%s\"><title>marker %zu</title></circle>\n",
-                frame.x(marker.vertices[0].x), frame.y(marker.vertices[0].y), rgb(marker).c_str(), m);
+                frame.x(marker.vertices[0].x), frame.y(marker.vertices[0].y), palette.ink(marker).c_str(), m);
     }
     svg.add("</g>\n");
 }
 
-void addLegend(SvgText& svg, double top, const TownScene& scene, const RouteTable& routes)
+void addLegend(SvgText& svg, double top, const TownScene& scene, const RouteTable& routes, const Palette& palette)
 {
     const std::optional<ExportScale> scale = measureScale(scene);
-    svg.add("<g id=\"legend\" font-family=\"sans-serif\" font-size=\"13\" fill=\"#ffffff\">\n");
+    svg.add("<g id=\"legend\" font-family=\"sans-serif\" font-size=\"13\" fill=\"%s\">\n",
+            palette.ink(textInk[0], textInk[1], textInk[2]).c_str());
     for (int r = 0; r < routeCountInTable; ++r) {
         const RouteStyle& style = routeStyles[r];
-        const Stroke colour{style.red, style.green, style.blue, {}};
         const double y = top + r * legendRow;
-        svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"3\"/>\n", margin,
-                y, margin + 30, y, rgb(colour).c_str());
-        if (scale)
-            svg.add("<text x=\"%.2f\" y=\"%.2f\">route %d: %f m</text>\n", margin + 40, y + 4.5, r,
-                    routeLength(scene, routes.routeSegments[r], *scale));
+        svg.add("<g>");
+        // In km to the hundredth for reading; the metres as len.txt gives
+        // them in the entry's title.
+        std::optional<double> metres;
+        if (scale) {
+            metres = routeLength(scene, routes.routeSegments[r], *scale);
+            svg.add("<title>route %d: %f m</title>", r, *metres);
+        }
+        svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"3\"/>", margin, y,
+                margin + 30, y, palette.ink(style.red, style.green, style.blue).c_str());
+        if (metres)
+            svg.add("<text x=\"%.2f\" y=\"%.2f\">route %d: %.2f km</text>", margin + 40, y + 4.5, r,
+                    *metres / metresPerKilometre);
         else
-            svg.add("<text x=\"%.2f\" y=\"%.2f\">route %d: no length (the drawing has no scale)</text>\n",
-                    margin + 40, y + 4.5, r);
+            svg.add("<text x=\"%.2f\" y=\"%.2f\">route %d: no length (the drawing has no scale)</text>", margin + 40,
+                    y + 4.5, r);
+        svg.add("</g>\n");
     }
     svg.add("</g>\n");
 }
 
 } // namespace
 
-std::string svgMapText(const TownScene& scene, const RouteTable& routes, bool numbers)
+std::string svgMapText(const TownScene& scene, const RouteTable& routes, const SvgOptions& options)
 {
+    const Palette palette(options.light);
     SvgSceneSink sink;
     emitScene(scene, routes, sink);
     const MapFrame frame = frameAround(sink);
@@ -350,30 +405,25 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, bool nu
             "viewBox=\"0 0 %.0f %.0f\">\n",
             std::ceil(width), std::ceil(height), std::ceil(width), std::ceil(height));
     svg.add("<title>Town map with bus routes</title>\n");
-    svg.add("<rect x=\"0\" y=\"0\" width=\"100%%\" height=\"100%%\" fill=\"#000000\"/>\n");
-    addBlocks(svg, frame, sink);
-    addRoads(svg, frame, sink);
-    addRoutes(svg, frame, sink);
-    addMarkers(svg, frame, sink);
+    svg.add("<rect x=\"0\" y=\"0\" width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", palette.paper());
+    addBlocks(svg, frame, sink, palette);
+    addRoads(svg, frame, sink, palette);
+    addRoutes(svg, frame, sink, palette);
+    addMarkers(svg, frame, sink, palette);
     // Last, so that no route covers them.
-    if (numbers)
-        addRoadNumbers(svg, frame, sink);
-    addLegend(svg, legendTop, scene, routes);
+    if (options.numbers)
+        addRoadNumbers(svg, frame, sink, palette);
+    addLegend(svg, legendTop, scene, routes, palette);
     svg.add("</svg>\n");
     return std::move(svg.text());
 }
 
-int runSvgMap(const std::string& name, bool numbers)
+int runSvgMap(const std::string& name, const SvgOptions& options)
 {
-    const bool exported = runSetUp();
-    if (townScene.segmentCount == 0) {
-        writeMessage("no drawing is loaded: %s is not written\n", name.c_str());
-        return 1;
-    }
-    const std::string text = svgMapText(townScene, routeTable, numbers);
-    ReplacementFile file(name);
-    const bool written = file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()
-        && file.finish() && file.commit();
-    flushMessages();
-    return written && exported ? 0 : 1;
+    return runFileMode(name, {}, [&] {
+        const std::string text = svgMapText(townScene, routeTable, options);
+        ReplacementFile file(name);
+        return file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() && file.finish()
+            && file.commit();
+    });
 }

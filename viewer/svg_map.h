@@ -8,13 +8,19 @@
 
 #include <string>
 
+struct SvgOptions {
+    bool numbers = false; // each road's segment number printed beside it
+    bool light = false;   // for print: white paper instead of the window's black
+};
+
 // The SVG text of the map: blocks with their labels, roads (each titled with
-// its segment number, printed beside it too when `numbers`), the six routes
+// its segment number, printed beside it too with `numbers`), the six routes
 // in the window's depth order, the two markers above them, and a legend with
-// each route's colour and length as "len.txt" gives it.
-std::string svgMapText(const TownScene& scene, const RouteTable& routes, bool numbers);
+// each route's colour and length in km (its title gives the metres as
+// "len.txt" does).
+std::string svgMapText(const TownScene& scene, const RouteTable& routes, const SvgOptions& options);
 
 // Runs the viewer's set-up in the working folder (so len.txt and mat.csv are
-// written as by the window) and writes the map to `name`. Returns 0 when all
-// three were written, 1 otherwise (one line says why).
-int runSvgMap(const std::string& name, bool numbers);
+// written as by the window) and writes the map to `name`; without a drawing
+// it writes no map. Returns runFileMode's status.
+int runSvgMap(const std::string& name, const SvgOptions& options);

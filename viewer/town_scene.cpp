@@ -253,19 +253,20 @@ bool readDrawing(std::FILE* file, const char* name, TownScene& out)
     return true;
 }
 
-void TownScene::loadDrawing(const char* path)
+bool TownScene::loadDrawing(const char* path, BoxLine boxLine)
 {
     TownScene scene;
     const FileRead result = readInputFile(path, readDrawing, scene);
     if (result == FileRead::notFound)
-        return;
+        return false;
     // Never half a drawing: a broken one leaves the scene empty.
     if (result == FileRead::read)
-        scene.normalize();
+        scene.normalize(boxLine);
     *this = std::move(scene);
+    return result == FileRead::read;
 }
 
-void TownScene::normalize()
+void TownScene::normalize(BoxLine boxLine)
 {
     const std::optional<Bounds> box = blockBounds(blocks);
     if (!box) {
@@ -275,7 +276,8 @@ void TownScene::normalize()
     if (blocks.front().points.count == 0)
         writeMessage("block 0 has no points: the bounding box starts at the first block that has\n");
     // The drawing's own coordinates, before any change.
-    writeMessage("%.2f %.2f %.2f %.2f\n", box->minX, box->maxX, box->minY, box->maxY);
+    if (boxLine == BoxLine::print)
+        writeMessage("%.2f %.2f %.2f %.2f\n", box->minX, box->maxX, box->minY, box->maxY);
 
     const std::optional<NormalTransform> transform = normalTransform(*box);
     if (!transform) {

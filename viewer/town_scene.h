@@ -35,6 +35,10 @@ struct MarkerPoint {
     float y = 0;
 };
 
+// Whether normalising prints the blocks' bounding box: the window's set-up
+// and --export do; the modes that make a picture leave it out.
+enum class BoxLine { print, omit };
+
 // segmentCount and blockCount always equal the sizes of their tables: the
 // reader sets both together, so readers of the scene need no clamp.
 struct TownScene {
@@ -46,10 +50,10 @@ struct TownScene {
 
     // Reads the drawing at path and normalises it. A file that cannot be
     // opened leaves the scene as it was; one that cannot be read whole
-    // leaves it empty (one message says why).
-    void loadDrawing(const char* path);
+    // leaves it empty (one message says why). True when it was read whole.
+    bool loadDrawing(const char* path, BoxLine boxLine = BoxLine::print);
     // Prints the blocks' bounding box and maps the scene into -1..1.
-    void normalize();
+    void normalize(BoxLine boxLine = BoxLine::print);
 };
 
 // The reader behind loadDrawing, on an open file. `name` is used in messages

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -18,6 +20,8 @@ struct CommandLineCase {
     int width = defaultPictureWidth;
     int height = defaultPictureHeight;
     bool numbers = false;
+    std::string errorPart = {}; // for usageError: a part of the message
+    bool light = false;
 };
 
 using tablerows::operator<<;
@@ -33,12 +37,14 @@ TEST_P(CommandLine, ChoosesTheMode)
     EXPECT_EQ(request.mode, row.mode) << request.error;
     if (row.mode == RunMode::usageError) {
         EXPECT_FALSE(request.error.empty());
+        EXPECT_NE(request.error.find(row.errorPart), std::string::npos) << request.error;
         return;
     }
     EXPECT_EQ(request.file, row.file);
     EXPECT_EQ(request.width, row.width);
     EXPECT_EQ(request.height, row.height);
     EXPECT_EQ(request.numbers, row.numbers);
+    EXPECT_EQ(request.light, row.light);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"NoWords", {}, RunMode::window},
         CommandLineCase{"CalculatorWords", {"EXECUTING_FROM_SHELL", "VERDO_VAROV!"}, RunMode::window},
         CommandLineCase{"GlutOption", {"-display", ":1"}, RunMode::window},
-        CommandLineCase{"UnknownDoubleDash", {"--help"}, RunMode::window},
+        CommandLineCase{"UnknownDoubleDash", {"--frobnicate"}, RunMode::window},
         CommandLineCase{"ModeWordNotFirst", {"EXECUTING_FROM_SHELL", "--check"}, RunMode::window},
         CommandLineCase{"ExportWithMoreWords", {"--export", "VERDO_VAROV!"}, RunMode::window},
         CommandLineCase{"Export", {"--export"}, RunMode::exportFiles},
@@ -72,7 +78,93 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"NumbersOnPicture", {"--picture", "p.png", "--numbers"}, RunMode::usageError},
         CommandLineCase{"SvgWithoutFile", {"--svg"}, RunMode::usageError},
         CommandLineCase{"SizeOnSvg", {"--svg", "m.svg", "--size", "2x2"}, RunMode::usageError},
-        CommandLineCase{"CheckWithAWord", {"--check", "town.fig"}, RunMode::usageError}),
+        CommandLineCase{"CheckWithAWord", {"--check", "town.fig"}, RunMode::usageError},
+        // Help, and a mode's words in any order.
+        CommandLineCase{"Help", {"--help"}, RunMode::help},
+        CommandLineCase{"HelpAmongAModesWords", {"--svg", "m.svg", "--help"}, RunMode::help},
+        CommandLineCase{"SizeBeforePicture", {"--size", "10x10", "--picture", "y.png"}, RunMode::picture, "y.png", 10,
+                        10},
+        CommandLineCase{"NumbersBeforeSvg", {"--numbers", "--svg", "q.svg"}, RunMode::svgMap, "q.svg", 640, 480, true},
+        CommandLineCase{"SvgLight", {"--light", "--svg", "q.svg", "--numbers"}, RunMode::svgMap, "q.svg", 640, 480,
+                        true, "", true},
+        CommandLineCase{"SuffixInCapitals", {"--picture", "MAP.PNG"}, RunMode::picture, "MAP.PNG"},
+        CommandLineCase{"OptionWithoutMode", {"--size", "2x2"}, RunMode::usageError, "", 640, 480, false,
+                        "--size needs a mode"},
+        CommandLineCase{"TwoModes", {"--svg", "m.svg", "--picture", "p.png"}, RunMode::usageError, "", 640, 480, false,
+                        "two modes"},
+        CommandLineCase{"OptionOfAnotherMode", {"--numbers", "--picture", "p.png"}, RunMode::usageError, "", 640, 480,
+                        false, "--numbers does not go with --picture"},
+        CommandLineCase{"LightOnPicture", {"--picture", "p.png", "--light"}, RunMode::usageError, "", 640, 480, false,
+                        "--light does not go with --picture"},
+        CommandLineCase{"ExportAfterAnOption", {"--light", "--export"}, RunMode::usageError, "", 640, 480, false,
+                        "--light does not go with --export"},
+        CommandLineCase{"SizeLimitNamed", {"--picture", "p.png", "--size", "100000x100000"}, RunMode::usageError, "",
+                        640, 480, false, "(each side 1 to 8192), not '100000x100000'"},
+        // Output names that would destroy an input or take an option word.
+        CommandLineCase{"SvgNamedLikeAnOption", {"--svg", "--numbers"}, RunMode::usageError, "", 640, 480, false,
+                        "not '--numbers': a file name may not begin with '-'"},
+        CommandLineCase{"PictureNamedLikeAnOption", {"--picture", "--size"}, RunMode::usageError, "", 640, 480, false,
+                        "not '--size': a file name may not begin with '-'"},
+        CommandLineCase{"PictureNamedWithADash", {"--picture", "-p.png"}, RunMode::usageError, "", 640, 480, false,
+                        "may not begin with '-'"},
+        CommandLineCase{"SvgOverTheDrawing", {"--svg", "town.fig"}, RunMode::usageError, "", 640, 480, false,
+                        "--svg wants FILE.svg, not 'town.fig'"},
+        CommandLineCase{"PictureOverTheRoutes", {"--picture", "mars.dat"}, RunMode::usageError, "", 640, 480, false,
+                        "--picture wants FILE.png, not 'mars.dat'"},
+        CommandLineCase{"PictureAsJpeg", {"--picture", "x.jpg"}, RunMode::usageError, "", 640, 480, false,
+                        "not 'x.jpg'"},
+        CommandLineCase{"SvgAsPng", {"--svg", "x.png"}, RunMode::usageError, "", 640, 480, false, "not 'x.png'"},
+        CommandLineCase{"SuffixAlone", {"--picture", ".png"}, RunMode::usageError, "", 640, 480, false,
+                        "not '.png'"}),
+    rowName);
+
+struct OwnFileCase {
+    const char* name;
+    const char* output;  // the mode's file operand
+    const char* linkTo;  // what `output` is made a link to (symbolic unless `hard`)
+    bool hard;
+    const char* error;   // a part of the message; "" when the name is accepted
+};
+
+class OutputOverOwnFile : public WithEmptyRecords<::testing::TestWithParam<OwnFileCase>> {};
+
+// Names are compared as resolved paths: a link to one of the viewer's own
+// files is that file.
+TEST_P(OutputOverOwnFile, IsRefusedByItsResolvedPath)
+{
+    const OwnFileCase& row = GetParam();
+    folder.copyShipped({"town.fig", "mars.dat"});
+    writeText("len.txt", "lengths\n");
+    std::filesystem::create_directory("other");
+    writeText("other/town.fig", "another town\n");
+    std::filesystem::create_symlink("town.fig", "chain.svg");
+    if (row.hard)
+        std::filesystem::create_hard_link(row.linkTo, row.output);
+    else
+        std::filesystem::create_symlink(row.linkTo, row.output);
+    const bool picture = std::string_view(row.output).ends_with(".png");
+    std::vector<const char*> argv{"routemap", picture ? "--picture" : "--svg", row.output};
+    const RunRequest request = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (*row.error == '\0') {
+        EXPECT_EQ(request.mode, picture ? RunMode::picture : RunMode::svgMap) << request.error;
+        return;
+    }
+    EXPECT_EQ(request.mode, RunMode::usageError);
+    EXPECT_NE(request.error.find(row.error), std::string::npos) << request.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, OutputOverOwnFile,
+    ::testing::Values(OwnFileCase{"LinkToTheDrawing", "t.svg", "town.fig", false,
+                                  "'t.svg' would replace town.fig, which routemap reads"},
+                      OwnFileCase{"LinkToTheRoutes", "r.png", "./mars.dat", false,
+                                  "'r.png' would replace mars.dat, which routemap reads"},
+                      OwnFileCase{"HardLinkToTheLengths", "l.svg", "len.txt", true,
+                                  "'l.svg' would replace len.txt, which routemap writes"},
+                      OwnFileCase{"LinkToTheMatrixNotYetWritten", "m.png", "mat.csv", false,
+                                  "'m.png' would replace mat.csv, which routemap writes"},
+                      OwnFileCase{"ChainOfLinks", "c.svg", "chain.svg", false, "would replace town.fig"},
+                      OwnFileCase{"LinkToAnotherFoldersDrawing", "o.svg", "other/town.fig", false, ""}),
     rowName);
 
 } // namespace

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "file not found mars.dat\nfile not found town.fig\n"
                    "no road network is loaded: len.txt and mat.csv are not written\n",
                    {}},
-        ExportCase{"DrawingWithoutRoutes", {"town.fig"}, false, 0, "file not found mars.dat\n" + townBox,
+        // Written as ever, but a missing file is no success.
+        ExportCase{"DrawingWithoutRoutes", {"town.fig"}, false, 1, "file not found mars.dat\n" + townBox,
                    {"len.txt", "mat.csv", "town.fig"}},
         ExportCase{"LengthsCannotBeWritten", {"town.fig", "mars.dat"}, true, 1,
                    townBox + "cannot write len.txt: Is a directory\n", {"len.txt", "mars.dat", "town.fig"}}),

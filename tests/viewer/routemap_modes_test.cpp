@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -56,7 +58,8 @@ TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
     folder.copyShipped({"town.fig", "mars.dat"});
     const ProgramRun picture = routemap("--picture map.png --size 320x200");
     EXPECT_EQ(picture.exitCode, 0);
-    EXPECT_EQ(picture.output, townBox);
+    // The bounding box belongs to the window's set-up, not to a picture.
+    EXPECT_EQ(picture.output, "");
     EXPECT_EQ(pngSize("map.png"), std::make_pair(320u, 200u));
     const std::string lengths = readText("len.txt");
     const std::string matrix = readText("mat.csv");
@@ -79,6 +82,7 @@ struct UnwritableCase {
     const char* name;
     const char* target;
     const char* message;
+    const char* directory; // made before the run
 };
 
 class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
@@ -88,24 +92,30 @@ TEST_P(UnwritableFile, LeavesNoPartialFile)
 {
     ScratchFolder folder;
     folder.copyShipped({"town.fig", "mars.dat"});
-    fs::create_directory("folder");
+    fs::create_directory(GetParam().directory);
     const ProgramRun result = routemap(std::string(GetParam().name).starts_with("Picture")
                                            ? std::string("--picture ") + GetParam().target
                                            : std::string("--svg ") + GetParam().target);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.output.ends_with(std::string(GetParam().message) + "\n")) << result.output;
-    // The set-up's own files are written all the same.
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder", "len.txt", "mars.dat", "mat.csv", "town.fig"}));
-    EXPECT_TRUE(fs::is_empty("folder"));
+    // The set-up's own files are written all the same, and the last line says so.
+    EXPECT_TRUE(result.output.ends_with(std::string(GetParam().message) + "\nlen.txt and mat.csv are written; "
+                                        + GetParam().target + " is not\n"))
+        << result.output;
+    std::vector<std::string> names{GetParam().directory, "len.txt", "mars.dat", "mat.csv", "town.fig"};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.names(), names);
+    EXPECT_TRUE(fs::is_empty(GetParam().directory));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, UnwritableFile,
     ::testing::Values(
-        UnwritableCase{"PictureInAMissingFolder", "missing/map.png", "cannot write missing/map.png: No such file or directory"},
-        UnwritableCase{"PictureOverAFolder", "folder", "cannot write folder: Is a directory"},
-        UnwritableCase{"SvgInAMissingFolder", "missing/map.svg", "cannot write missing/map.svg: No such file or directory"},
-        UnwritableCase{"SvgOverAFolder", "folder", "cannot write folder: Is a directory"}),
+        UnwritableCase{"PictureInAMissingFolder", "missing/map.png", "cannot write missing/map.png: No such file or directory",
+                       "folder"},
+        UnwritableCase{"PictureOverAFolder", "folder.png", "cannot write folder.png: Is a directory", "folder.png"},
+        UnwritableCase{"SvgInAMissingFolder", "missing/map.svg", "cannot write missing/map.svg: No such file or directory",
+                       "folder"},
+        UnwritableCase{"SvgOverAFolder", "folder.svg", "cannot write folder.svg: Is a directory", "folder.svg"}),
     rowName);
 
 TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
@@ -114,7 +124,7 @@ TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
     folder.copyShipped({"town.fig", "mars.dat"});
     const ProgramRun svg = routemap("--svg map.svg");
     EXPECT_EQ(svg.exitCode, 0);
-    EXPECT_EQ(svg.output, townBox);
+    EXPECT_EQ(svg.output, "");
     EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
     EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " map.svg 2>&1").output, "");
     EXPECT_EQ(runProgram("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
@@ -159,9 +169,86 @@ TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
     for (const std::string& written : lengths) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(written, match, line)) << written;
-        EXPECT_EQ(count(text, ">route " + match[1].str() + ": " + match[2].str() + " m</text>"), 1u) << written;
+        // The entry reads in km to the hundredth; its title keeps the metres.
+        const std::string route = "route " + match[1].str() + ": ";
+        char kilometres[32];
+        std::snprintf(kilometres, sizeof kilometres, "%.2f km", std::stod(match[2].str()) / 1000);
+        const std::size_t title = text.find("<title>" + route + match[2].str() + " m</title>");
+        ASSERT_NE(title, std::string::npos) << written;
+        const std::size_t entryEnd = text.find("</g>", title);
+        EXPECT_NE(text.substr(title, entryEnd - title).find(">" + route + kilometres + "</text>"), std::string::npos)
+            << written;
     }
+    // 8499.998832 m of route 0 reads 8.50 km.
+    EXPECT_EQ(count(text, ">route 0: 8.50 km</text>"), 1u);
 }
+
+struct MarkerPlaceCase {
+    const char* name;
+    int marker;
+    const char* centre; // the circle's cx and cy
+};
+
+class SvgMarkerPlace : public ::testing::TestWithParam<MarkerPlaceCase> {};
+
+// The map keeps the drawing's orientation: the depot, drawn at the top left
+// of the town (600, 600, XFig's y growing downward), is the map's top left
+// corner; the university (7800, 7000) lies near the bottom right. A map
+// mirrored top to bottom or left to right moves them.
+TEST_P(SvgMarkerPlace, LandsWhereTheDrawingPutsIt)
+{
+    ScratchFolder folder;
+    folder.copyShipped({"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
+    const std::string text = readText("map.svg");
+    const std::string circle = std::string("<circle ") + GetParam().centre + " r=\"5\" fill=\"#ffffff\"><title>marker "
+        + std::to_string(GetParam().marker) + "</title>";
+    EXPECT_EQ(count(text, circle), 1u) << text.substr(text.find("id=\"markers\""), 300);
+}
+
+// Frame: the drawing from 600 to 8600 across 800 units, 24 from the edge.
+INSTANTIATE_TEST_SUITE_P(Markers, SvgMarkerPlace,
+                         ::testing::Values(MarkerPlaceCase{"Depot", 0, "cx=\"24.00\" cy=\"24.00\""},
+                                           MarkerPlaceCase{"University", 1, "cx=\"744.00\" cy=\"664.00\""}),
+                         rowName);
+
+struct StyleColourCase {
+    const char* name;
+    const char* element; // the text just before the colour
+    const char* dark;
+    const char* light;
+};
+
+class SvgStyleColour : public ::testing::TestWithParam<StyleColourCase> {};
+
+// --light prints on white paper: what the window draws too light for white
+// turns dark, the reds and dark roads stay, and the rest is unchanged.
+TEST_P(SvgStyleColour, DarkAsTheWindowAndLightForPrint)
+{
+    ScratchFolder folder;
+    folder.copyShipped({"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg dark.svg --numbers").exitCode, 0);
+    ASSERT_EQ(routemap("--svg light.svg --numbers --light").exitCode, 0);
+    const std::string element = GetParam().element;
+    EXPECT_EQ(count(readText("dark.svg"), element + GetParam().dark + "\""), 1u) << element;
+    EXPECT_EQ(count(readText("light.svg"), element + GetParam().light + "\""), 1u) << element;
+    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " light.svg 2>&1").output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, SvgStyleColour,
+    ::testing::Values(
+        StyleColourCase{"Paper", "height=\"100%\" fill=\"", "#000000", "#ffffff"},
+        StyleColourCase{"RedRoute", "id=\"route-0\" stroke=\"", "#ff0000", "#ff0000"},
+        StyleColourCase{"WhiteRoute", "id=\"route-3\" stroke=\"", "#ffffff", "#000000"},
+        StyleColourCase{"PaleRoute", "id=\"route-5\" stroke=\"", "#ffccff", "#003300"},
+        StyleColourCase{"Labels", "id=\"labels\" fill=\"", "#ffff00", "#0000ff"},
+        StyleColourCase{"MarkerRings", "id=\"markers\" stroke=\"", "#000000", "#ffffff"},
+        StyleColourCase{"RoadNumbers", "<g fill=\"", "#a0ffa0", "#5f005f"},
+        StyleColourCase{"LegendText", "font-size=\"13\" fill=\"", "#ffffff", "#000000"},
+        StyleColourCase{"FirstRoad", "<line stroke=\"", "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00",
+                        "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00"}),
+    rowName);
 
 TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 {
@@ -230,10 +317,234 @@ TEST(RoutemapCheck, MissingFilesAreNamed)
     EXPECT_TRUE(folder.names().empty());
 }
 
+// What a run did to one file of the folder.
+enum class Fate {
+    written, // new content (a file there before held "old\n")
+    kept,    // as it was before the run, or still absent
+    absent,
+};
+
+struct FileFate {
+    std::string path;
+    Fate fate;
+};
+
+struct OutputCase {
+    const char* name;
+    void (*prepare)(); // after the shipped town is copied
+    std::string words;
+    int exitCode;
+    std::string output;           // standard output, exactly
+    std::string errorFirstLine;   // standard error's first line ("" when none)
+    std::vector<FileFate> files;
+    std::vector<std::string> links = {}; // still symbolic links after the run
+};
+
+void noPreparation() {}
+
+void protectFile(const char* name)
+{
+    writeText(name, "old\n");
+    fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+const std::string usageOut; // a refused command line writes nothing on standard output
+
+class RoutemapOutput : public ::testing::TestWithParam<OutputCase> {};
+
+// Every mode's outputs: the exit status, the lines, and for each file of the
+// folder whether it was written, kept as it was, or never made.
+TEST_P(RoutemapOutput, WritesExactlyWhatItSays)
+{
+    const OutputCase& row = GetParam();
+    ScratchFolder folder;
+    folder.copyShipped({"town.fig", "mars.dat"});
+    row.prepare();
+    std::vector<std::optional<std::string>> before;
+    for (const FileFate& file : row.files)
+        before.push_back(fs::exists(file.path) ? std::optional(readText(file.path)) : std::nullopt);
+
+    const ProgramRun run = routemap(row.words + " 2>err.txt");
+    // A read-only working folder is made writable again for the checks.
+    fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
+    const std::string error = readText("err.txt");
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_EQ(run.output, row.output);
+    EXPECT_EQ(error.substr(0, error.find('\n')), row.errorFirstLine);
+    if (!row.errorFirstLine.empty()) {
+        EXPECT_NE(error.find("\nUsage: routemap"), std::string::npos) << error;
+    }
+    for (std::size_t i = 0; i < row.files.size(); ++i) {
+        const FileFate& file = row.files[i];
+        const bool exists = fs::exists(file.path);
+        switch (file.fate) {
+        case Fate::written:
+            EXPECT_TRUE(exists && readText(file.path) != before[i].value_or("")) << file.path << " is not written";
+            break;
+        case Fate::kept:
+            EXPECT_EQ(exists ? std::optional(readText(file.path)) : std::nullopt, before[i]) << file.path << " changed";
+            break;
+        case Fate::absent:
+            EXPECT_FALSE(exists) << file.path << " is there";
+            break;
+        }
+    }
+    for (const std::string& link : row.links)
+        EXPECT_TRUE(fs::is_symlink(link)) << link << " is no longer a link";
+    // No temporary file is left behind anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+}
+
+const FileFate drawingKept{"town.fig", Fate::kept};
+const FileFate routesKept{"mars.dat", Fate::kept};
+const FileFate lengthsWritten{"len.txt", Fate::written};
+const FileFate matrixWritten{"mat.csv", Fate::written};
+const FileFate lengthsAbsent{"len.txt", Fate::absent};
+const FileFate matrixAbsent{"mat.csv", Fate::absent};
+const std::string noRoutes = "file not found mars.dat\n";
+const std::string routesEndInAGroup = "mars.dat: not a number while reading number 3 of 3 of route 0\n";
+const std::string routesEndEarly = "mars.dat: file ends early while reading number 3 of 3 of route 0\n";
+const std::string brokenTown = "file not found mars.dat\ntown.fig: file ends early while reading header line 2\n"
+                               "no road network is loaded: len.txt and mat.csv are not written\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RoutemapOutput,
+    ::testing::Values(
+        // Names that would destroy an input, or are option words.
+        OutputCase{"SvgOverTheDrawing", noPreparation, "--svg town.fig", 2, usageOut,
+                   "routemap: --svg wants FILE.svg, not 'town.fig'", {drawingKept, lengthsAbsent, matrixAbsent}},
+        OutputCase{"PictureOverTheRoutes", noPreparation, "--picture mars.dat", 2, usageOut,
+                   "routemap: --picture wants FILE.png, not 'mars.dat'", {routesKept, lengthsAbsent}},
+        OutputCase{"SvgNamedLikeAnOption", noPreparation, "--svg --numbers", 2, usageOut,
+                   "routemap: --svg wants FILE.svg, not '--numbers': a file name may not begin with '-'",
+                   {{"--numbers", Fate::absent}, lengthsAbsent}},
+        OutputCase{"PictureNamedLikeAnOption", noPreparation, "--picture --size", 2, usageOut,
+                   "routemap: --picture wants FILE.png, not '--size': a file name may not begin with '-'",
+                   {{"--size", Fate::absent}, lengthsAbsent}},
+        OutputCase{"PictureThroughALinkToTheDrawing", [] { fs::create_symlink("town.fig", "t.png"); },
+                   "--picture t.png", 2, usageOut, "routemap: 't.png' would replace town.fig, which routemap reads",
+                   {drawingKept, lengthsAbsent}, {"t.png"}},
+        OutputCase{"SvgThroughALinkToTheLengths",
+                   [] {
+                       writeText("len.txt", "old\n");
+                       fs::create_symlink("len.txt", "l.svg");
+                   },
+                   "--svg l.svg", 2, usageOut, "routemap: 'l.svg' would replace len.txt, which routemap writes",
+                   {{"len.txt", Fate::kept}, matrixAbsent}, {"l.svg"}},
+        OutputCase{"PictureAsJpeg", noPreparation, "--picture x.jpg", 2, usageOut,
+                   "routemap: --picture wants FILE.png, not 'x.jpg'", {{"x.jpg", Fate::absent}, lengthsAbsent}},
+        // Write-protected files and folders, as cp refuses them.
+        OutputCase{"PictureOverAProtectedFile", [] { protectFile("mine.png"); }, "--picture mine.png", 1,
+                   "cannot write mine.png: Permission denied\nlen.txt and mat.csv are written; mine.png is not\n", "",
+                   {{"mine.png", Fate::kept}, lengthsWritten, matrixWritten}},
+        OutputCase{"SvgOverAProtectedFile", [] { protectFile("mine.svg"); }, "--svg mine.svg", 1,
+                   "cannot write mine.svg: Permission denied\nlen.txt and mat.csv are written; mine.svg is not\n", "",
+                   {{"mine.svg", Fate::kept}, lengthsWritten, matrixWritten}},
+        OutputCase{"SvgInAProtectedFolder",
+                   [] {
+                       fs::create_directory("out");
+                       fs::permissions("out", fs::perms::owner_read | fs::perms::owner_exec);
+                   },
+                   "--svg out/m.svg", 1,
+                   "cannot write out/m.svg: Permission denied\nlen.txt and mat.csv are written; out/m.svg is not\n",
+                   "", {{"out/m.svg", Fate::absent}, lengthsWritten, matrixWritten}},
+        OutputCase{"ExportOverProtectedLengths", [] { protectFile("len.txt"); }, "--export", 1,
+                   townBox + "cannot write len.txt: Permission denied\n", "", {{"len.txt", Fate::kept}, matrixAbsent}},
+        OutputCase{"PictureInAReadOnlyWorkingFolder",
+                   [] {
+                       fs::create_directory("rw");
+                       fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+                   },
+                   "--picture rw/b.png", 1,
+                   "cannot write len.txt: Permission denied\nrw/b.png is written; len.txt and mat.csv are not\n", "",
+                   {{"rw/b.png", Fate::written}, lengthsAbsent, matrixAbsent}},
+        // Symbolic links are written through and kept.
+        OutputCase{"PictureThroughALink",
+                   [] {
+                       fs::create_directory("out");
+                       writeText("out/real.png", "old\n");
+                       fs::create_symlink("out/real.png", "link.png");
+                   },
+                   "--picture link.png", 0, "", "", {{"out/real.png", Fate::written}, lengthsWritten}, {"link.png"}},
+        OutputCase{"SvgThroughADanglingLink",
+                   [] {
+                       fs::create_directory("out");
+                       fs::create_symlink("out/new.svg", "link.svg");
+                   },
+                   "--svg link.svg", 0, "", "", {{"out/new.svg", Fate::written}, lengthsWritten}, {"link.svg"}},
+        OutputCase{"ExportThroughALink",
+                   [] {
+                       fs::create_directory("out");
+                       writeText("out/lengths.txt", "old\n");
+                       fs::create_symlink("out/lengths.txt", "len.txt");
+                   },
+                   "--export", 0, townBox, "", {{"out/lengths.txt", Fate::written}, matrixWritten}, {"len.txt"}},
+        OutputCase{"ExportThroughALinkToTheDrawing", [] { fs::create_symlink("town.fig", "len.txt"); }, "--export", 1,
+                   townBox + "cannot write len.txt: it leads to town.fig, which is read\n", "",
+                   {drawingKept, matrixAbsent}, {"len.txt"}},
+        OutputCase{"SvgWithTheMatrixLinkedToTheRoutes", [] { fs::create_symlink("mars.dat", "mat.csv"); },
+                   "--svg m.svg", 1,
+                   "cannot write mat.csv: it leads to mars.dat, which is read\nm.svg is written; len.txt and mat.csv "
+                   "are not\n",
+                   "", {routesKept, {"m.svg", Fate::written}, lengthsAbsent}, {"mat.csv"}},
+        // A route file that is missing or cannot be read whole: the files
+        // are written as the window writes them, and the status says so.
+        OutputCase{"ExportWithoutRoutes", [] { fs::remove("mars.dat"); }, "--export", 1, noRoutes + townBox, "",
+                   {lengthsWritten, matrixWritten}},
+        OutputCase{"PictureWithoutRoutes", [] { fs::remove("mars.dat"); }, "--picture p.png", 1, noRoutes, "",
+                   {{"p.png", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase{"SvgWithoutRoutes", [] { fs::remove("mars.dat"); }, "--svg m.svg", 1, noRoutes, "",
+                   {{"m.svg", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase{"ExportWithRoutesEndingInAGroup", [] { writeText("mars.dat", "3 0 2 x"); }, "--export", 1,
+                   routesEndInAGroup + townBox, "", {lengthsWritten, matrixWritten}},
+        OutputCase{"PictureWithRoutesEndingEarly", [] { writeText("mars.dat", "3 0 2"); }, "--picture p.png", 1,
+                   routesEndEarly, "", {{"p.png", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase{"SvgWithRoutesEndingInAGroup", [] { writeText("mars.dat", "3 0 2 x"); }, "--svg m.svg", 1,
+                   routesEndInAGroup, "", {{"m.svg", Fate::written}, lengthsWritten, matrixWritten}},
+        // A town that cannot be read: no picture, no map.
+        OutputCase{"PictureOfABrokenTown",
+                   [] {
+                       fs::remove("mars.dat");
+                       writeText("town.fig", "#FIG 3.2\n");
+                   },
+                   "--picture p.png", 1, brokenTown + "no drawing is loaded: p.png is not written\n", "",
+                   {{"p.png", Fate::absent}, lengthsAbsent, matrixAbsent}},
+        OutputCase{"SvgOfABrokenTown",
+                   [] {
+                       fs::remove("mars.dat");
+                       writeText("town.fig", "#FIG 3.2\n");
+                   },
+                   "--svg m.svg", 1, brokenTown + "no drawing is loaded: m.svg is not written\n", "",
+                   {{"m.svg", Fate::absent}, lengthsAbsent, matrixAbsent}},
+        // A mode's words in any order; no bounding box but in --export.
+        OutputCase{"SizeBeforePicture", noPreparation, "--size 10x10 --picture y.png", 0, "", "",
+                   {{"y.png", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase{"NumbersBeforeSvg", noPreparation, "--numbers --svg q.svg", 0, "", "",
+                   {{"q.svg", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase{"SizeBeyondTheLimit", noPreparation, "--picture p.png --size 100000x100000", 2, usageOut,
+                   "routemap: --size wants WxH (each side 1 to 8192), not '100000x100000'",
+                   {{"p.png", Fate::absent}, lengthsAbsent}}),
+    rowName);
+
+TEST(RoutemapUsage, HelpPrintsTheUsageOnStandardOutputAndExitsZero)
+{
+    ScratchFolder folder;
+    const ProgramRun help = routemap("--help 2>err.txt");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(readText("err.txt"), "");
+    // The same text that follows a usage error's first line.
+    routemap("--check extra 2>usage.txt");
+    const std::string usage = readText("usage.txt");
+    EXPECT_EQ(help.output, usage.substr(usage.find('\n') + 1));
+    EXPECT_TRUE(help.output.starts_with("Usage: routemap")) << help.output;
+    EXPECT_EQ(routemap("--help > /dev/full").exitCode, 1);
+}
+
 TEST(RoutemapUsage, ModeWithBadWordsExitsTwoWithTheUsage)
 {
     ScratchFolder folder;
-    const ProgramRun result = routemap("--picture --size 2x2 2>err.txt");
+    const ProgramRun result = routemap("--picture p.png 2x2 2>err.txt");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.output, "");
     const std::string error = readText("err.txt");

@@ -51,8 +51,13 @@ different=$(compare -metric AE "$work/shot.png" "$work/picture/frame.png" null: 
 echo "pixels that differ between window and picture: $different of $((width * height))"
 [ "$different" = 0 ] || exit 1
 
-# The picture's set-up writes what the window's writes.
-for f in stdout.txt len.txt mat.csv; do
+# The picture's set-up writes what the window's writes, and prints the same
+# lines but the drawing's bounding box, which belongs to the window.
+for f in len.txt mat.csv; do
   cmp -s "$work/window/$f" "$work/picture/$f" || { echo "$f differs between window and picture"; exit 1; }
 done
+box='^-?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2}$'
+grep -Eq "$box" "$work/window/stdout.txt" || { echo "the window printed no bounding box"; exit 1; }
+grep -Ev "$box" "$work/window/stdout.txt" | cmp -s - "$work/picture/stdout.txt" \
+  || { echo "stdout.txt differs between window and picture beyond the bounding box"; exit 1; }
 echo "identical"
