@@ -135,8 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DoneWithPayment("5.9893837535014", "5,989")},
         OutcomeCase{"GivenBusCount", {"--bus-count", "12"}, 0,
                     DoneWithPayment("7.334933333333333", "7,335")},
-        OutcomeCase{"LastValueWins", {"--students", "1", "--students", "450"}, 0,
-                    DoneWithPayment("5.835688888888889", "5,836")},
         OutcomeCase{"BusCountDash", {"--bus-count", "-"}, 1,
                     Failure("InvalidInput", kInvalidInput)},
         OutcomeCase{"ShortClassStart", {"--class-start=8:15"}, 1,
@@ -228,7 +226,8 @@ const std::string kUsage =
     "\n"
     "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
     "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
-    "scenario is done, 1 when any is not, 2 for a malformed sweep.\n";
+    "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
+    "make at most 10000000 scenarios in all, and at most 1000 with --report.\n";
 
 TEST(BatchHelp, PrintsTheUsage)
 {
@@ -319,6 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "buscalc: option '--batch' takes no value"},
         UsageCase{"HelpWithValue", {"--help=all"}, "buscalc: option '--help' takes no value"},
         UsageCase{"BareWord", {"--batch", "450"}, "buscalc: unexpected argument '450'"},
+        // A repeated value would silently lose all but the last one.
+        UsageCase{"RepeatedField", {"--batch", "--students", "1", "--students=450"},
+                  "buscalc: option '--students' is given more than once"},
+        UsageCase{"RepeatedReport", {"--batch", "--report", "a.pdf", "--report=b.pdf"},
+                  "buscalc: option '--report' is given more than once"},
         UsageCase{"ThreeSweeps",
                   {"--batch", "--sweep", "students=1..2", "--sweep", "bus-count=1..2", "--sweep",
                    "work-days=1..2"},

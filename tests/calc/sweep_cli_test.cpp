@@ -9,6 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,16 @@ namespace {
 ProcessRun RunBuscalc(const std::vector<std::string>& args)
 {
     return RunProcess(BUSCALC_PATH, args);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -140,6 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"GridAboveTenMillion",
                       {"--sweep", "students=1..10001", "--sweep", "bus-count=1..1000"},
                       "buscalc: the sweeps make more than 10000000 scenarios"},
+        // Minutes over 59 are no clock time: 08:70 would read as 09:10.
+        MalformedCase{"ClockMinutesOver59", {"--sweep", "class-start=08:70..09:10"},
+                      "buscalc: --sweep 'class-start=08:70..09:10': '08:70' is not a time "
+                      "between 00:00 and 99:59"},
+        MalformedCase{"ClockMinutesOver59InTo", {"--sweep", "class-start=08:00..08:60"},
+                      "buscalc: --sweep 'class-start=08:00..08:60': '08:60' is not a time "
+                      "between 00:00 and 99:59"},
         MalformedCase{"SweptTwice", {"--sweep", "students=1..2", "--sweep", "students=3..4"},
                       "buscalc: --sweep 'students=3..4': the field is swept twice"},
         MalformedCase{"ReportOfTwoSweeps",
@@ -220,6 +240,80 @@ TEST(BatchReport, WritesThePdf)
         EXPECT_EQ(ReadFile(path).substr(0, 5), "%PDF-") << path;
     }
 }
+
+// Every output that fails is one line and status 1, never a silent 0:
+// standard output to a full disk, a report cut short by a file size
+// limit. The folder is left as it was: an earlier report stays.
+struct OutputFailureCase {
+    const char* name;
+    const char* shell;              // runs "$0" "$@": the program and its arguments
+    std::vector<std::string> args;  // "@" stands for the scratch folder
+    int status;
+    std::string errEnd;             // how standard error's last line starts
+    std::vector<std::string> left;  // the folder's files afterwards, sorted
+};
+
+const char kToFullDisk[] = "exec \"$0\" \"$@\" >/dev/full";
+const char kSizeLimited[] = "trap '' XFSZ; ulimit -f 20; exec \"$0\" \"$@\"";
+const std::string kStdoutFault = "buscalc: cannot write to standard output";
+
+class BatchOutputFailures : public testing::TestWithParam<OutputFailureCase> {};
+
+TEST_P(BatchOutputFailures, OneLineStatusAndTheFilesLeft)
+{
+    const OutputFailureCase& row = GetParam();
+    const ScratchFolder scratch;
+    const std::string earlier = scratch.file("earlier.pdf");
+    {
+        std::FILE* file = std::fopen(earlier.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("earlier", file);
+        ASSERT_EQ(std::fclose(file), 0);
+    }
+    std::vector<std::string> args{"-c", row.shell, BUSCALC_PATH};
+    for (const std::string& arg : row.args)
+        args.push_back(arg.starts_with("@") ? scratch.path() + arg.substr(1) : arg);
+    const ProcessRun run = RunProcess("/bin/sh", args);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, row.errEnd.size()), row.errEnd) << run.err;
+    EXPECT_EQ(ListFolder(scratch.path()), row.left);
+    EXPECT_EQ(ReadFile(earlier), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchOutputFailures,
+    testing::Values(
+        OutputFailureCase{"TextToFullDisk", kToFullDisk, {"--batch"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"JsonToFullDisk", kToFullDisk, {"--batch", "--json"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"HelpToFullDisk", kToFullDisk, {"--help"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"FailedRunToFullDisk", kToFullDisk, {"--batch", "--json", "--work-days", "0"},
+                          1, kStdoutFault, {"earlier.pdf"}},
+        OutputFailureCase{"CsvSweepToFullDisk", kToFullDisk,
+                          {"--batch", "--csv", "--sweep", "students=1..3"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        // Standard output fails first: the report is not written.
+        OutputFailureCase{"ReportAfterFailedJson", kToFullDisk,
+                          {"--batch", "--json", "--report", "@/earlier.pdf"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"ReportCutShort", kSizeLimited,
+                          {"--batch", "--report", "@/earlier.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        OutputFailureCase{"NewReportCutShort", kSizeLimited,
+                          {"--batch", "--report", "@/new.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        OutputFailureCase{"SweepReportCutShort", kSizeLimited,
+                          {"--batch", "--sweep", "fuel-price=10..20", "--report", "@/new.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        // A second --report is a usage error: neither file is written.
+        OutputFailureCase{"ReportGivenTwice", "exec \"$0\" \"$@\"",
+                          {"--batch", "--report", "@/a.pdf", "--report", "@/b.pdf"}, 2,
+                          "", {"earlier.pdf"}}),
+    RowName());
 
 TEST(BatchReport, FolderThatCannotBeWritten)
 {
