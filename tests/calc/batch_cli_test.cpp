@@ -102,7 +102,44 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
                     R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
                     R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)"
-                    R"("Breakdown":{"Fuel":1,"Drivers":4,"Conductors":0,"Depreciation":0}})"}),
+                    R"("Breakdown":{"Fuel":1,"Drivers":4,"Conductors":0,"Depreciation":0}})"},
+        // Fuel of 2 x 10^308 is beyond double range, the month exactly 0:
+        // the part is null and the results are those of the calculation.
+        WholeReport{"FuelBeyondDoubleIsNull",
+                    {"--students", "2", "--bus-count", "1", "--mileage-all", "50",
+                     "--mileage-to-parking", "50", "--fuel-rate", "1" + std::string(308, '0'),
+                     "--fuel-price", "1", "--driver-salary", "-1" + std::string(308, '0'),
+                     "--conductor-salary", "-1" + std::string(308, '0'), "--no-depreciation",
+                     "--work-days", "2"},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":0,"text":"0,00 руб"},)"
+                    R"("PaymentRecommendedA":{"value":1,"text":"1 руб"},)"
+                    R"("PaymentRecommendedC":{"value":0.5,"text":"0,5 руб"},)"
+                    R"("TicketPrice":{"value":0,"text":"0 руб"},)"
+                    R"("MoneyDay":{"value":0,"text":"0,00 руб"},)"
+                    R"("MoneyMonth":{"value":0,"text":"0,00 руб"},)"
+                    R"("Schedule":[)"
+                    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)"
+                    R"("Breakdown":{"Fuel":null,"Drivers":-1e+308,"Conductors":-1e+308,"Depreciation":0}})"},
+        WholeReport{"WagesBeyondDoubleAreNull",
+                    {"--driver-salary", "1" + std::string(308, '0'), "--conductor-salary",
+                     "-1" + std::string(308, '0'), "--bus-count", "10"},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":3.557659259259259,"text":"3,558 руб"},)"
+                    R"("PaymentRecommendedA":{"value":4,"text":"4 руб"},)"
+                    R"("PaymentRecommendedC":{"value":3.5,"text":"3,5 руб"},)"
+                    R"("TicketPrice":{"value":85,"text":"85 руб"},)"
+                    R"("MoneyDay":{"value":1600.9466666666667,"text":"1600,947 руб"},)"
+                    R"("MoneyMonth":{"value":38422.72,"text":"38422,72 руб"},)"
+                    R"("Schedule":[)"
+                    R"({"SpeedKmh":20,"Departure":421,"Arrival":485,"DepartureText":"7:1","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":30,"Departure":443,"Arrival":485,"DepartureText":"7:23","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":40,"Departure":453,"Arrival":485,"DepartureText":"7:33","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":50,"Departure":460,"Arrival":485,"DepartureText":"7:40","ArrivalText":"8:5"}],)"
+                    R"("Breakdown":{"Fuel":28422.719999999998,"Drivers":null,"Conductors":null,"Depreciation":10000}})"}),
     RowName());
 
 // Other outcomes: a failure is its whole line; a Done report is checked up

@@ -184,6 +184,70 @@ TEST(BatchBreakdown, NoShareOfAMonthOfZero)
     EXPECT_EQ(lines[9], "Амортизация\t0,00 руб");
 }
 
+// The text report's breakdown: a dash for a part beyond double range, and
+// shares only when every part is there and not negative and the month is
+// above 0; the results stay those of the calculation.
+struct BreakdownLinesCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string month;                // the month's line, its text
+    std::vector<std::string> parts;   // the four lines after it
+};
+
+const std::string kZeros308(308, '0');
+
+class BatchBreakdownLines : public testing::TestWithParam<BreakdownLinesCase> {};
+
+TEST_P(BatchBreakdownLines, DashesAndShares)
+{
+    std::vector<std::string> args{"--batch"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProcessRun run = RunBuscalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[5].substr(lines[5].find('\t') + 1), GetParam().month);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 10), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchBreakdownLines,
+    testing::Values(
+        BreakdownLinesCase{"Defaults", {}, "63025,44 руб",
+                           {"Топливо\t27025,44 руб\t42,9 %", "Зарплата водителей\t18000,00 руб\t28,6 %",
+                            "Зарплата кондукторов\t9000,00 руб\t14,3 %",
+                            "Амортизация\t9000,00 руб\t14,3 %"}},
+        BreakdownLinesCase{"NegativePart", {"--depreciation", "-1000"}, "45025,44 руб",
+                           {"Топливо\t27025,44 руб", "Зарплата водителей\t18000,00 руб",
+                            "Зарплата кондукторов\t9000,00 руб", "Амортизация\t-9000,00 руб"}},
+        BreakdownLinesCase{"NegativeMonth",
+                           {"--driver-salary", "1", "--conductor-salary", "0,5", "--depreciation",
+                            "-5000"},
+                           "-17961,06 руб",
+                           {"Топливо\t27025,44 руб", "Зарплата водителей\t9,00 руб",
+                            "Зарплата кондукторов\t4,50 руб", "Амортизация\t-45000,00 руб"}},
+        // The two runs where a part beyond double range used to end the
+        // calculation with an overflow.
+        BreakdownLinesCase{"WagesBeyondDouble",
+                           {"--driver-salary", "1" + kZeros308, "--conductor-salary",
+                            "-1" + kZeros308, "--bus-count", "10"},
+                           "38422,72 руб",
+                           {"Топливо\t28422,72 руб", "Зарплата водителей\t—",
+                            "Зарплата кондукторов\t—", "Амортизация\t10000,00 руб"}},
+        BreakdownLinesCase{"FuelBeyondDoubleMonthZero",
+                           {"--students", "2", "--bus-count", "1", "--mileage-all", "50",
+                            "--mileage-to-parking", "50", "--fuel-rate", "1" + kZeros308,
+                            "--fuel-price", "1", "--driver-salary", "-1" + kZeros308,
+                            "--conductor-salary", "-1" + kZeros308, "--no-depreciation",
+                            "--work-days", "2"},
+                           "0,00 руб",
+                           {"Топливо\t—",
+                            "Зарплата водителей\t-1000000000000000010" + std::string(289, '0') + ",00 руб",
+                            "Зарплата кондукторов\t-1000000000000000010" + std::string(289, '0') + ",00 руб",
+                            "Амортизация\t0,00 руб"}}),
+    RowName());
+
 TEST(SweepTable, AlignedColumnsOfDisplayTexts)
 {
     const ProcessRun run =
@@ -214,6 +278,38 @@ TEST(SweepCsv, WithoutSweepOneRowOfTheSingleRun)
               "Done,5.002355555555555,6,5.5,120,2251.06,54025.439999999995,27025.44,18000,0,9000,"
               "414,438,450,457,\r\n");
 }
+
+// A cell with a comma or a quote is quoted, its quotes doubled: the row
+// ends with the message cell as RFC 4180 writes it.
+struct CsvCellCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string rowEnd;
+};
+
+class SweepCsvCells : public testing::TestWithParam<CsvCellCase> {};
+
+TEST_P(SweepCsvCells, QuotedAsRfc4180)
+{
+    std::vector<std::string> args{"--batch", "--csv"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProcessRun run = RunBuscalc(args);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_TRUE(lines[1].ends_with(GetParam().rowEnd)) << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SweepCsvCells,
+    testing::Values(
+        CsvCellCase{"CommaInMessage", {"--work-days", "0"},
+                    ",\"Пожалуйста, проверьте данные в полях ввода!\"\r"},
+        CsvCellCase{"QuoteInMessage", {"--driver-salary", "a\"b"},
+                    ",\"'a\"\"b' is not a valid floating point value.\"\r"},
+        CsvCellCase{"QuotesOnly", {"--driver-salary", "\"\""},
+                    ",\"'\"\"\"\"' is not a valid floating point value.\"\r"}),
+    RowName());
 
 TEST(SweepCsv, QuotesCommasAndMessages)
 {
@@ -254,7 +350,10 @@ struct OutputFailureCase {
 };
 
 const char kToFullDisk[] = "exec \"$0\" \"$@\" >/dev/full";
+// 20 KiB cuts the report early; 30 KiB only in its last part, which the
+// toolkit's own buffered writes let pass unnoticed.
 const char kSizeLimited[] = "trap '' XFSZ; ulimit -f 20; exec \"$0\" \"$@\"";
+const char kSizeLimitedNearTheEnd[] = "trap '' XFSZ; ulimit -f 30; exec \"$0\" \"$@\"";
 const std::string kStdoutFault = "buscalc: cannot write to standard output";
 
 class BatchOutputFailures : public testing::TestWithParam<OutputFailureCase> {};
@@ -301,6 +400,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {"--batch", "--json", "--report", "@/earlier.pdf"}, 1, kStdoutFault,
                           {"earlier.pdf"}},
         OutputFailureCase{"ReportCutShort", kSizeLimited,
+                          {"--batch", "--report", "@/earlier.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        OutputFailureCase{"ReportCutShortNearItsEnd", kSizeLimitedNearTheEnd,
                           {"--batch", "--report", "@/earlier.pdf"}, 1,
                           "buscalc: cannot write the report", {"earlier.pdf"}},
         OutputFailureCase{"NewReportCutShort", kSizeLimited,
