@@ -12,6 +12,7 @@
 #include "report_json.h"
 #include "report_writer.h"
 #include "scenario_output.h"
+#include "standard_output.h"
 #include "sweep.h"
 
 #include <algorithm>
@@ -269,24 +270,6 @@ std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& gri
     return std::nullopt;
 }
 
-// Flushes standard output and says whether all that was written to it got
-// there; the line that reports a failure is written once, at the end.
-bool StandardOutputWritten()
-{
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-}
-
-// Closes standard output, checked to the end: a failure, now or earlier,
-// is one line and status 1.
-int CloseStandardOutput(int status)
-{
-    const bool written = StandardOutputWritten();
-    if (std::fclose(stdout) == 0 && written)
-        return status;
-    std::fprintf(stderr, "buscalc: cannot write to standard output\n");
-    return 1;
-}
-
 // Writes the printable report; a failure is one line on standard error.
 int WriteReport(ReportWriter writeReport, const ReportData& data, const std::string& path)
 {
@@ -382,7 +365,7 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
     }
     if (request.help) {
         PrintUsage(stdout);
-        return CloseStandardOutput(0);
+        return CloseStandardOutput("buscalc", 0);
     }
     SweepGrid grid;
     if (const std::optional<std::string> malformed = BuildGrid(request, grid)) {
@@ -390,6 +373,6 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
         return 2;
     }
     if (grid.Axes.empty() && !request.csv)
-        return CloseStandardOutput(RunSingle(request, writeReport));
-    return CloseStandardOutput(RunSweep(request, grid, writeReport));
+        return CloseStandardOutput("buscalc", RunSingle(request, writeReport));
+    return CloseStandardOutput("buscalc", RunSweep(request, grid, writeReport));
 }

@@ -27,6 +27,7 @@ constexpr double kSectionGap = 36;   // before a section heading
 constexpr double kValueWidth = 400;  // the right-hand column of values
 constexpr double kChartGap = 40;     // between the two charts
 constexpr double kBarsShare = 0.4;  // of the charts' height, for the bars
+constexpr double kRoomForBothCharts = 900;
 // Charts are laid out at this width in their own pixels, then scaled onto
 // the sheet, so their fonts and lines keep screen-like proportions.
 constexpr double kChartPixelWidth = 900;
@@ -236,8 +237,14 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
         if (chart != nullptr)
             charts.push_back(chart);
     // The bars need less height than the fares' lines with their legend.
+    // Where long inputs leave too little room for both, the bars give way:
+    // the table above holds their amounts.
     const double chartTop = sheet.top();
     const double free = kSheetHeight - kMargin - chartTop;
+    if (charts.size() == 2 && free < kRoomForBothCharts) {
+        delete charts.front();
+        charts.erase(charts.begin());
+    }
     double y = chartTop;
     for (QChart* chart : charts) {
         const double share = charts.size() == 1 ? 1 : chart == charts.front() ? kBarsShare : 1 - kBarsShare;

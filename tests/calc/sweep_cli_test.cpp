@@ -390,6 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {"earlier.pdf"}},
         OutputFailureCase{"HelpToFullDisk", kToFullDisk, {"--help"}, 1, kStdoutFault,
                           {"earlier.pdf"}},
+        OutputFailureCase{"VersionToFullDisk", kToFullDisk, {"--version"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
         OutputFailureCase{"FailedRunToFullDisk", kToFullDisk, {"--batch", "--json", "--work-days", "0"},
                           1, kStdoutFault, {"earlier.pdf"}},
         OutputFailureCase{"CsvSweepToFullDisk", kToFullDisk,
