@@ -59,6 +59,14 @@ const std::string kDefaultTimetable =
     R"({"SpeedKmh":40,"Departure":450,"Arrival":485,"DepartureText":"7:30","ArrivalText":"8:5"},)"
     R"({"SpeedKmh":50,"Departure":457,"Arrival":485,"DepartureText":"7:37","ArrivalText":"8:5"}],)";
 
+// 50 km by one bus, classes at 08:15.
+const std::string kTieTimetable =
+    R"("Schedule":[)"
+    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchJsonReports,
     testing::Values(
@@ -96,12 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("PaymentRecommendedC":{"value":0.5,"text":"0,5 руб"},)"
                     R"("TicketPrice":{"value":0,"text":"0 руб"},)"
                     R"("MoneyDay":{"value":5,"text":"5,00 руб"},)"
-                    R"("MoneyMonth":{"value":5,"text":"5,00 руб"},)"
-                    R"("Schedule":[)"
-                    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)"
+                    R"("MoneyMonth":{"value":5,"text":"5,00 руб"},)" +
+                        kTieTimetable +
                     R"("Breakdown":{"Fuel":1,"Drivers":4,"Conductors":0,"Depreciation":0}})"},
         // Fuel of 2 x 10^308 is beyond double range, the month exactly 0:
         // the part is null and the results are those of the calculation.
@@ -117,12 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("PaymentRecommendedC":{"value":0.5,"text":"0,5 руб"},)"
                     R"("TicketPrice":{"value":0,"text":"0 руб"},)"
                     R"("MoneyDay":{"value":0,"text":"0,00 руб"},)"
-                    R"("MoneyMonth":{"value":0,"text":"0,00 руб"},)"
-                    R"("Schedule":[)"
-                    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)"
+                    R"("MoneyMonth":{"value":0,"text":"0,00 руб"},)" +
+                        kTieTimetable +
                     R"("Breakdown":{"Fuel":null,"Drivers":-1e+308,"Conductors":-1e+308,"Depreciation":0}})"},
         WholeReport{"WagesBeyondDoubleAreNull",
                     {"--driver-salary", "1" + std::string(308, '0'), "--conductor-salary",
