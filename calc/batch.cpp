@@ -331,7 +331,7 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
     }
     ReportData data = ReportForInputs(inputs, base.report);
     if (charting) {
-        data.ChartAxisCaption = grid.Axes[0].Field->Caption;
+        data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
         data.Chart = std::move(chart);
     }
     const int written = WriteReport(writeReport, data, request.reports.back());

@@ -333,3 +333,38 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 }  // namespace
+
+namespace {
+
+// A sweep's report names the swept field and the range its chart covers.
+struct SweepCaptionCase {
+    const char* name;
+    std::string sweep;
+    std::string caption;
+};
+
+class ReportSweepCaption : public testing::TestWithParam<SweepCaptionCase> {};
+
+TEST_P(ReportSweepCaption, NamesTheFieldAndItsRange)
+{
+    const ScratchFolder folder;
+    const std::string path = folder.file("sweep.pdf");
+    const ProcessRun run =
+        RunProcess(BUSCALC_PATH, {"--batch", "--sweep", GetParam().sweep, "--report", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(PdfText(path).find(GetParam().caption), std::string::npos) << PdfText(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportSweepCaption,
+    testing::Values(
+        SweepCaptionCase{"FuelPrice", "fuel-price=12..18",
+                         "Цена одного литра бензина, руб: от 12 до 18, шаг 1"},
+        // The last text is the last one the step reaches.
+        SweepCaptionCase{"StepShortOfTo", "fuel-price=12..13/0,3",
+                         "Цена одного литра бензина, руб: от 12 до 12,9, шаг 0,3"},
+        SweepCaptionCase{"ClassStartInMinutes", "class-start=08:00..09:00/5",
+                         "Время начала занятий, ЧЧ:ММ: от 08:00 до 09:00, шаг 5 мин"}),
+    RowName());
+
+}  // namespace
