@@ -12,8 +12,10 @@
 #include "report_json.h"
 #include "report_writer.h"
 #include "scenario_output.h"
+#include "standard_output.h"
 #include "sweep.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -36,7 +38,8 @@ struct BatchRequest {
     bool csv = false;
     bool help = false;
     std::vector<std::string> sweeps;
-    std::vector<std::string> reports;  // the last one counts
+    std::vector<std::string> reports;  // at most one
+    std::vector<std::string> given;    // names of the single-valued options seen
 };
 
 // Switches of the command line itself; the check boxes' switches come from
@@ -69,13 +72,14 @@ const Row* RowNamed(const Row (&rows)[Rows], std::string_view name)
 struct RequestValue {
     const char* name;
     std::vector<std::string> BatchRequest::*values;
+    bool repeatable;
     const char* help;
 };
 
 constexpr RequestValue RequestValues[] = {
-    {"sweep", &BatchRequest::sweeps,
+    {"sweep", &BatchRequest::sweeps, true,
      "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
-    {"report", &BatchRequest::reports, "FILE.pdf: also the one-page printable report"},
+    {"report", &BatchRequest::reports, false, "FILE.pdf: also the one-page printable report"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
@@ -131,10 +135,12 @@ void PrintUsage(std::FILE* out)
         PrintOptionLine(out, option.name, option.help);
         std::fputc('\n', out);
     }
-    std::fputs("\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
-               "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
-               "scenario is done, 1 when any is not, 2 for a malformed sweep.\n",
-               out);
+    std::fprintf(out,
+                 "\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
+                 "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
+                 "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
+                 "make at most %lld scenarios in all, and at most %lld with --report.\n",
+                 static_cast<long long>(MaxSweepScenarios), static_cast<long long>(MaxReportScenarios));
 }
 
 // The fault of a switch given a value, or nullopt once the switch is set.
@@ -182,6 +188,14 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
         } else {
             return "option '--" + std::string(arg.name) + "' needs a value";
         }
+        // Only the sweeps take more than one value; a repeated option would
+        // silently lose all but its last value.
+        const std::string name(arg.name);
+        if (option == nullptr || !option->repeatable) {
+            if (std::find(request.given.begin(), request.given.end(), name) != request.given.end())
+                return "option '--" + name + "' is given more than once";
+            request.given.push_back(name);
+        }
         if (option != nullptr) {
             (request.*option->values).push_back(std::move(value));
             continue;
@@ -194,17 +208,19 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
 }
 
 // The results form as text: each caption with its result, the month's cost
-// by part with its share of the month in percent ("0.#", omitted when the
-// month is 0), then the timetable.
+// by part (a dash for a part beyond double range) with its share of the
+// month in percent ("0.#", only where shares are meaningful), then the
+// timetable.
 void PrintReport(const CostReport& r)
 {
     for (const ResultField& field : ResultFields())
         std::printf("%s\t%s\n", field.Caption, (r.*field.Text).c_str());
+    const bool shares = SharesAreMeaningful(r);
     for (const BreakdownPart& part : BreakdownParts) {
-        const double amount = r.Breakdown.*part.Member;
-        std::printf("%s\t%s", part.Caption, WithRoubles(TextTwoToThreeDecimals(amount)).c_str());
-        if (r.MoneyMonth != 0)
-            std::printf("\t%s %%", TextUpToOneDecimal(amount / static_cast<long double>(r.MoneyMonth) * 100).c_str());
+        const BreakdownAmount& amount = r.Breakdown.*part.Member;
+        std::printf("%s\t%s", part.Caption, PartMoneyText(amount).c_str());
+        if (shares)
+            std::printf("\t%s", PartShareText(r, amount).c_str());
         std::fputc('\n', stdout);
     }
     std::printf("\n%s\n", kScheduleHeading);
@@ -275,7 +291,7 @@ int RunSingle(const BatchRequest& request, ReportWriter writeReport)
         PrintReport(result.report);
     else
         std::fprintf(stderr, "%s\n", result.message.c_str());
-    if (result.outcome != CalcOutcome::Done)
+    if (result.outcome != CalcOutcome::Done || !StandardOutputWritten())
         return 1;
     if (request.reports.empty())
         return 0;
@@ -302,10 +318,8 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
                                          AxisNumber(grid.Axes[0], scenario.Texts[0]),
                                          scenario.Result.report));
     });
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "buscalc: cannot write to standard output\n");
+    if (!StandardOutputWritten())
         return 1;
-    }
     if (request.reports.empty())
         return allDone ? 0 : 1;
 
@@ -317,7 +331,7 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
     }
     ReportData data = ReportForInputs(inputs, base.report);
     if (charting) {
-        data.ChartAxisCaption = grid.Axes[0].Field->Caption;
+        data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
         data.Chart = std::move(chart);
     }
     const int written = WriteReport(writeReport, data, request.reports.back());
@@ -351,7 +365,7 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
     }
     if (request.help) {
         PrintUsage(stdout);
-        return 0;
+        return CloseStandardOutput("buscalc", 0);
     }
     SweepGrid grid;
     if (const std::optional<std::string> malformed = BuildGrid(request, grid)) {
@@ -359,6 +373,6 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
         return 2;
     }
     if (grid.Axes.empty() && !request.csv)
-        return RunSingle(request, writeReport);
-    return RunSweep(request, grid, writeReport);
+        return CloseStandardOutput("buscalc", RunSingle(request, writeReport));
+    return CloseStandardOutput("buscalc", RunSweep(request, grid, writeReport));
 }

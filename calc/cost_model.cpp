@@ -31,15 +31,30 @@ long double Decimal(std::string_view text)
     return reading.value;
 }
 
-// Rounds an extended value to double, as every stored result is. Values at or
-// beyond the halfway point between DBL_MAX and 2^1024 would round to infinity.
-double Stored(long double value)
+// Values at or beyond the halfway point between DBL_MAX and 2^1024 would
+// round to infinity when stored as double.
+bool BeyondDouble(long double value)
 {
     static const long double overflowsAt = std::ldexp(1.0L, 1024) - std::ldexp(1.0L, 970);
+    return std::fabs(value) >= overflowsAt;
+}
+
+// Rounds an extended value to double, as every stored result is.
+double Stored(long double value)
+{
     if (std::isnan(value))
         throw Stop{std::string(InvalidFloatOperationMessage)};
-    if (std::fabs(value) >= overflowsAt)
+    if (BeyondDouble(value))
         throw Stop{std::string(FloatOverflowMessage)};
+    return static_cast<double>(value);
+}
+
+// A breakdown part as a double, or absent when a double cannot hold it; it
+// never stops the calculation.
+BreakdownAmount Held(long double value)
+{
+    if (std::isnan(value) || BeyondDouble(value))
+        return std::nullopt;
     return static_cast<double>(value);
 }
 
@@ -113,10 +128,10 @@ long double MonthlyCost(const Figures& f)
 CostBreakdown Breakdown(const Figures& f)
 {
     CostBreakdown parts;
-    parts.Fuel = Stored(FuelCost(f));
-    parts.Drivers = Stored(static_cast<long double>(f.DriverSalary) * f.BusCount);
-    parts.Conductors = Stored(static_cast<long double>(f.ConductorSalary) * f.BusCount);
-    parts.Depreciation = Stored(DepreciationCost(f));
+    parts.Fuel = Held(FuelCost(f));
+    parts.Drivers = Held(static_cast<long double>(f.DriverSalary) * f.BusCount);
+    parts.Conductors = Held(static_cast<long double>(f.ConductorSalary) * f.BusCount);
+    parts.Depreciation = Held(DepreciationCost(f));
     return parts;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 // Formulas are evaluated in x87 extended precision; results are only exact
@@ -48,12 +49,15 @@ struct ScheduleRow {
 };
 
 // The month's cost by part, roubles per month, each stored as a double.
-// The parts add up to MoneyMonth to within the rounding of their sum.
+// The parts add up to MoneyMonth to within the rounding of their sum. A
+// part beyond the range of double is absent: the month may still be in
+// range, and the breakdown never changes the calculation's outcome.
+using BreakdownAmount = std::optional<double>;
 struct CostBreakdown {
-    double Fuel = 0;
-    double Drivers = 0;
-    double Conductors = 0;     // 0 with no conductors
-    double Depreciation = 0;   // 0 with no depreciation
+    BreakdownAmount Fuel = 0.0;
+    BreakdownAmount Drivers = 0.0;
+    BreakdownAmount Conductors = 0.0;     // 0 with no conductors
+    BreakdownAmount Depreciation = 0.0;   // 0 with no depreciation
 };
 
 // Results of one successful calculation: values and their display texts.

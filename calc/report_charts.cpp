@@ -12,10 +12,10 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "breakdown_parts.h"
-#include "display_text.h"
 #include "form_builder.h"
 
 namespace {
@@ -41,6 +41,12 @@ const FareLine kFareLines[] = {
 constexpr int kMaxAxisTexts = 12;
 constexpr size_t kMaxMarkedPoints = 25;
 
+// At most this many ticks on a value axis, across the page and up it.
+constexpr int kMostTicksAcross = 6;
+constexpr int kMostTicksUp = 5;
+// The share of the varied field's span left free at either end.
+constexpr double kCategoryMargin = 0.04;
+
 // Numbers on the axes as the program writes them: decimal comma, no grouping.
 QLocale ChartLocale()
 {
@@ -58,7 +64,9 @@ QChart* NewChart(const char* title)
     chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     chart->setBackgroundPen(Qt::NoPen);
-    chart->setMargins(QMargins(2, 2, 2, 2));
+    // Room on the right for half of the last axis text, which is centred
+    // on the plot's edge.
+    chart->setMargins(QMargins(2, 2, 28, 2));
     chart->legend()->setFont(ReportFont(12));
     return chart;
 }
@@ -70,14 +78,49 @@ void StyleAxis(QAbstractAxis* axis, const QString& title)
     axis->setTitleText(title);
 }
 
-// A value axis over [low, high] with round tick values.
-QValueAxis* ValueAxis(double low, double high, const QString& title)
+// A value axis over [low, high] widened by a margin to round tick values,
+// so that no marker sits on the frame and no label is cut; a side at 0
+// stays at 0 (the bars start there). Amounts of any size: the labels are
+// written in powers of ten beyond seven digits, so that they never run
+// into each other.
+QValueAxis* ValueAxis(double low, double high, int mostTicks, const QString& title)
 {
+    long double from = low, to = high;
+    if (!(to > from)) {
+        const long double pad = from == 0 ? 1 : std::fabs(from) / 10;
+        from -= pad;
+        to += pad;
+    }
+    const long double margin = (to - from) / 20;
+    if (from != 0)
+        from -= margin;
+    if (to != 0)
+        to += margin;
+    const long double rough = (to - from) / (mostTicks - 1);
+    const long double magnitude = std::pow(10.0L, std::floor(std::log10(rough)));
+    const long double fraction = rough / magnitude;
+    const long double step =
+        magnitude * (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10);
+    from = std::floor(from / step) * step;
+    to = std::ceil(to / step) * step;
+    // Kept inside the range of double, where the chart works.
+    const long double largest = std::numeric_limits<double>::max();
+    from = std::max(from, -largest);
+    to = std::min(to, largest);
+
     auto* axis = new QValueAxis;
-    if (high <= low)
-        high = low + 1;
-    axis->setRange(low, high);
-    axis->applyNiceNumbers();
+    axis->setRange(static_cast<double>(from), static_cast<double>(to));
+    axis->setTickCount(static_cast<int>(std::lround(static_cast<double>((to - from) / step))) + 1);
+    const long double widest = std::max(std::fabs(from), std::fabs(to));
+    if (widest >= 1e7L) {
+        const int digits =
+            static_cast<int>(std::floor(std::log10(widest)) - std::floor(std::log10(step))) + 1;
+        axis->setLabelFormat(QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) +
+                             QStringLiteral("g"));
+    } else {
+        const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+        axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+    }
     StyleAxis(axis, title);
     return axis;
 }
@@ -108,20 +151,26 @@ QFont ReportFont(int pixelSize, bool bold)
 
 QChart* CostByPartChart(const ReportData& data)
 {
+    // Nothing to draw when no part is there or every part is 0.
+    double low = 0;
+    double high = 0;
+    for (const BreakdownPart& part : BreakdownParts) {
+        const double amount = (data.Report.Breakdown.*part.Member).value_or(0);
+        low = std::min(low, amount);
+        high = std::max(high, amount);
+    }
+    if (low == 0 && high == 0)
+        return nullptr;
+
     QChart* chart = NewChart("Затраты университета в месяц по статьям");
     auto* amounts = new QBarSet(QString::fromUtf8("Затраты в месяц"));
     QStringList categories;
-    double low = 0;
-    double high = 0;
     // Horizontal bars stack upwards: the parts go in backwards so that the
-    // first one is read on top.
+    // first one is read on top. A part beyond double range has no bar; the
+    // amounts are written out in full in the table above.
     for (auto part = BreakdownParts.rbegin(); part != BreakdownParts.rend(); ++part) {
-        const double amount = data.Report.Breakdown.*part->Member;
-        amounts->append(amount);
-        categories << QString::fromUtf8(part->Caption) + QStringLiteral(": ") +
-                          QString::fromStdString(WithRoubles(TextTwoToThreeDecimals(amount)));
-        low = std::min(low, amount);
-        high = std::max(high, amount);
+        amounts->append((data.Report.Breakdown.*part->Member).value_or(0));
+        categories << QString::fromUtf8(part->Caption);
     }
     amounts->setColor(QColor(0x1f, 0x4e, 0x9a));
     amounts->setBorderColor(QColor(0x1f, 0x4e, 0x9a));
@@ -137,8 +186,7 @@ QChart* CostByPartChart(const ReportData& data)
     chart->addAxis(parts, Qt::AlignLeft);
     series->attachAxis(parts);
 
-    QValueAxis* roubles = ValueAxis(low, high, QString::fromUtf8("руб в месяц"));
-    roubles->setLabelFormat(QStringLiteral("%.0f"));
+    QValueAxis* roubles = ValueAxis(low, high, kMostTicksAcross, QString::fromUtf8("руб в месяц"));
     chart->addAxis(roubles, Qt::AlignBottom);
     series->attachAxis(roubles);
     return chart;
@@ -146,6 +194,8 @@ QChart* CostByPartChart(const ReportData& data)
 
 QChart* FaresChart(const ReportData& data)
 {
+    if (data.Chart.empty())
+        return nullptr;
     QChart* chart = NewChart("Стоимость проезда одного студента в день");
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
@@ -173,14 +223,17 @@ QChart* FaresChart(const ReportData& data)
     field->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int count = static_cast<int>(data.Chart.size());
     const int every = LabelStep(count);
-    double first = count > 0 ? data.Chart.front().X : 0;
-    double last = count > 0 ? data.Chart.back().X : 1;
+    double first = data.Chart.front().X;
+    double last = data.Chart.back().X;
     if (last <= first) {
         first -= 1;
         last += 1;
     }
-    field->setRange(first, last);
-    field->setStartValue(first);
+    // A margin on both sides, so that the end points' markers and texts
+    // are not cut by the frame.
+    const double margin = (last - first) * kCategoryMargin;
+    field->setRange(first - margin, last + margin);
+    field->setStartValue(first - margin);
     // The last point is labelled too, in place of one that would crowd it.
     std::vector<int> labelled;
     for (int i = 0; i < count; i += every)
@@ -205,11 +258,7 @@ QChart* FaresChart(const ReportData& data)
     field->setTitleFont(ReportFont(12));
     chart->addAxis(field, Qt::AlignBottom);
 
-    if (data.Chart.empty()) {
-        low = 0;
-        high = 1;
-    }
-    QValueAxis* roubles = ValueAxis(low, high, QString::fromUtf8("руб в день"));
+    QValueAxis* roubles = ValueAxis(low, high, kMostTicksUp, QString::fromUtf8("руб в день"));
     chart->addAxis(roubles, Qt::AlignLeft);
     for (QLineSeries* line : lines) {
         line->attachAxis(field);

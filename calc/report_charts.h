@@ -13,10 +13,12 @@ class QChart;
 // pixels of whatever the report is laid out in.
 QFont ReportFont(int pixelSize, bool bold = false);
 
-// The month's cost by part: one bar per part, each part's name and amount
-// on the category axis.
+// The month's cost by part: one bar per part, each part's name on the
+// category axis. nullptr when there is nothing to draw (every part 0 or
+// absent); the caller owns the chart.
 QChart* CostByPartChart(const ReportData& data);
 
 // The cost per student and the two recommended fares, one line each, over
 // the chart points; the varied field's texts mark the horizontal axis.
+// nullptr when there is no point.
 QChart* FaresChart(const ReportData& data);

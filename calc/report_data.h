@@ -3,6 +3,7 @@
 // line fills it and the Qt report page draws it.
 
 #include "cost_model.h"
+#include "sweep.h"
 
 #include <string>
 #include <vector>
@@ -24,18 +25,30 @@ struct ReportChartPoint {
 };
 
 struct ReportData {
+    std::string Date;                     // the day it was made, "17.12.2026"
     std::vector<ReportInputLine> Inputs;  // in the input form's order
     CostReport Report;                    // a Done report, with its breakdown
-    std::string ChartAxisCaption;         // the varied field's caption
+    std::string ChartAxisCaption;         // the varied field's caption and range
     std::vector<ReportChartPoint> Chart;  // Done scenarios only, in order
 };
 
 // The report of one Done calculation as the windows and a single batch run
-// show it: the inputs with their captions, and the cost per student against
-// the bus count, from the proposal - 3 to the proposal + 3 (counts below 1
-// left out).
+// show it: today's date, the inputs with their captions (the bus count's
+// marked as the proposal, or naming it; a text too long for a page in
+// words), and the cost per student against the fuel price from -30 % to
+// +30 % of the price typed, every other input as given, so that the
+// points stay valid calculations.
 ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report);
 
 // A chart point: the varied field's text, the number it reads as, and the
 // fares of its Done report.
 ReportChartPoint ChartPointOf(std::string xText, double x, const CostReport& report);
+
+// The axis caption of a sweep's chart: the field's caption and the range
+// its scenarios cover ("…, руб: от 12 до 18, шаг 1").
+std::string SweepChartCaption(const SweepAxis& axis);
+
+// An input's text as the report's table shows it: as typed, or for a text
+// too long for the page (a pasted one) a short form in words that cannot
+// be taken for a number, "(число из 60 000 цифр)".
+std::string InputTableText(const std::string& text);

@@ -38,7 +38,7 @@ std::string ReportJson(const CostReport& r)
     out += "]," + JsonMember("Breakdown", "{");
     for (const BreakdownPart& part : BreakdownParts)
         out += (part.Member == BreakdownParts.front().Member ? "" : ",") +
-               JsonMember(part.JsonKey, ShortestNumberText(r.Breakdown.*part.Member));
+               JsonMember(part.JsonKey, BreakdownNumberText(r.Breakdown.*part.Member, "null"));
     return out + "}}";
 }
 

@@ -8,7 +8,9 @@
 #include <QGraphicsLayout>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
+#include "breakdown_parts.h"
 #include "fields.h"
 #include "report_charts.h"
 #include "report_texts.h"
@@ -21,12 +23,19 @@ constexpr double kSheetHeight = 2970;
 constexpr double kMargin = 150;
 constexpr double kContentWidth = kSheetWidth - 2 * kMargin;
 constexpr double kGap = 12;          // between the lines of a table
-constexpr double kSectionGap = 45;   // before a section heading
-constexpr double kValueWidth = 300;  // the right-hand column of values
+constexpr double kSectionGap = 36;   // before a section heading
+constexpr double kValueWidth = 400;  // the right-hand column of values
 constexpr double kChartGap = 40;     // between the two charts
+constexpr double kBarsShare = 0.4;  // of the charts' height, for the bars
+constexpr double kRoomForBothCharts = 900;
 // Charts are laid out at this width in their own pixels, then scaled onto
 // the sheet, so their fonts and lines keep screen-like proportions.
-constexpr double kChartPixelWidth = 720;
+constexpr double kChartPixelWidth = 900;
+// A value too long for its column is set down to this share of its size
+// before it moves under its caption.
+constexpr double kLeastTextScale = 0.7;
+// Cells wrap between words, and inside a word only where one must.
+constexpr int kCellWrap = Qt::TextWrapAnywhere;
 
 const QColor kResultColour(Qt::blue);
 const QColor kHeaderFill(0xe8, 0xe8, 0xe8);
@@ -66,6 +75,13 @@ public:
         y_ += 12;
     }
 
+    // A line of small text under the title.
+    void note(const QString& text)
+    {
+        y_ += kGap;
+        y_ += block(QRectF(kMargin, y_, kContentWidth, 0), text, BodyFont(), Qt::AlignLeft);
+    }
+
     void heading(const QString& text)
     {
         y_ += kSectionGap;
@@ -74,18 +90,28 @@ public:
     }
 
     // A caption on the left, wrapped, and its text on the right on one
-    // line: a text too long for the column (a pasted one) is shortened in
-    // the middle, visibly, so that the page keeps its shape.
+    // line. No digit is ever left out: a text too long for the column is
+    // set smaller, down to kLeastTextScale; longer still, it goes under
+    // the caption across the whole width, wrapped wherever it must.
     void pair(const ReportInputLine& line, const QFont& textFont, const QColor& textColour)
     {
         const double captionWidth = kContentWidth - kValueWidth;
+        const QString text = QString::fromStdString(line.Text);
+        const QFont font = shrunkToFit(text, textFont, kValueWidth);
+        const bool beside = QFontMetricsF(font).horizontalAdvance(text) <= kValueWidth;
         const double caption =
-            block(QRectF(kMargin, y_, captionWidth - kGap, 0), QString::fromStdString(line.Caption),
-                  BodyFont(), Qt::AlignLeft);
-        const double text =
-            block(QRectF(kMargin + captionWidth, y_, kValueWidth, 0),
-                  fitted(line.Text, textFont, kValueWidth), textFont, Qt::AlignRight, textColour);
-        y_ += std::max(caption, text) + kGap;
+            block(QRectF(kMargin, y_, (beside ? captionWidth : kContentWidth) - kGap, 0),
+                  QString::fromStdString(line.Caption), BodyFont(), Qt::AlignLeft);
+        if (beside) {
+            const double value = block(QRectF(kMargin + captionWidth, y_, kValueWidth, 0), text,
+                                       font, Qt::AlignRight, textColour);
+            y_ += std::max(caption, value) + kGap;
+            return;
+        }
+        y_ += caption;
+        y_ += block(QRectF(kMargin, y_, kContentWidth, 0), text, textFont, Qt::AlignRight,
+                    textColour, Qt::TextWrapAnywhere) +
+              kGap;
     }
 
     // A grid of cells with ruled borders; the first row and column are
@@ -96,9 +122,8 @@ public:
         for (size_t r = 0; r < rows.size(); ++r) {
             double height = 0;
             for (int c = 0; c < 3; ++c)
-                height = std::max(height,
-                                  measure(fitted(rows[r][c], BodyFont(), widths[c] - 2 * padding),
-                                          BodyFont(), widths[c] - 2 * padding));
+                height = std::max(height, measure(QString::fromStdString(rows[r][c]), BodyFont(),
+                                                  widths[c] - 2 * padding, kCellWrap));
             height += 2 * padding;
             double x = kMargin;
             for (int c = 0; c < 3; ++c) {
@@ -109,9 +134,9 @@ public:
                 painter_.drawRect(cell);
                 const QFont font = header ? BodyFont() : ValueFont();
                 block(cell.adjusted(padding, padding, -padding, -padding),
-                      fitted(rows[r][c], font, widths[c] - 2 * padding), font,
+                      QString::fromStdString(rows[r][c]), font,
                       header ? Qt::AlignLeft : Qt::AlignHCenter,
-                      header ? QColor(Qt::black) : kResultColour);
+                      header ? QColor(Qt::black) : kResultColour, kCellWrap);
                 x += widths[c];
             }
             y_ += height;
@@ -119,27 +144,33 @@ public:
     }
 
 private:
-    static QString fitted(const std::string& text, const QFont& font, double width)
+    // The font at the size that fits the text into `width` on one line,
+    // but no smaller than kLeastTextScale of its own size.
+    static QFont shrunkToFit(const QString& text, const QFont& font, double width)
     {
-        return QFontMetricsF(font).elidedText(QString::fromStdString(text), Qt::ElideMiddle, width);
+        const double advance = QFontMetricsF(font).horizontalAdvance(text);
+        if (advance <= width)
+            return font;
+        QFont smaller = font;
+        const double scale = std::max(kLeastTextScale, width / advance);
+        smaller.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+        return smaller;
     }
 
-    double measure(const QString& text, const QFont& font, double width)
+    double measure(const QString& text, const QFont& font, double width,
+                   int wrap = Qt::TextWordWrap)
     {
         painter_.setFont(font);
-        return painter_
-            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text)
-            .height();
+        return painter_.boundingRect(QRectF(0, 0, width, 1e6), wrap | Qt::AlignLeft, text).height();
     }
 
     // Paints wrapped text into the rectangle's width and returns its height.
     double block(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align,
-                 const QColor& colour = Qt::black)
+                 const QColor& colour = Qt::black, int wrap = Qt::TextWordWrap)
     {
-        const double height = measure(text, font, rect.width());
+        const double height = measure(text, font, rect.width(), wrap);
         painter_.setPen(colour);
-        painter_.drawText(QRectF(rect.x(), rect.y(), rect.width(), height),
-                          Qt::TextWordWrap | align, text);
+        painter_.drawText(QRectF(rect.x(), rect.y(), rect.width(), height), wrap | align, text);
         return height;
     }
 
@@ -171,7 +202,8 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     SheetWriter sheet(painter);
-    sheet.title(QString::fromUtf8("Расчет затрат на перевозку студентов"));
+    sheet.title(QString::fromUtf8(kReportTitle));
+    sheet.note(QString::fromUtf8("Составлен ") + QString::fromStdString(data.Date));
 
     sheet.heading(QString::fromUtf8("Исходные данные"));
     for (const ReportInputLine& line : data.Inputs)
@@ -181,18 +213,44 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     for (const ReportInputLine& line : ResultLines(data.Report))
         sheet.pair(line, ValueFont(), kResultColour);
 
+    // The month by part, in full: the chart's bars have no room for long
+    // amounts. Shares only where they mean something.
+    sheet.heading(QString::fromUtf8("Затраты университета в месяц по статьям"));
+    const bool shares = SharesAreMeaningful(data.Report);
+    for (const BreakdownPart& part : BreakdownParts) {
+        const BreakdownAmount& amount = data.Report.Breakdown.*part.Member;
+        std::string text = PartMoneyText(amount);
+        if (shares)
+            text += " (" + PartShareText(data.Report, amount) + ")";
+        sheet.pair({part.Caption, text}, ValueFont(), kResultColour);
+    }
+
     sheet.heading(QString::fromUtf8(kScheduleHeading));
     const double widths[3] = {kContentWidth * 0.36, kContentWidth * 0.32, kContentWidth * 0.32};
     sheet.grid(TimetableRows(data.Report), widths);
 
     // The charts share what is left of the sheet, one above the other, each
-    // as wide as the text.
+    // as wide as the text; a chart with nothing to draw is left out.
     sheet.skip(kSectionGap);
+    std::vector<QChart*> charts;
+    for (QChart* chart : {CostByPartChart(data), FaresChart(data)})
+        if (chart != nullptr)
+            charts.push_back(chart);
+    // The bars need less height than the fares' lines with their legend.
+    // Where long inputs leave too little room for both, the bars give way:
+    // the table above holds their amounts.
     const double chartTop = sheet.top();
-    const double chartHeight = (kSheetHeight - kMargin - chartTop - kChartGap) / 2;
-    PaintChart(painter, CostByPartChart(data),
-               QRectF(kMargin, chartTop, kContentWidth, chartHeight));
-    PaintChart(painter, FaresChart(data),
-               QRectF(kMargin, chartTop + chartHeight + kChartGap, kContentWidth, chartHeight));
+    const double free = kSheetHeight - kMargin - chartTop;
+    if (charts.size() == 2 && free < kRoomForBothCharts) {
+        delete charts.front();
+        charts.erase(charts.begin());
+    }
+    double y = chartTop;
+    for (QChart* chart : charts) {
+        const double share = charts.size() == 1 ? 1 : chart == charts.front() ? kBarsShare : 1 - kBarsShare;
+        const double height = (free - kChartGap * static_cast<double>(charts.size() - 1)) * share;
+        PaintChart(painter, chart, QRectF(kMargin, y, kContentWidth, height));
+        y += height + kChartGap;
+    }
     painter.restore();
 }

@@ -5,6 +5,10 @@
 #include "report_data.h"
 
 class QPainter;
+
+// The report's title, on the page and in the PDF's properties.
+inline constexpr char kReportTitle[] = "Расчет затрат на перевозку студентов";
+
 class QRectF;
 
 // Paints the report into `page` (device coordinates of `painter`), an A4

@@ -2,12 +2,19 @@
 #include "report_pdf.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "report_page.h"
 #include "report_writer.h"
@@ -59,6 +66,70 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
+// Who made the report: the account's full name, or its login name.
+QString ReportAuthor()
+{
+    const passwd* account = getpwuid(getuid());
+    if (account == nullptr)
+        return QStringLiteral("buscalc");
+    const QString fullName = QString::fromLocal8Bit(account->pw_gecos).section(QLatin1Char(','), 0, 0);
+    return fullName.trimmed().isEmpty() ? QString::fromLocal8Bit(account->pw_name) : fullName.trimmed();
+}
+
+// A PDF text string: UTF-16 with its byte order mark, in hexadecimal.
+QByteArray PdfTextString(const QString& text)
+{
+    QByteArray utf16("\xfe\xff", 2);
+    for (const QChar c : text) {
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+        utf16.append(static_cast<char>(c.unicode() & 0xff));
+    }
+    return "<" + utf16.toHex() + ">";
+}
+
+// The writer has no author of its own: the document information is given
+// again, with the author, as an update appended to the finished file, the
+// way PDF lets a file be amended. False when the file's trailer is not
+// there to build on.
+bool WithAuthor(QByteArray& pdf, const QString& author)
+{
+    const qsizetype startAt = pdf.lastIndexOf("startxref");
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    if (startAt < 0 || trailerAt < 0 || trailerAt > startAt)
+        return false;
+    const QByteArray trailer = pdf.mid(trailerAt, startAt - trailerAt);
+    const QByteArray previous = pdf.mid(startAt + 9).trimmed().split('\n').value(0).trimmed();
+    const auto entry = [&](const char* key) {
+        const qsizetype at = trailer.indexOf(key);
+        if (at < 0)
+            return QByteArray();
+        QByteArray rest = trailer.mid(at + qsizetype(std::strlen(key))).trimmed();
+        const qsizetype end = rest.indexOf('/') >= 0 ? std::min(rest.indexOf('/'), rest.indexOf('>'))
+                                                     : rest.indexOf('>');
+        return rest.left(end).trimmed();
+    };
+    const QByteArray size = entry("/Size");
+    const QByteArray root = entry("/Root");
+    bool numbers = false;
+    const int object = size.toInt(&numbers);
+    if (!numbers || root.isEmpty() || previous.isEmpty())
+        return false;
+
+    if (!pdf.endsWith('\n'))
+        pdf.append('\n');
+    const qsizetype infoAt = pdf.size();
+    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title " +
+           PdfTextString(QString::fromUtf8(kReportTitle)) + "\n/Author " + PdfTextString(author) +
+           "\n/Creator (buscalc)\n/Producer (Qt " QT_VERSION_STR ")\n>>\nendobj\n";
+    const qsizetype xrefAt = pdf.size();
+    pdf += "xref\n" + QByteArray::number(object) + " 1\n" +
+           QByteArray::number(infoAt).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root +
+           "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + previous + "\n>>\n";
+    pdf += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return true;
+}
+
 }  // namespace
 
 std::string WriteReportPdf(const ReportData& data, const std::string& path)
@@ -71,22 +142,39 @@ std::string WriteReportPdf(const ReportData& data, const std::string& path)
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return "the report needs a widget application to draw its charts";
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return "cannot write the report '" + path + "': " + file.errorString().toStdString();
+    // The whole document is made in memory first, so that the file gets
+    // one write that is checked to its end.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&document);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("buscalc"));
+        writer.setTitle(QString::fromUtf8(kReportTitle));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return "cannot write the report '" + path + "': the PDF could not be started";
-        }
         const QRect page = writer.pageLayout().fullRectPixels(writer.resolution());
         PaintReportPage(painter, QRectF(page), data);
-        painter.end();
+        if (!painter.end())
+            return "cannot write the report '" + path + "': the PDF could not be finished";
+    }
+    QByteArray bytes = document.data();
+    if (!WithAuthor(bytes, ReportAuthor()))
+        return "cannot write the report '" + path + "': the PDF has no trailer";
+
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return "cannot write the report '" + path + "': " + file.errorString().toStdString();
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        // The system's reason ("File too large"); Qt may only know that
+        // the write fell short.
+        const std::string reason =
+            errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
+        file.cancelWriting();
+        return "cannot write the report '" + path + "': " + reason;
     }
     if (!file.commit())
         return "cannot write the report '" + path + "': " + file.errorString().toStdString();

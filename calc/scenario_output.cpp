@@ -84,7 +84,7 @@ void ForEachCell(const Scenario& scenario, bool displayTexts, Cell&& cell)
         cell(!done ? std::string() : displayTexts ? r.*field.Text : ValueText(field, r));
     if (!displayTexts)
         for (const BreakdownPart& part : BreakdownParts)
-            cell(done ? ShortestNumberText(r.Breakdown.*part.Member) : std::string());
+            cell(done ? BreakdownNumberText(r.Breakdown.*part.Member, "") : std::string());
     for (const ScheduleRow& row : r.Schedule)
         cell(!done ? std::string() : displayTexts ? row.DepartureText
                                                   : ShortestNumberText(row.Departure));

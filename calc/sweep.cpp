@@ -27,6 +27,10 @@ std::optional<int32_t> SweepTime(std::string_view text)
     const Reading<int32_t> minutes = ReadClassStart(text);
     if (!minutes.ok() || minutes.value < 0 || minutes.value > LastTimeMinute)
         return std::nullopt;
+    // "08:70" would read as 09:10: a bound is a clock time or nothing.
+    const Reading<int32_t> minute = ReadInteger(CharacterSlice(text, 3, 2));
+    if (minute.value < 0 || minute.value > 59)
+        return std::nullopt;
     return minutes.value;
 }
 

@@ -20,3 +20,5 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/build_info.h.in
                ${CMAKE_BINARY_DIR}/generated/build_info.h @ONLY)
 add_library(buildinfo INTERFACE)
 target_include_directories(buildinfo INTERFACE ${CMAKE_BINARY_DIR}/generated)
+# PrintVersion closes standard output with the programs' shared check.
+target_link_libraries(buildinfo INTERFACE common)

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "offscreen_picture.h"
 #include "set_up.h"
+#include "standard_output.h"
 #include "svg_map.h"
 #include "town_check.h"
 #include "view.h"
@@ -15,20 +16,22 @@ int main(int argc, char** argv)
     if (IsVersionRequest(argc, argv))
         return PrintVersion("routemap");
     const RunRequest request = parseCommandLine(argc, argv);
+    // The modes' lines on standard output are checked when it is closed.
     switch (request.mode) {
     case RunMode::window:
         return runViewer(argc, argv);
     case RunMode::exportFiles:
-        return runSetUp().complete() ? 0 : 1;
+        return CloseStandardOutput("routemap", runSetUp().complete() ? 0 : 1);
     case RunMode::picture:
-        return runOffscreenPicture(request.file, request.width, request.height);
+        return CloseStandardOutput(
+            "routemap", runOffscreenPicture(request.file, request.width, request.height));
     case RunMode::svgMap:
-        return runSvgMap(request.file, SvgOptions{request.numbers, request.light});
+        return CloseStandardOutput("routemap", runSvgMap(request.file, SvgOptions{request.numbers, request.light}));
     case RunMode::check:
-        return runTownCheck();
+        return CloseStandardOutput("routemap", runTownCheck());
     case RunMode::help:
         printUsage(stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        return CloseStandardOutput("routemap", 0);
     case RunMode::usageError:
         break;
     }

@@ -59,6 +59,14 @@ const std::string kDefaultTimetable =
     R"({"SpeedKmh":40,"Departure":450,"Arrival":485,"DepartureText":"7:30","ArrivalText":"8:5"},)"
     R"({"SpeedKmh":50,"Departure":457,"Arrival":485,"DepartureText":"7:37","ArrivalText":"8:5"}],)";
 
+// 50 km by one bus, classes at 08:15.
+const std::string kTieTimetable =
+    R"("Schedule":[)"
+    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
+    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchJsonReports,
     testing::Values(
@@ -96,13 +104,42 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("PaymentRecommendedC":{"value":0.5,"text":"0,5 руб"},)"
                     R"("TicketPrice":{"value":0,"text":"0 руб"},)"
                     R"("MoneyDay":{"value":5,"text":"5,00 руб"},)"
-                    R"("MoneyMonth":{"value":5,"text":"5,00 руб"},)"
+                    R"("MoneyMonth":{"value":5,"text":"5,00 руб"},)" +
+                        kTieTimetable +
+                    R"("Breakdown":{"Fuel":1,"Drivers":4,"Conductors":0,"Depreciation":0}})"},
+        // Fuel of 2 x 10^308 is beyond double range, the month exactly 0:
+        // the part is null and the results are those of the calculation.
+        WholeReport{"FuelBeyondDoubleIsNull",
+                    {"--students", "2", "--bus-count", "1", "--mileage-all", "50",
+                     "--mileage-to-parking", "50", "--fuel-rate", "1" + std::string(308, '0'),
+                     "--fuel-price", "1", "--driver-salary", "-1" + std::string(308, '0'),
+                     "--conductor-salary", "-1" + std::string(308, '0'), "--no-depreciation",
+                     "--work-days", "2"},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":0,"text":"0,00 руб"},)"
+                    R"("PaymentRecommendedA":{"value":1,"text":"1 руб"},)"
+                    R"("PaymentRecommendedC":{"value":0.5,"text":"0,5 руб"},)"
+                    R"("TicketPrice":{"value":0,"text":"0 руб"},)"
+                    R"("MoneyDay":{"value":0,"text":"0,00 руб"},)"
+                    R"("MoneyMonth":{"value":0,"text":"0,00 руб"},)" +
+                        kTieTimetable +
+                    R"("Breakdown":{"Fuel":null,"Drivers":-1e+308,"Conductors":-1e+308,"Depreciation":0}})"},
+        WholeReport{"WagesBeyondDoubleAreNull",
+                    {"--driver-salary", "1" + std::string(308, '0'), "--conductor-salary",
+                     "-1" + std::string(308, '0'), "--bus-count", "10"},
+                    R"({"outcome":"Done",)"
+                    R"("Payment":{"value":3.557659259259259,"text":"3,558 руб"},)"
+                    R"("PaymentRecommendedA":{"value":4,"text":"4 руб"},)"
+                    R"("PaymentRecommendedC":{"value":3.5,"text":"3,5 руб"},)"
+                    R"("TicketPrice":{"value":85,"text":"85 руб"},)"
+                    R"("MoneyDay":{"value":1600.9466666666667,"text":"1600,947 руб"},)"
+                    R"("MoneyMonth":{"value":38422.72,"text":"38422,72 руб"},)"
                     R"("Schedule":[)"
-                    R"({"SpeedKmh":20,"Departure":335,"Arrival":485,"DepartureText":"5:35","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":30,"Departure":385,"Arrival":485,"DepartureText":"6:25","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":40,"Departure":410,"Arrival":485,"DepartureText":"6:50","ArrivalText":"8:5"},)"
-                    R"({"SpeedKmh":50,"Departure":425,"Arrival":485,"DepartureText":"7:5","ArrivalText":"8:5"}],)"
-                    R"("Breakdown":{"Fuel":1,"Drivers":4,"Conductors":0,"Depreciation":0}})"}),
+                    R"({"SpeedKmh":20,"Departure":421,"Arrival":485,"DepartureText":"7:1","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":30,"Departure":443,"Arrival":485,"DepartureText":"7:23","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":40,"Departure":453,"Arrival":485,"DepartureText":"7:33","ArrivalText":"8:5"},)"
+                    R"({"SpeedKmh":50,"Departure":460,"Arrival":485,"DepartureText":"7:40","ArrivalText":"8:5"}],)"
+                    R"("Breakdown":{"Fuel":28422.719999999998,"Drivers":null,"Conductors":null,"Depreciation":10000}})"}),
     RowName());
 
 // Other outcomes: a failure is its whole line; a Done report is checked up
@@ -135,8 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DoneWithPayment("5.9893837535014", "5,989")},
         OutcomeCase{"GivenBusCount", {"--bus-count", "12"}, 0,
                     DoneWithPayment("7.334933333333333", "7,335")},
-        OutcomeCase{"LastValueWins", {"--students", "1", "--students", "450"}, 0,
-                    DoneWithPayment("5.835688888888889", "5,836")},
         OutcomeCase{"BusCountDash", {"--bus-count", "-"}, 1,
                     Failure("InvalidInput", kInvalidInput)},
         OutcomeCase{"ShortClassStart", {"--class-start=8:15"}, 1,
@@ -228,7 +263,8 @@ const std::string kUsage =
     "\n"
     "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
     "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
-    "scenario is done, 1 when any is not, 2 for a malformed sweep.\n";
+    "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
+    "make at most 10000000 scenarios in all, and at most 1000 with --report.\n";
 
 TEST(BatchHelp, PrintsTheUsage)
 {
@@ -319,6 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "buscalc: option '--batch' takes no value"},
         UsageCase{"HelpWithValue", {"--help=all"}, "buscalc: option '--help' takes no value"},
         UsageCase{"BareWord", {"--batch", "450"}, "buscalc: unexpected argument '450'"},
+        // A repeated value would silently lose all but the last one.
+        UsageCase{"RepeatedField", {"--batch", "--students", "1", "--students=450"},
+                  "buscalc: option '--students' is given more than once"},
+        UsageCase{"RepeatedReport", {"--batch", "--report", "a.pdf", "--report=b.pdf"},
+                  "buscalc: option '--report' is given more than once"},
         UsageCase{"ThreeSweeps",
                   {"--batch", "--sweep", "students=1..2", "--sweep", "bus-count=1..2", "--sweep",
                    "work-days=1..2"},

@@ -4,6 +4,8 @@
 
 #include "cost_model.h"
 
+#include "breakdown_parts.h"
+
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,30 @@ CostInputs TieInputs()
     in.WithConductor = false;
     in.WithDepreciation = false;
     in.WorkDays = "1";
+    return in;
+}
+
+// Salaries of +10^308 and -10^308 for 10 buses: each wage part is beyond
+// double range, their sum is 0.
+CostInputs SalariesBeyondDouble()
+{
+    CostInputs in = DefaultInputs();
+    in.DriverSalary = "1" + std::string(308, '0');
+    in.ConductorSalary = "-1" + std::string(308, '0');
+    in.BusCount = "10";
+    return in;
+}
+
+// 100 km a day at 10^308 litres per 100 km for 2 days: fuel of 2 x 10^308,
+// beyond double range; the two wages of -10^308 bring the month to 0.
+CostInputs FuelBeyondDouble()
+{
+    CostInputs in = TieInputs();
+    in.FuelRate = "1" + std::string(308, '0');
+    in.WorkDays = "2";
+    in.DriverSalary = "-1" + std::string(308, '0');
+    in.WithConductor = true;
+    in.ConductorSalary = in.DriverSalary;
     return in;
 }
 
@@ -99,7 +125,9 @@ TEST_P(WorkedExamples, PartsAddUpToTheMonth)
     ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
     const CostBreakdown& parts = result.report.Breakdown;
     const double month = result.report.MoneyMonth;
-    const double sum = ((parts.Fuel + parts.Drivers) + parts.Conductors) + parts.Depreciation;
+    if (!parts.Fuel || !parts.Drivers || !parts.Conductors || !parts.Depreciation)
+        GTEST_SKIP() << "a part beyond double range has no sum";
+    const double sum = ((*parts.Fuel + *parts.Drivers) + *parts.Conductors) + *parts.Depreciation;
     const double ulp = std::nextafter(std::fabs(month), INFINITY) - std::fabs(month);
     EXPECT_LE(std::fabs(sum - month), 3 * ulp) << "sum " << sum << " month " << month;
 }
@@ -167,7 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReportExample{"BeforeMidnight",
                       With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "00:05"; }),
                       {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
-                      {"-1:16", "-0:52", "-0:40", "-0:33"}, "-0:5"}),
+                      {"-1:16", "-0:52", "-0:40", "-0:33"}, "-0:5"},
+        // Wages of +10^309 and -10^309 cancel out: the parts are beyond
+        // double range, the month is not, and the results are those of
+        // wages of 0 with 10 buses.
+        ReportExample{"SalariesBeyondDoubleCancelOut", SalariesBeyondDouble(),
+                      {"3,558 руб", "4 руб", "3,5 руб", "85 руб", "1600,947 руб", "38422,72 руб"},
+                      {"7:1", "7:23", "7:33", "7:40"}, "8:5"},
+        // Fuel of 2 x 10^308 and wages of -2 x 10^308: a month of exactly 0.
+        ReportExample{"FuelAloneBeyondDouble", FuelBeyondDouble(),
+                      {"0,00 руб", "1 руб", "0,5 руб", "0 руб", "0,00 руб", "0,00 руб"},
+                      {"5:35", "6:25", "6:50", "7:5"}, "8:5"}),
     RowName());
 
 // Each part as the formulas build it; the rows hold the decimal truths, and
@@ -185,11 +223,14 @@ TEST_P(MonthByPart, AsTheFormulasBuildThem)
     const BreakdownExample& ex = GetParam();
     const CalcResult result = CalculateAtOwnCount(ex.inputs);
     ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    const CostBreakdown& parts = result.report.Breakdown;
-    EXPECT_DOUBLE_EQ(parts.Fuel, ex.parts.Fuel);
-    EXPECT_DOUBLE_EQ(parts.Drivers, ex.parts.Drivers);
-    EXPECT_DOUBLE_EQ(parts.Conductors, ex.parts.Conductors);
-    EXPECT_DOUBLE_EQ(parts.Depreciation, ex.parts.Depreciation);
+    for (const BreakdownPart& part : BreakdownParts) {
+        const BreakdownAmount& amount = result.report.Breakdown.*part.Member;
+        const BreakdownAmount& wanted = ex.parts.*part.Member;
+        ASSERT_EQ(amount.has_value(), wanted.has_value()) << part.JsonKey;
+        if (wanted) {
+            EXPECT_DOUBLE_EQ(*amount, *wanted) << part.JsonKey;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   in.ConductorSalary = "999,9";
                                   in.Depreciation = "0,3";
                               }),
-                         {25490.7072, 18000.9, 8999.1, 2.7}}),
+                         {25490.7072, 18000.9, 8999.1, 2.7}},
+        // Parts that a double cannot hold are absent; the month is in range.
+        BreakdownExample{"SalariesBeyondDoubleCancelOut", SalariesBeyondDouble(),
+                         {28422.72, std::nullopt, std::nullopt, 10000}},
+        BreakdownExample{"FuelAloneBeyondDouble", FuelBeyondDouble(),
+                         {std::nullopt, -1e308, -1e308, 0}}),
     RowName());
 
 TEST(DefaultReport, HoldsTheValuesBehindTheTexts)

@@ -9,6 +9,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,16 @@ namespace {
 ProcessRun RunBuscalc(const std::vector<std::string>& args)
 {
     return RunProcess(BUSCALC_PATH, args);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -140,6 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"GridAboveTenMillion",
                       {"--sweep", "students=1..10001", "--sweep", "bus-count=1..1000"},
                       "buscalc: the sweeps make more than 10000000 scenarios"},
+        // Minutes over 59 are no clock time: 08:70 would read as 09:10.
+        MalformedCase{"ClockMinutesOver59", {"--sweep", "class-start=08:70..09:10"},
+                      "buscalc: --sweep 'class-start=08:70..09:10': '08:70' is not a time "
+                      "between 00:00 and 99:59"},
+        MalformedCase{"ClockMinutesOver59InTo", {"--sweep", "class-start=08:00..08:60"},
+                      "buscalc: --sweep 'class-start=08:00..08:60': '08:60' is not a time "
+                      "between 00:00 and 99:59"},
         MalformedCase{"SweptTwice", {"--sweep", "students=1..2", "--sweep", "students=3..4"},
                       "buscalc: --sweep 'students=3..4': the field is swept twice"},
         MalformedCase{"ReportOfTwoSweeps",
@@ -163,6 +183,70 @@ TEST(BatchBreakdown, NoShareOfAMonthOfZero)
     EXPECT_EQ(lines[6], "Топливо\t0,00 руб");
     EXPECT_EQ(lines[9], "Амортизация\t0,00 руб");
 }
+
+// The text report's breakdown: a dash for a part beyond double range, and
+// shares only when every part is there and not negative and the month is
+// above 0; the results stay those of the calculation.
+struct BreakdownLinesCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string month;                // the month's line, its text
+    std::vector<std::string> parts;   // the four lines after it
+};
+
+const std::string kZeros308(308, '0');
+
+class BatchBreakdownLines : public testing::TestWithParam<BreakdownLinesCase> {};
+
+TEST_P(BatchBreakdownLines, DashesAndShares)
+{
+    std::vector<std::string> args{"--batch"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProcessRun run = RunBuscalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[5].substr(lines[5].find('\t') + 1), GetParam().month);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 10), GetParam().parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchBreakdownLines,
+    testing::Values(
+        BreakdownLinesCase{"Defaults", {}, "63025,44 руб",
+                           {"Топливо\t27025,44 руб\t42,9 %", "Зарплата водителей\t18000,00 руб\t28,6 %",
+                            "Зарплата кондукторов\t9000,00 руб\t14,3 %",
+                            "Амортизация\t9000,00 руб\t14,3 %"}},
+        BreakdownLinesCase{"NegativePart", {"--depreciation", "-1000"}, "45025,44 руб",
+                           {"Топливо\t27025,44 руб", "Зарплата водителей\t18000,00 руб",
+                            "Зарплата кондукторов\t9000,00 руб", "Амортизация\t-9000,00 руб"}},
+        BreakdownLinesCase{"NegativeMonth",
+                           {"--driver-salary", "1", "--conductor-salary", "0,5", "--depreciation",
+                            "-5000"},
+                           "-17961,06 руб",
+                           {"Топливо\t27025,44 руб", "Зарплата водителей\t9,00 руб",
+                            "Зарплата кондукторов\t4,50 руб", "Амортизация\t-45000,00 руб"}},
+        // The two runs where a part beyond double range used to end the
+        // calculation with an overflow.
+        BreakdownLinesCase{"WagesBeyondDouble",
+                           {"--driver-salary", "1" + kZeros308, "--conductor-salary",
+                            "-1" + kZeros308, "--bus-count", "10"},
+                           "38422,72 руб",
+                           {"Топливо\t28422,72 руб", "Зарплата водителей\t—",
+                            "Зарплата кондукторов\t—", "Амортизация\t10000,00 руб"}},
+        BreakdownLinesCase{"FuelBeyondDoubleMonthZero",
+                           {"--students", "2", "--bus-count", "1", "--mileage-all", "50",
+                            "--mileage-to-parking", "50", "--fuel-rate", "1" + kZeros308,
+                            "--fuel-price", "1", "--driver-salary", "-1" + kZeros308,
+                            "--conductor-salary", "-1" + kZeros308, "--no-depreciation",
+                            "--work-days", "2"},
+                           "0,00 руб",
+                           {"Топливо\t—",
+                            "Зарплата водителей\t-100000000000000001" + std::string(291, '0') + ",00 руб",
+                            "Зарплата кондукторов\t-100000000000000001" + std::string(291, '0') + ",00 руб",
+                            "Амортизация\t0,00 руб"}}),
+    RowName());
 
 TEST(SweepTable, AlignedColumnsOfDisplayTexts)
 {
@@ -195,6 +279,38 @@ TEST(SweepCsv, WithoutSweepOneRowOfTheSingleRun)
               "414,438,450,457,\r\n");
 }
 
+// A cell with a comma or a quote is quoted, its quotes doubled: the row
+// ends with the message cell as RFC 4180 writes it.
+struct CsvCellCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string rowEnd;
+};
+
+class SweepCsvCells : public testing::TestWithParam<CsvCellCase> {};
+
+TEST_P(SweepCsvCells, QuotedAsRfc4180)
+{
+    std::vector<std::string> args{"--batch", "--csv"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const ProcessRun run = RunBuscalc(args);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_TRUE(lines[1].ends_with(GetParam().rowEnd)) << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SweepCsvCells,
+    testing::Values(
+        CsvCellCase{"CommaInMessage", {"--work-days", "0"},
+                    ",\"Пожалуйста, проверьте данные в полях ввода!\"\r"},
+        CsvCellCase{"QuoteInMessage", {"--driver-salary", "a\"b"},
+                    ",\"'a\"\"b' is not a valid floating point value.\"\r"},
+        CsvCellCase{"QuotesOnly", {"--driver-salary", "\"\""},
+                    ",\"'\"\"\"\"' is not a valid floating point value.\"\r"}),
+    RowName());
+
 TEST(SweepCsv, QuotesCommasAndMessages)
 {
     const ProcessRun run = RunBuscalc({"--batch", "--csv", "--sweep", "fuel-price=0..0,5/0,5"});
@@ -220,6 +336,88 @@ TEST(BatchReport, WritesThePdf)
         EXPECT_EQ(ReadFile(path).substr(0, 5), "%PDF-") << path;
     }
 }
+
+// Every output that fails is one line and status 1, never a silent 0:
+// standard output to a full disk, a report cut short by a file size
+// limit. The folder is left as it was: an earlier report stays.
+struct OutputFailureCase {
+    const char* name;
+    const char* shell;              // runs "$0" "$@": the program and its arguments
+    std::vector<std::string> args;  // "@" stands for the scratch folder
+    int status;
+    std::string errEnd;             // how standard error's last line starts
+    std::vector<std::string> left;  // the folder's files afterwards, sorted
+};
+
+const char kToFullDisk[] = "exec \"$0\" \"$@\" >/dev/full";
+// 20 KiB cuts the report early; 30 KiB only in its last part, which the
+// toolkit's own buffered writes let pass unnoticed.
+const char kSizeLimited[] = "trap '' XFSZ; ulimit -f 20; exec \"$0\" \"$@\"";
+const char kSizeLimitedNearTheEnd[] = "trap '' XFSZ; ulimit -f 30; exec \"$0\" \"$@\"";
+const std::string kStdoutFault = "buscalc: cannot write to standard output";
+
+class BatchOutputFailures : public testing::TestWithParam<OutputFailureCase> {};
+
+TEST_P(BatchOutputFailures, OneLineStatusAndTheFilesLeft)
+{
+    const OutputFailureCase& row = GetParam();
+    const ScratchFolder scratch;
+    const std::string earlier = scratch.file("earlier.pdf");
+    {
+        std::FILE* file = std::fopen(earlier.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("earlier", file);
+        ASSERT_EQ(std::fclose(file), 0);
+    }
+    std::vector<std::string> args{"-c", row.shell, BUSCALC_PATH};
+    for (const std::string& arg : row.args)
+        args.push_back(arg.starts_with("@") ? scratch.path() + arg.substr(1) : arg);
+    const ProcessRun run = RunProcess("/bin/sh", args);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, row.errEnd.size()), row.errEnd) << run.err;
+    EXPECT_EQ(ListFolder(scratch.path()), row.left);
+    EXPECT_EQ(ReadFile(earlier), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchOutputFailures,
+    testing::Values(
+        OutputFailureCase{"TextToFullDisk", kToFullDisk, {"--batch"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"JsonToFullDisk", kToFullDisk, {"--batch", "--json"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"HelpToFullDisk", kToFullDisk, {"--help"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"VersionToFullDisk", kToFullDisk, {"--version"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"FailedRunToFullDisk", kToFullDisk, {"--batch", "--json", "--work-days", "0"},
+                          1, kStdoutFault, {"earlier.pdf"}},
+        OutputFailureCase{"CsvSweepToFullDisk", kToFullDisk,
+                          {"--batch", "--csv", "--sweep", "students=1..3"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        // Standard output fails first: the report is not written.
+        OutputFailureCase{"ReportAfterFailedJson", kToFullDisk,
+                          {"--batch", "--json", "--report", "@/earlier.pdf"}, 1, kStdoutFault,
+                          {"earlier.pdf"}},
+        OutputFailureCase{"ReportCutShort", kSizeLimited,
+                          {"--batch", "--report", "@/earlier.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        OutputFailureCase{"ReportCutShortNearItsEnd", kSizeLimitedNearTheEnd,
+                          {"--batch", "--report", "@/earlier.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        OutputFailureCase{"NewReportCutShort", kSizeLimited,
+                          {"--batch", "--report", "@/new.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        OutputFailureCase{"SweepReportCutShort", kSizeLimited,
+                          {"--batch", "--sweep", "fuel-price=10..20", "--report", "@/new.pdf"}, 1,
+                          "buscalc: cannot write the report", {"earlier.pdf"}},
+        // A second --report is a usage error: neither file is written.
+        OutputFailureCase{"ReportGivenTwice", "exec \"$0\" \"$@\"",
+                          {"--batch", "--report", "@/a.pdf", "--report", "@/b.pdf"}, 2,
+                          "", {"earlier.pdf"}}),
+    RowName());
 
 TEST(BatchReport, FolderThatCannotBeWritten)
 {

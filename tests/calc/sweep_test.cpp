@@ -41,7 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"20", "20,25", "20,5", "20,75", "21"}},
         // Minutes carry into hours; texts keep two digits each.
         AxisCase{"TimesInMinutes", "class-start=07:45..08:15/15", {"07:45", "08:00", "08:15"}},
-        AxisCase{"TimeMinutesOverSixty", "class-start=08:75..09:20/5", {"09:15", "09:20"}},
         AxisCase{"LastTime", "class-start=99:58..99:59", {"99:58", "99:59"}},
         AxisCase{"IntegerAtTheTopOfItsRange", "work-days=2147483646..2147483647",
                  {"2147483646", "2147483647"}}),
@@ -85,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "'8:15' is not a time between 00:00 and 99:59"},
         MalformedCase{"NegativeTime", "class-start=-1:00..09:00",
                       "'-1:00' is not a time between 00:00 and 99:59"},
+        // 08:75 would read as 09:15: a bound is a clock time or refused.
+        MalformedCase{"TimeMinutesOverSixty", "class-start=08:75..09:20/5",
+                      "'08:75' is not a time between 00:00 and 99:59"},
+        MalformedCase{"TimeNegativeMinutes", "class-start=08:-5..09:20",
+                      "'08:-5' is not a time between 00:00 and 99:59"},
         MalformedCase{"TimeStepInMinutesOnly", "class-start=08:00..09:00/00:15",
                       "'00:15' is not a valid integer value."}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });

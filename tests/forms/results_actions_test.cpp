@@ -175,7 +175,7 @@ private slots:
         const std::string printed = PdfText(printAnswer_.toStdString());
         for (const char* piece :
              {"Количество студентов, чел 450", "Цена одного литра бензина, руб 14,2", "5,836 руб",
-              "63025,44 руб", "6:54", "Топливо: 27025,44 руб", "Оптимальное количество автобусов"})
+              "63025,44 руб", "6:54", "Топливо 27025,44 руб (42,9 %)", "Оптимальное количество автобусов"})
             QVERIFY2(saved.find(piece) != std::string::npos, piece);
         QCOMPARE(printed, saved);
     }

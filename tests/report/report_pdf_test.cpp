@@ -72,11 +72,12 @@ struct ContentCase {
 const ContentCase kContentCases[] = {
     {"Defaults", true, true,
      {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб", "6:54", "7:18",
-      "7:30", "7:37", "8:5", "Топливо: 27025,44 руб", "Зарплата водителей: 18000,00 руб",
-      "Зарплата кондукторов: 9000,00 руб", "Амортизация: 9000,00 руб"}},
+      "7:30", "7:37", "8:5", "Топливо 27025,44 руб (42,9 %)",
+      "Зарплата водителей 18000,00 руб (28,6 %)", "Зарплата кондукторов 9000,00 руб (14,3 %)",
+      "Амортизация 9000,00 руб (14,3 %)"}},
     {"BothBoxesCleared", false, false,
      {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб", "6:54",
-      "Зарплата кондукторов: 0,00 руб", "Амортизация: 0,00 руб", "не учитывается"}},
+      "Зарплата кондукторов 0,00 руб (0 %)", "Амортизация 0,00 руб (0 %)", "не учитывается"}},
 };
 
 }  // namespace
@@ -106,19 +107,20 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
     wanted.insert(wanted.end(), {kScheduleHeading, data.ChartAxisCaption,
                                  "Затраты университета в месяц по статьям",
                                  "Стоимость проезда одного студента в день"});
-    // The bus counts around the proposal of 9 mark the fares chart.
-    for (const ReportChartPoint& point : data.Chart)
-        wanted.push_back(point.XText);
-    ASSERT_EQ(data.Chart.size(), 7u);
+    // The fuel price from -30 % to +30 % marks the fares chart, every 10 %.
+    ASSERT_EQ(data.Chart.size(), 13u);
+    for (std::size_t k = 0; k < data.Chart.size(); k += 2)
+        wanted.push_back(data.Chart[k].XText);
+    wanted.insert(wanted.end(), {"Составлен " + data.Date, "(предложено программой)"});
     for (const std::string& piece : wanted)
         EXPECT_NE(text.find(SingleSpaced(piece)), std::string::npos) << piece;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReportPdfContent, testing::ValuesIn(kContentCases), RowName());
 
-// A pasted text of a thousand digits is a valid count; its line is
-// shortened in the middle, and the page keeps both charts.
-TEST(ReportPdf, AVeryLongTextIsShortenedAndThePageKeepsItsCharts)
+// A pasted text of a thousand digits is a valid count; the inputs table
+// gives it in words, and the page keeps both charts.
+TEST(ReportPdf, AVeryLongTextIsShownInWordsAndThePageKeepsItsCharts)
 {
     CostInputs inputs = DefaultInputs();
     inputs.Students = std::string(1000, '0') + "450";
@@ -128,10 +130,29 @@ TEST(ReportPdf, AVeryLongTextIsShortenedAndThePageKeepsItsCharts)
     EXPECT_TRUE(IsOneA4Page(path));
     const std::string text = PdfText(path);
     for (const char* piece :
-         {"Количество студентов, чел 000", "…", "5,836 руб", "Топливо: 27025,44 руб",
+         {"Количество студентов, чел (число из 1 003 цифр)", "5,836 руб",
+          "Топливо 27025,44 руб (42,9 %)", "Затраты университета в месяц по статьям",
           "Стоимость проезда одного студента в день", "Себестоимость"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     EXPECT_EQ(text.find(std::string(100, '0')), std::string::npos);
+    EXPECT_EQ(text.find("…"), std::string::npos);
+}
+
+// The document's own title and author, as a reader's file properties show.
+TEST(ReportPdf, HasTitleAndAuthor)
+{
+    const ScratchFolder folder;
+    const std::string path = folder.file("report.pdf");
+    ASSERT_EQ(WriteReportPdf(ReportOf(DefaultInputs()), path), "");
+    const std::string info = PdfInfo(path);
+    EXPECT_NE(info.find("Title:           Расчет затрат на перевозку студентов\n"), std::string::npos)
+        << info;
+    const std::size_t author = info.find("Author:");
+    ASSERT_NE(author, std::string::npos) << info;
+    EXPECT_NE(info.substr(author, info.find('\n', author) - author).find_first_not_of(" ", 7),
+              std::string::npos)
+        << info;
+    EXPECT_TRUE(IsOneA4Page(path));
 }
 
 // A sweep's chart of many points runs against the swept field; its texts
@@ -223,3 +244,127 @@ TEST_P(ReportPdfFailure, LeavesTheFolderAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReportPdfFailure, testing::ValuesIn(kFailureCases), RowName());
+
+namespace {
+
+// The text without any blank or line break: a number wrapped over lines
+// reads back as one run of digits.
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\f' && c != '\r')
+            out += c;
+    return out;
+}
+
+// Runs of long values: the report made by the batch command line reads
+// back with every digit of what the batch prints for the same inputs, and
+// every input as given, or in words when it is longer than a page holds.
+struct LongValuesCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> inWords;  // inputs the table gives in words
+};
+
+class ReportLongValues : public testing::TestWithParam<LongValuesCase> {};
+
+TEST_P(ReportLongValues, ReadBackWithEveryDigit)
+{
+    const LongValuesCase& row = GetParam();
+    const ScratchFolder folder;
+    const std::string path = folder.file("long.pdf");
+    std::vector<std::string> args{"--batch"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const ProcessRun batch = RunProcess(BUSCALC_PATH, args);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    args.insert(args.end(), {"--report", path});
+    const ProcessRun run = RunProcess(BUSCALC_PATH, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, batch.out);
+    EXPECT_TRUE(IsOneA4Page(path));
+
+    const std::string text = Squeezed(PdfText(path));
+    EXPECT_EQ(text.find("…"), std::string::npos);
+    // Every value the batch prints, results and parts (without the share)
+    // and the timetable's times.
+    std::size_t values = 0;
+    for (std::size_t from = 0, end; (end = batch.out.find('\n', from)) != std::string::npos;
+         from = end + 1) {
+        const std::string line = batch.out.substr(from, end - from);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0)
+            continue;
+        const std::string value = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        EXPECT_NE(text.find(Squeezed(value)), std::string::npos) << value;
+        ++values;
+    }
+    EXPECT_EQ(values, 6u + 4u + 4u);
+    // Every input given, as given, unless the table gives it in words.
+    for (std::size_t k = 0; k + 1 < row.args.size(); k += 2) {
+        if (row.args[k + 1].size() <= 400) {
+            EXPECT_NE(text.find(Squeezed(row.args[k + 1])), std::string::npos) << row.args[k];
+        }
+    }
+    for (const std::string& words : row.inWords)
+        EXPECT_NE(text.find(Squeezed(words)), std::string::npos) << words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportLongValues,
+    testing::Values(
+        // "9000045025,44 руб" was cut to "9000045…,44 руб".
+        LongValuesCase{"BillionSalary", {"--driver-salary", "1000000000"}, {}},
+        // Every result 17 characters or more.
+        LongValuesCase{"AllResultsLong", {"--driver-salary", "100000000000000000"}, {}},
+        // The largest amounts whose pass price still fits 64 bits: a month
+        // of 28 digits.
+        LongValuesCase{"LargestMonth",
+                       {"--students", "2000000000", "--bus-count", "9", "--work-days", "1",
+                        "--depreciation", "1000000000000000000000000000"},
+                       {}},
+        // Inputs of hundreds of digits are shown whole, wrapped; tens of
+        // thousands of digits in words.
+        LongValuesCase{"LongInputs",
+                       {"--students", std::string(350, '0') + "450", "--mileage-all",
+                        "212," + std::string(300, '0') + "1", "--driver-salary",
+                        "2000," + std::string(59996, '0')},
+                       {"(дробное число из 60 000 цифр)"}}),
+    RowName());
+
+}  // namespace
+
+namespace {
+
+// A sweep's report names the swept field and the range its chart covers.
+struct SweepCaptionCase {
+    const char* name;
+    std::string sweep;
+    std::string caption;
+};
+
+class ReportSweepCaption : public testing::TestWithParam<SweepCaptionCase> {};
+
+TEST_P(ReportSweepCaption, NamesTheFieldAndItsRange)
+{
+    const ScratchFolder folder;
+    const std::string path = folder.file("sweep.pdf");
+    const ProcessRun run =
+        RunProcess(BUSCALC_PATH, {"--batch", "--sweep", GetParam().sweep, "--report", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(PdfText(path).find(GetParam().caption), std::string::npos) << PdfText(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportSweepCaption,
+    testing::Values(
+        SweepCaptionCase{"FuelPrice", "fuel-price=12..18",
+                         "Цена одного литра бензина, руб: от 12 до 18, шаг 1"},
+        // The last text is the last one the step reaches.
+        SweepCaptionCase{"StepShortOfTo", "fuel-price=12..13/0,3",
+                         "Цена одного литра бензина, руб: от 12 до 12,9, шаг 0,3"},
+        SweepCaptionCase{"ClassStartInMinutes", "class-start=08:00..09:00/5",
+                         "Время начала занятий, ЧЧ:ММ: от 08:00 до 09:00, шаг 5 мин"}),
+    RowName());
+
+}  // namespace

@@ -541,6 +541,36 @@ TEST(RoutemapUsage, HelpPrintsTheUsageOnStandardOutputAndExitsZero)
     EXPECT_EQ(routemap("--help > /dev/full").exitCode, 1);
 }
 
+// Standard output that cannot be written (a full disk) is one line and
+// status 1 in every mode that writes to it; the files the mode writes are
+// still complete.
+struct FullOutputCase {
+    const char* name;
+    std::string words;
+    std::vector<std::string> left;  // the folder's files afterwards
+};
+
+class RoutemapFullOutput : public ::testing::TestWithParam<FullOutputCase> {};
+
+TEST_P(RoutemapFullOutput, ExitsOneWithOneLine)
+{
+    ScratchFolder folder;
+    folder.copyShipped({"town.fig", "mars.dat"});
+    const ProgramRun run = routemap(GetParam().words + " >/dev/full 2>err.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(readText("err.txt"), "routemap: cannot write to standard output\n");
+    fs::remove("err.txt");
+    EXPECT_EQ(folder.names(), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RoutemapFullOutput,
+    ::testing::Values(FullOutputCase{"Export", "--export", shippedAndExport},
+                      FullOutputCase{"Picture", "--picture map.png --size 32x20",
+                                     {"len.txt", "map.png", "mars.dat", "mat.csv", "town.fig"}},
+                      FullOutputCase{"Version", "--version", {"mars.dat", "town.fig"}}),
+    rowName);
+
 TEST(RoutemapUsage, ModeWithBadWordsExitsTwoWithTheUsage)
 {
     ScratchFolder folder;

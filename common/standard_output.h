@@ -1,0 +1,24 @@
+#pragma once
+// The end of a program's output on standard output, checked: a full disk or
+// a closed pipe is one line and status 1, never a silent 0.
+
+#include <cstdio>
+
+// Flushes standard output and says whether all that was written to it got
+// there so far.
+inline bool StandardOutputWritten()
+{
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+// Closes standard output, checked to the end. Returns `status` when all
+// got there; otherwise writes "PROGRAM: cannot write to standard output"
+// on standard error and returns 1.
+inline int CloseStandardOutput(const char* program, int status)
+{
+    const bool written = StandardOutputWritten();
+    if (std::fclose(stdout) == 0 && written)
+        return status;
+    std::fprintf(stderr, "%s: cannot write to standard output\n", program);
+    return 1;
+}
