@@ -24,6 +24,8 @@ arch=$(dpkg --print-architecture)
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -S Timestamp)
 export SOURCE_DATE_EPOCH
 
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 \
+  || { echo "package.sh: $(pwd) is not a git checkout; the package is made of its files" >&2; exit 1; }
 out=$top/package
 tree=$out/$name-$upstream
 rm -rf "$out"
