@@ -1,11 +1,11 @@
 # The package's name, its maintainer and where it installs its files: set
-# here once, read by the programs (through build_info.h), by the package
-# files in packaging/ and by CPack.
+# here once, read by the programs (through build_info.h) and by the package
+# files in packaging/; debian/ repeats the name and the maintainer, and
+# tests/packaging/debian_agrees.sh checks that they agree.
 include(GNUInstallDirs)
 
 set(BUSES_PACKAGE_NAME kelvara-buses)
 set(BUSES_MAINTAINER "Kelvara university buses maintainers <buses@kelvara.example.org>")
-set(BUSES_SUMMARY "bus cost calculator and route viewer for a university")
 set(BUSES_RELEASE_DATE 2026-12-17)
 # The calculator's desktop entry and AppStream component.
 set(BUSES_APP_ID ru.kelvara.buscalc)

@@ -1,34 +1,55 @@
 #!/usr/bin/env bash
-# Builds the Debian package kelvara-buses_<version>_amd64.deb with CPack and
-# prints its path as the last line.
-# Usage: scripts/package.sh            -- configures and builds build/ first
-#        scripts/package.sh BUILD_DIR  -- packages that build as it stands
-#                                        (its package_contents target built)
+# Builds the Debian source package and the binary packages (the programs and
+# their debug symbols) with dpkg-buildpackage, and prints the binary
+# package's path as the last line.
+# Usage: scripts/package.sh            -- results in build/package/
+#        scripts/package.sh OUT_DIR    -- results in OUT_DIR/package/
+# The build runs in a copy of the checkout's files (tracked ones and new ones
+# git does not ignore, as they stand), so the checkout stays as it is. The
+# results: the .orig.tar.xz, .debian.tar.xz and .dsc, both .deb files, their
+# .buildinfo, and one .changes of all of them (<name>_<version>_multi.changes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/packages.sh package
+scripts/packages.sh package >&2
 
-if [ $# -eq 0 ]; then
-  build=build
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >&2
-  cmake --build "$build" -j "$(nproc)" --target package_contents >&2
-else
-  build=$1
-fi
-build=$(cd "$build" && pwd)
+top=${1:-build}
+mkdir -p "$top"
+top=$(cd "$top" && pwd)
+name=$(dpkg-parsechangelog -S Source)
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version#*:}
+upstream=${upstream%-*}
+arch=$(dpkg --print-architecture)
+# File times in the packages: the date of the newest changelog entry.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -S Timestamp)
+export SOURCE_DATE_EPOCH
 
-# The programs name their installed folders as configured: they must be the
-# package's.
-prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-if [ "$prefix" != /usr ]; then
-  echo "package.sh: $build was configured for $prefix; a Debian package installs under /usr" \
-       "(cmake -DCMAKE_INSTALL_PREFIX=/usr $build)" >&2
-  exit 1
-fi
-
-out=$build/package
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 \
+  || { echo "package.sh: $(pwd) is not a git checkout; the package is made of its files" >&2; exit 1; }
+out=$top/package
+tree=$out/$name-$upstream
 rm -rf "$out"
-cpack --config "$build/CPackConfig.cmake" -B "$out" >&2
-debs=("$out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package.sh: no package in $out" >&2; exit 1; }
-echo "${debs[0]}"
+mkdir -p "$tree"
+git ls-files -z --cached --others --exclude-standard \
+  | while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done \
+  | tar --null -T - -cf - | tar -xf - -C "$tree"
+# The upstream tarball: the same files without debian/, in a stable order,
+# owner and time.
+tar -C "$out" --sort=name --owner=0 --group=0 --numeric-owner \
+    --mtime="@$SOURCE_DATE_EPOCH" --exclude="$name-$upstream/debian" \
+    -cJf "$out/${name}_$upstream.orig.tar.xz" "$name-$upstream"
+
+log=$out/${name}_${version}_$arch.build
+# The log (kept for blhc, which checks each compiler call's flags) also goes
+# to standard error.
+(
+  cd "$tree"
+  dpkg-buildpackage -us -uc -S
+  dpkg-buildpackage -us -uc -b -J"$(nproc)"
+) 2>&1 | tee "$log" >&2 || { echo "package.sh: dpkg-buildpackage failed (log: $log)" >&2; exit 1; }
+rm -rf "$tree"
+(cd "$out" && mergechanges -f "${name}_${version}_source.changes" "${name}_${version}_$arch.changes" >&2)
+
+deb=$out/${name}_${version}_$arch.deb
+[ -f "$deb" ] || { echo "package.sh: no package $deb" >&2; exit 1; }
+echo "$deb"

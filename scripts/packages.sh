@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # The Debian packages the project needs, in one place.
-# Usage: scripts/packages.sh run|package|test   -- installs what is missing for that use.
+# Usage: scripts/packages.sh run|package|test           -- installs what is missing for that use.
+#        scripts/packages.sh run|package|test|build --list -- prints the names, one a line.
 set -euo pipefail
 
-RUN_PACKAGES=(
-  g++ cmake make pkg-config
+# What building the programs needs besides g++ and make: exactly the
+# Build-Depends of debian/control (tests/packaging/debian_agrees.sh checks).
+BUILD_PACKAGES=(
+  cmake pkg-config
   qt6-base-dev qt6-charts-dev
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
-  libegl-dev libegl-mesa0 libpng-dev
+  freeglut3-dev libglu1-mesa-dev libx11-dev
+  libegl-dev libpng-dev
   libxlsxwriter-dev
+  debhelper
+)
+RUN_PACKAGES=(
+  g++ make
+  "${BUILD_PACKAGES[@]}"
+  libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core qt6-translations-l10n
 )
-# scripts/package.sh: CPack's DEB generator finds the programs with `file`
-# and their library dependencies with dpkg-shlibdeps.
+# scripts/package.sh: dpkg-buildpackage and debhelper, git for the files of
+# the checkout, mergechanges (devscripts) for one .changes of source and
+# binaries.
 PACKAGE_PACKAGES=(
   "${RUN_PACKAGES[@]}"
-  dpkg-dev file debhelper devscripts
+  dpkg-dev file devscripts git
 )
 TEST_PACKAGES=(
   "${PACKAGE_PACKAGES[@]}"
@@ -26,7 +36,7 @@ TEST_PACKAGES=(
   librsvg2-bin libxml2-utils w3c-sgml-lib
   clang libclang-rt-14-dev
   hyperfine
-  lintian desktop-file-utils appstream man-db
+  lintian desktop-file-utils appstream man-db blhc
   clang-format python3-openpyxl
 )
 
@@ -34,8 +44,13 @@ case "${1:-}" in
   run) wanted=("${RUN_PACKAGES[@]}") ;;
   package) wanted=("${PACKAGE_PACKAGES[@]}") ;;
   test) wanted=("${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  build) wanted=("${BUILD_PACKAGES[@]}") ;;
+  *) echo "usage: $0 run|package|test [--list]" >&2; exit 2 ;;
 esac
+if [ "${2:-}" = --list ]; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${wanted[@]}"; do

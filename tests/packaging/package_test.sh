@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build with scripts/package.sh and checks
-# it without installing it: file list, dependencies, Debian's own checks
-# (desktop-file-validate, appstreamcli, lintian), and the programs and man
-# pages unpacked into a scratch root.
+# Builds the Debian packages twice with scripts/package.sh (source package,
+# the programs and their debug symbols) and checks them without installing
+# them: the two builds give the same .deb files, hardening (hardening-check,
+# blhc on the build log), debug symbols, file times, file list,
+# dependencies, Debian's own checks (lintian --pedantic on source and
+# binaries, desktop-file-validate, appstreamcli), and the programs and man
+# pages unpacked into a scratch root, compared with this build's programs.
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -uo pipefail
 source_dir=$1 build=$2 version=$3
@@ -12,14 +15,83 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { local what=$1; shift; "$@" || fail "$what"; }
 
-# --- The package, built once from this build. ---
-if ! deb=$("$source_dir/scripts/package.sh" "$build" 2>"$scratch/package.log" | tail -n 1) || [ ! -f "$deb" ]; then
-  cat "$scratch/package.log"
-  echo "FAIL: scripts/package.sh produced no package"
-  exit 1
-fi
+changelog() { dpkg-parsechangelog -l "$source_dir/debian/changelog" -S "$1"; }
+name=$(changelog Source)
+debian_version=$(changelog Version)
+arch=$(dpkg --print-architecture)
+
+# build TOP: scripts/package.sh into TOP/package; prints the binary package's path.
+build() {
+  local deb
+  if ! deb=$("$source_dir/scripts/package.sh" "$1" 2>"$scratch/package.log" | tail -n 1) || [ ! -f "$deb" ]; then
+    tail -n 60 "$scratch/package.log" >&2
+    echo "FAIL: scripts/package.sh produced no package in $1" >&2
+    return 1
+  fi
+  echo "$deb"
+}
+
+# --- The packages, built twice: here, and in another folder with another
+# umask (file modes of the copied sources), at another time. ---
+deb=$(build "$build") || exit 1
+out=$(dirname "$deb")
 echo "package: $deb"
-check "package file name" [ "$(basename "$deb")" = "kelvara-buses_${version}_amd64.deb" ]
+check "package file name" [ "$(basename "$deb")" = "${name}_${debian_version}_$arch.deb" ]
+again=$(umask 0077 && build "$scratch/again") || exit 1
+again=$(dirname "$again")
+echo "checksums of the two builds:"
+(cd "$out" && sha256sum -- *.deb) | tee "$scratch/first.sums"
+(cd "$again" && sha256sum -- *.deb) | tee "$scratch/second.sums"
+if ! cmp -s "$scratch/first.sums" "$scratch/second.sums"; then
+  fail "the two builds' .deb files differ"
+  for package in "$out"/*.deb; do
+    base=$(basename "$package")
+    cmp -s "$package" "$again/$base" && continue
+    mkdir -p "$scratch/diff/1/$base" "$scratch/diff/2/$base"
+    dpkg-deb -R "$package" "$scratch/diff/1/$base"
+    dpkg-deb -R "$again/$base" "$scratch/diff/2/$base"
+    diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$again/$base")
+    diff -r "$scratch/diff/1/$base" "$scratch/diff/2/$base"
+  done
+fi
+
+# --- What package.sh leaves: the source package, both binary packages and
+# one .changes of them all. ---
+ls "$out" | sort >"$scratch/results"
+sort >"$scratch/expected" <<LIST
+${name}-dbgsym_${debian_version}_$arch.deb
+${name}_${debian_version}.debian.tar.xz
+${name}_${debian_version}.dsc
+${name}_${debian_version}_$arch.build
+${name}_${debian_version}_$arch.buildinfo
+${name}_${debian_version}_$arch.changes
+${name}_${debian_version}_$arch.deb
+${name}_${debian_version}_multi.changes
+${name}_${debian_version}_source.buildinfo
+${name}_${debian_version}_source.changes
+${name}_${version}.orig.tar.xz
+LIST
+check "results of package.sh differ: $(diff "$scratch/expected" "$scratch/results" | tr '\n' ' ')" \
+  cmp -s "$scratch/expected" "$scratch/results"
+changes=$out/${name}_${debian_version}_multi.changes
+check "one .changes of source and binaries" \
+  [ "$(sed -n 's/^Architecture: //p' "$changes" | tr ' ' '\n' | sort | xargs)" = "$(printf '%s\n' source "$arch" | sort | xargs)" ]
+
+# --- Debian's checks on source and binaries: no error and no warning. ---
+echo "lintian --pedantic:"
+check "lintian reports errors or warnings" \
+  lintian --pedantic --display-info --fail-on error,warning "$changes"
+echo "blhc:"
+check "blhc: compiler or linker calls without the hardening flags" \
+  blhc --all --debian --line-numbers "$out/${name}_${debian_version}_$arch.build"
+
+# --- Every file time is the changelog's date. ---
+epoch=$(changelog Timestamp)
+stamp=$(TZ=UTC date -d "@$epoch" '+%F %T')
+for package in "$out"/*.deb; do
+  times=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u)
+  check "$(basename "$package"): file times $(echo $times), not the changelog's $stamp" [ "$times" = "$stamp" ]
+done
 
 # --- File list: exactly these files, owned by root. ---
 dpkg-deb -c "$deb" >"$scratch/contents"
@@ -29,20 +101,25 @@ sort >"$scratch/expected" <<'LIST'
 /usr/bin/routemap
 /usr/libexec/kelvara-buses/buscalc-menu
 /usr/share/applications/ru.kelvara.buscalc.desktop
+/usr/share/doc/kelvara-buses/changelog.Debian.gz
 /usr/share/doc/kelvara-buses/changelog.gz
 /usr/share/doc/kelvara-buses/copyright
-/usr/share/icons/hicolor/256x256/apps/buscalc.png
-/usr/share/icons/hicolor/32x32/apps/buscalc.png
+/usr/share/icons/hicolor/256x256/apps/ru.kelvara.buscalc.png
+/usr/share/icons/hicolor/32x32/apps/ru.kelvara.buscalc.png
 /usr/share/kelvara-buses/buscalc.hlp
 /usr/share/kelvara-buses/mars.dat
 /usr/share/kelvara-buses/town.fig
+/usr/share/lintian/overrides/kelvara-buses
 /usr/share/man/man1/buscalc.1.gz
 /usr/share/man/man1/routemap.1.gz
 /usr/share/metainfo/ru.kelvara.buscalc.metainfo.xml
 LIST
 check "file list (dpkg-deb -c) differs: $(diff "$scratch/expected" "$scratch/files" | tr '\n' ' ')" \
   cmp -s "$scratch/expected" "$scratch/files"
-check "files not owned by root/root" [ -z "$(awk '$2 != "root/root"' "$scratch/contents")" ]
+for package in "$out"/*.deb; do
+  check "$(basename "$package"): files not owned by root/root" \
+    [ -z "$(dpkg-deb -c "$package" | awk '$2 != "root/root"')" ]
+done
 
 # --- Dependencies, as dpkg-shlibdeps found them. ---
 dpkg-deb -I "$deb"
@@ -51,24 +128,53 @@ for package in libqt6widgets6 libglut3 libglu1 libc6 libstdc++6 fonts-dejavu-cor
   check "Depends lacks $package" grep -q "\b$package\b" <<<"$depends"
 done
 
-# --- Debian's checks. ---
 root=$scratch/root
 dpkg -x "$deb" "$root"
+programs=("$root/usr/bin/buscalc" "$root/usr/bin/routemap" "$root/usr/libexec/kelvara-buses/buscalc-menu")
+
+# --- Hardening, debug symbols: each program hardened and stripped, its
+# debug information in the -dbgsym package under its build id. ---
+# Control-flow protection is marked in a program only when every object it
+# is linked from is marked; a program of this toolchain shows whether its C
+# start files are.
+cf_protection=()
+echo 'int main(void) { return 0; }' | gcc -x c -fcf-protection -o "$scratch/probe" -
+if ! readelf -n "$scratch/probe" | grep -q 'x86 feature: IBT, SHSTK'; then
+  echo "control-flow protection cannot apply: this toolchain's C start files (Scrt1.o, crti.o," \
+       "crtn.o) lack the IBT and SHSTK marks, so the linker drops them from every program"
+  cf_protection=(--nocfprotection)
+fi
+dbgsym=$out/${name}-dbgsym_${debian_version}_$arch.deb
+dpkg-deb -c "$dbgsym" | awk '{ print $6 }' | sed 's|^\./|/|' >"$scratch/dbgsym.files"
+for program in "${programs[@]}"; do
+  program_name=${program#"$root"}
+  check "hardening-check $program_name" hardening-check "${cf_protection[@]}" "$program"
+  sections=$(readelf -S -W "$program")
+  for section in .comment .debug_info .symtab; do
+    check "$program_name keeps the section $section" [ -z "$(grep -F " $section " <<<"$sections")" ]
+  done
+  id=$(readelf -n "$program" | sed -n 's/^ *Build ID: //p')
+  check "$program_name: no debug file for build id '$id' in the -dbgsym package" \
+    grep -qx "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" "$scratch/dbgsym.files"
+done
+
+# --- The menu entry, icons and metainfo: Debian's checks. ---
 desktop=$root/usr/share/applications/ru.kelvara.buscalc.desktop
-check "desktop-file-validate" desktop-file-validate "$desktop"
+# Hints count too: one of them is an entry that shows up in two menus.
+validation=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$validation" ] \
+  || fail "desktop-file-validate: $validation"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-check "menu entry categories" [ "$(entry Categories)" = "Education;Office;" ]
+check "menu entry categories" [ "$(entry Categories)" = "Education;Economy;" ]
 check "menu entry has no English name" [ -n "$(entry Name)" ]
 check "menu entry has no Russian name" [ -n "$(entry 'Name\[ru\]')" ]
 check "menu entry starts the packaged launcher" [ -x "$root$(entry Exec)" ]
-check "menu entry's icon is in the package" [ -f "$root/usr/share/icons/hicolor/32x32/apps/$(entry Icon).png" ]
+check "menu entry's icon is not named after the application id" \
+  [ "$(entry Icon)" = "$(basename "$desktop" .desktop)" ]
 for size in 32 256; do
-  check "${size}x$size icon" grep -q "PNG image data, $size x $size" \
-    <<<"$(file "$root/usr/share/icons/hicolor/${size}x$size/apps/buscalc.png")"
+  check "${size}x$size icon of the menu entry" grep -q "PNG image data, $size x $size" \
+    <<<"$(file "$root/usr/share/icons/hicolor/${size}x$size/apps/$(entry Icon).png")"
 done
 check "appstreamcli validate" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml
-echo "lintian:"
-check "lintian reports errors" lintian --fail-on error --display-info "$deb"
 
 # --- The programs, run from the unpacked root. ---
 bin=$root/usr/bin
