@@ -3,15 +3,19 @@
 
 #include "fields.h"
 
+std::string ResultCaption(const ResultField& field)
+{
+    std::string caption = field.Caption;
+    if (caption.ends_with(':'))
+        caption.pop_back();
+    return caption;
+}
+
 std::vector<ReportInputLine> ResultLines(const CostReport& report)
 {
     std::vector<ReportInputLine> lines;
-    for (const ResultField& field : ResultFields()) {
-        std::string caption = field.Caption;
-        if (caption.ends_with(':'))
-            caption.pop_back();
-        lines.push_back({caption, report.*field.Text});
-    }
+    for (const ResultField& field : ResultFields())
+        lines.push_back({ResultCaption(field), report.*field.Text});
     return lines;
 }
 

@@ -3,11 +3,16 @@
 // and the clipboard: captions from the field table, texts from the report.
 // No Qt here.
 
+#include "fields.h"
 #include "report_data.h"
 
 #include <array>
 #include <string>
 #include <vector>
+
+// A result's caption as the form shows it, without the colon that leads the
+// eye to the value.
+std::string ResultCaption(const ResultField& field);
 
 // The six results in the results form's order: each caption as the form
 // shows it, without the colon that leads the eye to the value.

@@ -9,11 +9,10 @@
 
 inline constexpr std::string_view PdfSuffix = ".pdf";
 
-// Whether `path` ends in ".pdf", in any letter case: the one rule for the
-// report's file name, checked by the command line and by the writer.
-inline bool EndsWithPdfSuffix(std::string_view path)
+// Whether `path` ends in `suffix` (written in small letters), in any letter
+// case: the one rule for the names of the files the batch writes.
+inline bool EndsWithSuffix(std::string_view path, std::string_view suffix)
 {
-    constexpr std::string_view suffix = PdfSuffix;
     if (path.size() < suffix.size())
         return false;
     const std::string_view end = path.substr(path.size() - suffix.size());
@@ -23,6 +22,12 @@ inline bool EndsWithPdfSuffix(std::string_view path)
             return false;
     }
     return true;
+}
+
+// The report's file name, checked by the command line and by the writer.
+inline bool EndsWithPdfSuffix(std::string_view path)
+{
+    return EndsWithSuffix(path, PdfSuffix);
 }
 
 // Writes the report as a one-page A4 PDF at `path`. Returns an empty string
