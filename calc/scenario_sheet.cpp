@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,6 +92,62 @@ std::string WriteFault(const std::string& path, const std::string& reason)
 {
     return "cannot write the spreadsheet '" + path + "': " + reason;
 }
+
+// libxlsxwriter reports its own faults on standard error, several lines
+// each; while it works they go to a file of their own, so the program says
+// what failed in its one line, with the system's reason when there is one.
+class LibraryMessages {
+public:
+    LibraryMessages()
+    {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0)
+            dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~LibraryMessages()
+    {
+        restore();
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+
+    // The system's reason the library gave ("File too large"), or `fallback`.
+    std::string reason(const char* fallback)
+    {
+        restore();
+        std::string text;
+        if (file_ != nullptr) {
+            std::rewind(file_);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+                text.append(buffer, n);
+        }
+        constexpr std::string_view marker = "System error = ";
+        const std::size_t at = text.find(marker);
+        if (at == std::string::npos)
+            return fallback;
+        const std::size_t from = at + marker.size();
+        return text.substr(from, text.find('\n', from) - from);
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -234,13 +291,14 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& pat
         return nullptr;
     }
 
+    LibraryMessages messages;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     s->book = workbook_new_opt(s->temporary.c_str(), &options);
     if (s->book != nullptr)
         s->scenarios = workbook_add_worksheet(s->book, ScenariosSheetName);
     if (s->scenarios == nullptr) {
-        error = WriteFault(path, "the workbook could not be started");
+        error = WriteFault(path, messages.reason("the workbook could not be started"));
         return nullptr;
     }
     lxw_doc_properties properties{};
@@ -316,9 +374,10 @@ void ScenarioWorkbook::Add(const Scenario& scenario)
 std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
 {
     State& s = *state_;
+    LibraryMessages messages;
     lxw_worksheet* sheet = workbook_add_worksheet(s.book, InputsSheetName);
     if (sheet == nullptr)
-        return WriteFault(s.path, "the workbook could not be written");
+        return WriteFault(s.path, messages.reason("the workbook could not be written"));
     s.keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
     s.keep(worksheet_set_column(sheet, 1, 1, TextWidth, nullptr));
     s.keep(worksheet_set_column(sheet, 2, 2, NumberWidth, nullptr));
@@ -352,11 +411,11 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
     }
 
     if (s.fault != LXW_NO_ERROR)
-        return WriteFault(s.path, lxw_strerror(s.fault));
+        return WriteFault(s.path, messages.reason(lxw_strerror(s.fault)));
     const lxw_error closed = workbook_close(s.book);
     s.book = nullptr;  // freed by the close, whatever its outcome
     if (closed != LXW_NO_ERROR)
-        return WriteFault(s.path, lxw_strerror(closed));
+        return WriteFault(s.path, messages.reason(lxw_strerror(closed)));
     // A replaced file keeps its permissions; a new one has the usual ones.
     if ((s.replaces && chmod(s.temporary.c_str(), s.mode) != 0) ||
         rename(s.temporary.c_str(), s.target.c_str()) != 0)
