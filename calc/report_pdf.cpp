@@ -2,6 +2,7 @@
 #include "report_pdf.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -71,6 +72,9 @@ std::string WriteReportPdf(const ReportData& data, const std::string& path)
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return "the report needs a widget application to draw its charts";
 
+    // Checked by its bits: a privileged user could write the file anyway.
+    if (const QFileInfo old(name); old.exists() && !(old.permissions() & QFileDevice::WriteOwner))
+        return "cannot write the report '" + path + "': the file is protected against writing";
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return "cannot write the report '" + path + "': " + file.errorString().toStdString();

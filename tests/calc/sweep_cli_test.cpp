@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -296,6 +298,23 @@ TEST(BatchReport, FolderThatCannotBeWritten)
     EXPECT_NE(lines.back().find(path), std::string::npos) << run.err;
     struct stat info;
     EXPECT_NE(stat(path.c_str(), &info), 0);
+}
+
+// Checked by its bits, since the tests may run as root.
+TEST(BatchReport, ProtectedFileKept)
+{
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("kept.pdf");
+    std::FILE* old = std::fopen(path.c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("earlier", old);
+    std::fclose(old);
+    chmod(path.c_str(), 0444);
+    const ProcessRun run = RunBuscalc({"--batch", "--report", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "buscalc: cannot write the report '" + path +
+                           "': the file is protected against writing\n");
+    EXPECT_EQ(ReadFile(path), "earlier");
 }
 
 TEST(BatchReport, NoReportOfANotDoneRun)
