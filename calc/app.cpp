@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "form_builder.h"
@@ -12,6 +13,9 @@
 
 bool InstallQtTranslation()
 {
+    // Sizes and dates in the file dialog follow the same language. The
+    // windows' own numbers never go through the locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     static QTranslator qtTexts;
     return qtTexts.load(QStringLiteral("qtbase_ru"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
