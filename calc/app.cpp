@@ -2,11 +2,25 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "form_builder.h"
 #include "input_form.h"
 #include "message_boxes.h"
 #include "results_form.h"
+
+bool InstallQtTranslation()
+{
+    // Sizes and dates in the file dialog follow the same language. The
+    // windows' own numbers never go through the locale.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    static QTranslator qtTexts;
+    return qtTexts.load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(&qtTexts);
+}
 
 int RunWindows(int argc, char** argv)
 {
@@ -15,6 +29,7 @@ int RunWindows(int argc, char** argv)
     // itself would make Qt append " — Kelvara" to every window caption on X11.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     RegisterPictures();
+    InstallQtTranslation();
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
     TForm1 Form1;

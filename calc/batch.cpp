@@ -12,11 +12,13 @@
 #include "report_json.h"
 #include "report_writer.h"
 #include "scenario_output.h"
+#include "scenario_sheet.h"
 #include "standard_output.h"
 #include "sweep.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,7 @@ struct BatchRequest {
     bool help = false;
     std::vector<std::string> sweeps;
     std::vector<std::string> reports;  // at most one
+    std::vector<std::string> xlsxs;    // at most one
     std::vector<std::string> given;    // names of the single-valued options seen
 };
 
@@ -80,6 +83,7 @@ constexpr RequestValue RequestValues[] = {
     {"sweep", &BatchRequest::sweeps, true,
      "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
     {"report", &BatchRequest::reports, false, "FILE.pdf: also the one-page printable report"},
+    {"xlsx", &BatchRequest::xlsxs, false, "FILE.xlsx: also the scenarios as a spreadsheet"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
@@ -109,6 +113,7 @@ void PrintUsage(std::FILE* out)
     std::fputs("Usage: buscalc --batch [--json] [OPTIONS]\n"
                "       buscalc --batch [OPTIONS] --sweep NAME=FROM..TO[/STEP] [--sweep ...] [--csv | --json]\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
+               "       buscalc --batch [OPTIONS] [--sweep ...] --xlsx FILE.xlsx\n"
                "       buscalc --help\n"
                "       buscalc --version\n"
                "Computes one report without opening a window. Values are typed as in the\n"
@@ -243,6 +248,18 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
     }
     if (request.sweeps.size() > MaxSweeps)
         return "at most two options '--sweep'";
+    if (request.xlsxs.size() > 1)
+        return "option '--xlsx' given twice";
+    if (!request.xlsxs.empty()) {
+        const std::string& path = request.xlsxs.front();
+        if (path.starts_with("-"))
+            return "the spreadsheet '" + path + "' looks like an option, not a file name";
+        if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())
+            return "the spreadsheet '" + path + "' must be named FILE.xlsx";
+        if (!request.reports.empty() &&
+            ResolvedOutputPath(path) == ResolvedOutputPath(request.reports.back()))
+            return "the spreadsheet '" + path + "' is the report's own file";
+    }
     return std::nullopt;
 }
 
@@ -267,7 +284,46 @@ std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& gri
         return "--report charts one swept field: give at most one '--sweep'";
     if (!request.reports.empty() && count > MaxReportScenarios)
         return "--report charts at most " + std::to_string(MaxReportScenarios) + " scenarios";
+    if (!request.xlsxs.empty() && count > MaxSheetScenarios)
+        return "--xlsx holds at most " + std::to_string(MaxSheetScenarios) + " scenarios";
     return std::nullopt;
+}
+
+// The spreadsheet of the request, started before any scenario is written;
+// nullptr when none is asked for or it cannot be written (`failed` set).
+std::unique_ptr<ScenarioWorkbook> StartWorkbook(const BatchRequest& request, const SweepGrid& grid,
+                                                bool& failed)
+{
+    failed = false;
+    if (request.xlsxs.empty())
+        return nullptr;
+    std::string fault;
+    std::unique_ptr<ScenarioWorkbook> book = ScenarioWorkbook::Start(request.xlsxs.front(), grid, fault);
+    if (!book) {
+        std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
+        failed = true;
+    }
+    return book;
+}
+
+// Ends the spreadsheet with the inputs as given, each swept field shown by
+// its sweep, and the cost by part of the inputs as given. Returns the
+// exit status of the write.
+int FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
+{
+    CostInputs inputs = request.inputs;
+    const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
+    SheetInputs sheet;
+    sheet.Inputs = ReportForInputs(inputs, base.report).Inputs;
+    for (const std::string& sweep : request.sweeps)
+        sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
+    if (base.outcome == CalcOutcome::Done)
+        sheet.Base = &base.report;
+    const std::string fault = book.Finish(sheet);
+    if (fault.empty())
+        return 0;
+    std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
+    return 1;
 }
 
 // Writes the printable report; a failure is one line on standard error.
@@ -280,17 +336,30 @@ int WriteReport(ReportWriter writeReport, const ReportData& data, const std::str
     return 1;
 }
 
-// One report, as text or JSON, and the printable report when asked for.
-int RunSingle(const BatchRequest& request, ReportWriter writeReport)
+// One report, as text or JSON, and the printable report and the
+// spreadsheet when asked for.
+int RunSingle(const BatchRequest& request, const SweepGrid& grid, ReportWriter writeReport)
 {
-    CostInputs inputs = request.inputs;
-    const CalcResult result = ComputeScenario(inputs, request.busCountGiven);
+    bool failed = false;
+    const std::unique_ptr<ScenarioWorkbook> book = StartWorkbook(request, grid, failed);
+    if (failed)
+        return 1;
+    Scenario scenario;
+    scenario.Inputs = request.inputs;
+    scenario.Result = ComputeScenario(scenario.Inputs, request.busCountGiven);
+    const CostInputs& inputs = scenario.Inputs;
+    const CalcResult& result = scenario.Result;
     if (request.json)
         std::printf("%s\n", OutcomeJson(result).c_str());
     else if (result.outcome == CalcOutcome::Done)
         PrintReport(result.report);
     else
         std::fprintf(stderr, "%s\n", result.message.c_str());
+    if (book) {
+        book->Add(scenario);
+        if (FinishWorkbook(*book, request) != 0)
+            return 1;
+    }
     if (result.outcome != CalcOutcome::Done || !StandardOutputWritten())
         return 1;
     if (request.reports.empty())
@@ -307,10 +376,16 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
     const SweepFormat format = request.csv    ? SweepFormat::Csv
                                : request.json ? SweepFormat::JsonLines
                                               : SweepFormat::Table;
+    bool failed = false;
+    const std::unique_ptr<ScenarioWorkbook> book = StartWorkbook(request, grid, failed);
+    if (failed)
+        return 1;
     ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
     bool allDone = true;
     WalkSweep(grid, [&](const Scenario& scenario) {
         WriteScenario(writer, scenario, stdout);
+        if (book)
+            book->Add(scenario);
         const bool done = scenario.Result.outcome == CalcOutcome::Done;
         allDone = allDone && done;
         if (charting && done)
@@ -320,8 +395,11 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
     });
     if (!StandardOutputWritten())
         return 1;
+    const int status = allDone ? 0 : 1;
+    if (book && FinishWorkbook(*book, request) != 0)
+        return 1;
     if (request.reports.empty())
-        return allDone ? 0 : 1;
+        return status;
 
     CostInputs inputs = request.inputs;
     const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
@@ -335,7 +413,7 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
         data.Chart = std::move(chart);
     }
     const int written = WriteReport(writeReport, data, request.reports.back());
-    return allDone ? written : 1;
+    return status != 0 ? status : written;
 }
 
 }  // namespace
@@ -373,6 +451,6 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
         return 2;
     }
     if (grid.Axes.empty() && !request.csv)
-        return CloseStandardOutput("buscalc", RunSingle(request, writeReport));
+        return CloseStandardOutput("buscalc", RunSingle(request, grid, writeReport));
     return CloseStandardOutput("buscalc", RunSweep(request, grid, writeReport));
 }

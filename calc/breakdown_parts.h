@@ -16,6 +16,9 @@ struct BreakdownPart {
     const char* Caption;
 };
 
+// The heading of the month's cost by part.
+inline constexpr char BreakdownHeading[] = "Затраты в месяц";
+
 inline constexpr std::array<BreakdownPart, 4> BreakdownParts{{
     {&CostBreakdown::Fuel, "Fuel", "Топливо"},
     {&CostBreakdown::Drivers, "Drivers", "Зарплата водителей"},

@@ -1,6 +1,7 @@
 #include "display_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,23 @@ const char* NonFiniteText(long double value)
     return value < 0 ? "-INF" : "INF";
 }
 
+void AppendClock(std::string& out, int64_t minutes, bool twoDigitMinutes)
+{
+    // Through the unsigned magnitude, so that even INT64_MIN has one.
+    const uint64_t magnitude = minutes < 0 ? uint64_t{0} - static_cast<uint64_t>(minutes)
+                                           : static_cast<uint64_t>(minutes);
+    char buffer[32];
+    char* end = buffer;
+    if (minutes < 0)
+        *end++ = '-';
+    end = std::to_chars(end, buffer + sizeof buffer, magnitude / 60).ptr;
+    *end++ = ':';
+    if (twoDigitMinutes && magnitude % 60 < 10)
+        *end++ = '0';
+    end = std::to_chars(end, buffer + sizeof buffer, magnitude % 60).ptr;
+    out.append(buffer, end);
+}
+
 }  // namespace
 
 std::string TextTwoToThreeDecimals(long double value)
@@ -121,11 +139,20 @@ std::string IntegerText(int64_t value)
 
 std::string ClockText(int64_t minutes)
 {
-    // Through the unsigned magnitude, so that even INT64_MIN has one.
-    const uint64_t magnitude = minutes < 0 ? uint64_t{0} - static_cast<uint64_t>(minutes)
-                                           : static_cast<uint64_t>(minutes);
-    std::string text = minutes < 0 ? "-" : "";
-    text.append(std::to_string(magnitude / 60)).append(":").append(std::to_string(magnitude % 60));
+    std::string text;
+    AppendClock(text, minutes, false);
+    return text;
+}
+
+void AppendHoursMinutes(std::string& out, int64_t minutes)
+{
+    AppendClock(out, minutes, true);
+}
+
+std::string HoursMinutesText(int64_t minutes)
+{
+    std::string text;
+    AppendHoursMinutes(text, minutes);
     return text;
 }
 

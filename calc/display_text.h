@@ -22,6 +22,11 @@ std::string IntegerText(int64_t value);
 // count is "-" and the text of its magnitude (-115 -> "-1:55").
 std::string ClockText(int64_t minutes);
 
+// The same clock with the minutes always in two digits, as programs and
+// spreadsheets read a time (485 -> "8:05", -115 -> "-1:55").
+std::string HoursMinutesText(int64_t minutes);
+void AppendHoursMinutes(std::string& out, int64_t minutes);
+
 // The currency word of every money amount.
 inline constexpr char RoublesUnit[] = "руб";
 

@@ -77,13 +77,22 @@ const char* CaptionOf(const CheckField& box);
 long double ValueOf(const ResultField& field, const CostReport& report);
 std::string ValueText(const ResultField& field, const CostReport& report);
 
-// The shortest text that reads back as the same number, as the JSON writes it.
+// The shortest text that reads back as the same number, as the JSON writes
+// it, appended to `out` (a sweep writes millions: no string of its own).
 template <class Number>
-std::string ShortestNumberText(Number value)
+void AppendShortestNumberText(std::string& out, Number value)
 {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    out.append(buffer, end);
+}
+
+template <class Number>
+std::string ShortestNumberText(Number value)
+{
+    std::string text;
+    AppendShortestNumberText(text, value);
+    return text;
 }
 
 // The timetable's texts: its heading and the two column headings; each row's

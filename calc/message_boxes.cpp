@@ -1,6 +1,7 @@
 #include "message_boxes.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -10,6 +11,8 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
     // Error texts quote what was pasted into a field: show it as typed,
     // never as markup.
     box.setTextFormat(Qt::PlainText);
+    // The button keeps its one word whatever language Qt's own texts are in.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 

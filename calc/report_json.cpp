@@ -7,66 +7,113 @@
 #include "utf8.h"
 
 #include <cstdio>
+#include <variant>
 
 namespace {
 
-std::string JsonMember(const char* name, const std::string& value)
+// "name": appended, ready for the value. Names are plain ASCII.
+void AppendName(std::string& out, std::string_view name)
 {
-    return JsonString(name) + ":" + value;
+    out += '"';
+    out += name;
+    out += "\":";
 }
 
-std::string ScheduleJson(const ScheduleRow& row)
+void AppendScheduleJson(std::string& out, const ScheduleRow& row)
 {
-    return "{" + JsonMember("SpeedKmh", ShortestNumberText(row.SpeedKmh)) + "," +
-           JsonMember("Departure", ShortestNumberText(row.Departure)) + "," +
-           JsonMember("Arrival", ShortestNumberText(row.Arrival)) + "," +
-           JsonMember("DepartureText", JsonString(row.DepartureText)) + "," +
-           JsonMember("ArrivalText", JsonString(row.ArrivalText)) + "}";
+    AppendName(out += '{', "SpeedKmh");
+    AppendShortestNumberText(out, row.SpeedKmh);
+    AppendName(out += ',', "Departure");
+    AppendShortestNumberText(out, row.Departure);
+    AppendName(out += ',', "Arrival");
+    AppendShortestNumberText(out, row.Arrival);
+    AppendName(out += ',', "DepartureText");
+    AppendJsonString(out, row.DepartureText);
+    AppendName(out += ',', "ArrivalText");
+    AppendJsonString(out, row.ArrivalText);
+    out += '}';
 }
 
-std::string ReportJson(const CostReport& r)
+// Appended into one buffer: a sweep writes a million of these.
+void AppendReportJson(std::string& out, const CostReport& r)
 {
-    std::string out = "{" + JsonMember("outcome", JsonString("Done"));
-    for (const ResultField& field : ResultFields())
-        out += "," + JsonMember(field.JsonKey, "{" + JsonMember("value", ValueText(field, r)) +
-                                                   "," +
-                                                   JsonMember("text", JsonString(r.*field.Text)) +
-                                                   "}");
-    out += "," + JsonMember("Schedule", "[");
-    for (std::size_t k = 0; k < r.Schedule.size(); ++k)
-        out += (k == 0 ? "" : ",") + ScheduleJson(r.Schedule[k]);
-    out += "]," + JsonMember("Breakdown", "{");
-    for (const BreakdownPart& part : BreakdownParts)
-        out += (part.Member == BreakdownParts.front().Member ? "" : ",") +
-               JsonMember(part.JsonKey, BreakdownNumberText(r.Breakdown.*part.Member, "null"));
-    return out + "}}";
+    AppendName(out += '{', "outcome");
+    out += "\"Done\"";
+    for (const ResultField& field : ResultFields()) {
+        AppendName(out += ',', field.JsonKey);
+        AppendName(out += '{', "value");
+        std::visit([&](auto member) { AppendShortestNumberText(out, r.*member); }, field.Value);
+        AppendName(out += ',', "text");
+        AppendJsonString(out, r.*field.Text);
+        out += '}';
+    }
+    AppendName(out += ',', "Schedule");
+    out += '[';
+    for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
+        if (k > 0)
+            out += ',';
+        AppendScheduleJson(out, r.Schedule[k]);
+    }
+    out += ']';
+    AppendName(out += ',', "Breakdown");
+    out += '{';
+    for (const BreakdownPart& part : BreakdownParts) {
+        if (part.Member != BreakdownParts.front().Member)
+            out += ',';
+        AppendName(out, part.JsonKey);
+        // A part that a double cannot hold is absent.
+        if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
+            AppendShortestNumberText(out, *amount);
+        else
+            out += "null";
+    }
+    out += "}}";
 }
 
 }  // namespace
 
-std::string JsonString(std::string_view text)
+void AppendJsonString(std::string& out, std::string_view text)
 {
-    std::string out = "\"";
+    out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Runs of characters that need no escape go out whole.
+        std::size_t end = i;
+        while (end < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[end]);
+            if (c < 0x80) {
+                if (c < 0x20 || c == 0x7F || c == '"' || c == '\\')
+                    break;
+                ++end;
+            } else if (const std::size_t length = WellFormedLength(text, end); length != 0) {
+                end += length;
+            } else {
+                break;
+            }
+        }
+        out.append(text, i, end - i);
+        if (end == text.size())
+            break;
+        const unsigned char c = static_cast<unsigned char>(text[end]);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-            ++i;
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (c < 0x80) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
-            ++i;
-        } else if (const std::size_t length = WellFormedLength(text, i); length == 0) {
-            out += "\\ufffd";
-            ++i;
         } else {
-            out.append(text.substr(i, length));
-            i += length;
+            out += "\\ufffd";
         }
+        i = end + 1;
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string JsonString(std::string_view text)
+{
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
 }
 
 const char* OutcomeName(CalcOutcome outcome)
@@ -81,10 +128,20 @@ const char* OutcomeName(CalcOutcome outcome)
     return "Error";
 }
 
-std::string OutcomeJson(const CalcResult& result)
+void AppendOutcomeJson(std::string& out, const CalcResult& result)
 {
     if (result.outcome == CalcOutcome::Done)
-        return ReportJson(result.report);
-    return "{" + JsonMember("outcome", JsonString(OutcomeName(result.outcome))) + "," +
-           JsonMember("message", JsonString(result.message)) + "}";
+        return AppendReportJson(out, result.report);
+    AppendName(out += '{', "outcome");
+    AppendJsonString(out, OutcomeName(result.outcome));
+    AppendName(out += ',', "message");
+    AppendJsonString(out, result.message);
+    out += '}';
+}
+
+std::string OutcomeJson(const CalcResult& result)
+{
+    std::string out;
+    AppendOutcomeJson(out, result);
+    return out;
 }

@@ -11,6 +11,7 @@
 // A JSON string literal; bytes that are not valid UTF-8 become U+FFFD, so
 // the output stays valid whatever was pasted into a field.
 std::string JsonString(std::string_view text);
+void AppendJsonString(std::string& out, std::string_view text);
 
 // The outcome's name: "Done", "InvalidInput", "BusCountChanged" or "Error".
 const char* OutcomeName(CalcOutcome outcome);
@@ -18,3 +19,5 @@ const char* OutcomeName(CalcOutcome outcome);
 // {"outcome":"Done", every result, "Schedule":[...], "Breakdown":{...}} for Done; otherwise
 // {"outcome":..., "message":...}.
 std::string OutcomeJson(const CalcResult& result);
+// The same object appended to `out`, for a writer that reuses its buffer.
+void AppendOutcomeJson(std::string& out, const CalcResult& result);

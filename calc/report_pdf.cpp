@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -142,6 +143,9 @@ std::string WriteReportPdf(const ReportData& data, const std::string& path)
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return "the report needs a widget application to draw its charts";
 
+    // Checked by its bits: a privileged user could write the file anyway.
+    if (const QFileInfo old(name); old.exists() && !(old.permissions() & QFileDevice::WriteOwner))
+        return "cannot write the report '" + path + "': the file is protected against writing";
     // The whole document is made in memory first, so that the file gets
     // one write that is checked to its end.
     QBuffer document;

@@ -3,6 +3,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,16 +18,22 @@
 #include "report_page.h"
 #include "report_pdf.h"
 #include "report_texts.h"
+#include "report_writer.h"
 
 namespace {
 
+// The file name both dialogs offer.
+const char kReportFileName[] = "Отчет.pdf";
+
+// Both dialogs start in the program's working folder, where the viewer
+// writes its files too, whatever folder a dialog showed last.
 QString AskPdfPath(QWidget* parent)
 {
-    QFileDialog dialog(parent, QString::fromUtf8("Сохранить отчёт"), QString(),
+    QFileDialog dialog(parent, QString::fromUtf8("Сохранить отчёт"), QDir::currentPath(),
                        QString::fromUtf8("Документ PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QString::fromUtf8("Отчет.pdf"));
+    dialog.selectFile(QString::fromUtf8(kReportFileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -31,10 +41,35 @@ QString AskPdfPath(QWidget* parent)
 
 const char kPrintFailed[] = "Отчёт не напечатан: принтер недоступен";
 
+// The print dialog offers printing to a file in the home folder unless the
+// working folder lies inside it; once the dialog has filled its fields, the
+// file is offered in the working folder instead. Setting the printer's
+// file name would choose printing to a file for the user.
 bool AskPrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(QDir::current().filePath(QString::fromUtf8(kReportFileName)));
+    });
     return dialog.exec() == QDialog::Accepted;
+}
+
+// The save error in the window's language, with the reason that can be
+// seen from outside; the batch command line keeps its own English line.
+QString SaveFailure(const QString& path)
+{
+    const QFileInfo file(path);
+    QString reason = QString::fromUtf8("файл не удалось записать");
+    if (!EndsWithPdfSuffix(path.toStdString()))
+        reason = QString::fromUtf8("имя файла должно оканчиваться на .pdf");
+    else if (!file.absoluteDir().exists())
+        reason = QString::fromUtf8("папки нет");
+    else if (file.isDir())
+        reason = QString::fromUtf8("под этим именем папка");
+    else if (file.exists() && !(file.permissions() & QFileDevice::WriteOwner))
+        reason = QString::fromUtf8("файл защищён от записи");
+    return QString::fromUtf8("Отчёт не сохранён: %1 (%2)").arg(reason, path);
 }
 
 }  // namespace
@@ -56,9 +91,9 @@ void AddShortcutItem(QWidget* form, const char* name, const char* text, const QK
     form->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void CopyResults(const CostReport& report)
+void CopyResults(const ReportData& data)
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(ResultsTabText(report)));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(ResultsTabText(data)));
 }
 
 void SaveReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData& data)
@@ -66,10 +101,8 @@ void SaveReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData&
     const QString path = dialogs.PdfPath(parent);
     if (path.isEmpty())
         return;
-    const std::string error = WriteReportPdf(data, path.toStdString());
-    if (!error.empty())
-        ShowErrorBox(parent,
-                     QString::fromUtf8("Отчёт не сохранён: ") + QString::fromStdString(error));
+    if (!WriteReportPdf(data, path.toStdString()).empty())
+        ShowErrorBox(parent, SaveFailure(path));
 }
 
 void PrintReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData& data)

@@ -27,8 +27,9 @@ ReportDialogs SystemReportDialogs();
 void AddShortcutItem(QWidget* form, const char* name, const char* text, const QKeySequence& key,
                      std::function<void()> onClick);
 
-// The six results and the timetable onto the clipboard (ResultsTabText).
-void CopyResults(const CostReport& report);
+// The inputs, the six results, the timetable and the month's cost by part
+// onto the clipboard (ResultsTabText).
+void CopyResults(const ReportData& data);
 
 // Asks for a file name and writes the report there; a failure is shown in
 // an error box.

@@ -176,7 +176,7 @@ void TForm2::Button1Click()
 void TForm2::CopyItemClick()
 {
     if (Shown)
-        CopyResults(Shown->Report);
+        CopyResults(ReportForInputs(Shown->Inputs, Shown->Report));
 }
 
 void TForm2::SaveReportItemClick()

@@ -3,11 +3,13 @@
 #include "scenario_output.h"
 
 #include "breakdown_parts.h"
+#include "display_text.h"
 #include "number_text.h"
 #include "report_json.h"
 #include "utf8.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace {
 
@@ -20,6 +22,10 @@ std::string DepartureHeading(int32_t speedKmh)
 {
     return "Departure" + std::to_string(speedKmh);
 }
+
+// The CSV's companions of a column: a swept text's number, a departure's clock.
+constexpr char ValueSuffix[] = ".value";
+constexpr char TimeSuffix[] = ".time";
 
 // One CSV field: quoted when it holds a comma, a quote or a line break;
 // bytes that are not UTF-8 become U+FFFD, so the file stays UTF-8.
@@ -52,43 +58,101 @@ void AppendCsvField(std::string& line, std::string_view text)
         line += '"';
 }
 
-// The header names of the columns, in the order the rows give them.
-std::vector<std::string> Headings(const std::vector<const InputField*>& swept)
+// The header names of the columns, in the order the rows give them. The
+// CSV, written for programs, adds beside each swept text its number and
+// beside each departure's minute count its "H:MM" clock.
+std::vector<std::string> Headings(const std::vector<const InputField*>& swept, bool csv)
 {
     std::vector<std::string> names;
-    for (const InputField* field : swept)
+    for (const InputField* field : swept) {
         names.emplace_back(field->Option);
+        if (csv)
+            names.push_back(field->Option + std::string(ValueSuffix));
+    }
     names.emplace_back("outcome");
     for (const ResultField& result : ResultFields())
         names.emplace_back(result.JsonKey);
     for (const BreakdownPart& part : BreakdownParts)
         names.emplace_back(part.JsonKey);
-    for (const int32_t speed : ScheduleSpeedsKmh)
+    for (const int32_t speed : ScheduleSpeedsKmh) {
         names.push_back(DepartureHeading(speed));
+        if (csv)
+            names.push_back(DepartureHeading(speed) + TimeSuffix);
+    }
     names.emplace_back("message");
     return names;
 }
 
-// The cells of one row, before the format's quoting and padding; for a
-// scenario that is not Done the result cells are empty.
-template <class Cell>
-void ForEachCell(const Scenario& scenario, bool displayTexts, Cell&& cell)
+// A swept text's number with a decimal point: the decimal text itself, so
+// no digit is lost to a binary rounding ("12,5" -> "12.5"); a time is its
+// minutes after midnight, as the departures are.
+void AppendSweptNumber(const InputField& field, const std::string& text, std::string& out)
 {
-    for (const std::string& text : scenario.Texts)
-        cell(text);
+    if (field.Filter == KeyFilterKind::Time) {
+        out += std::to_string(ReadClassStart(text).value);
+        return;
+    }
+    for (const char c : text)
+        out += c == ',' ? '.' : c;
+}
+
+// The cells of one row, before the format's quoting and padding; for a
+// scenario that is not Done the result cells are empty. `swept` gives the
+// CSV's number columns; the table passes none. Numbers are written into
+// `scratch`, so a row makes no string of its own.
+template <class Cell>
+void ForEachCell(const Scenario& scenario, const std::vector<const InputField*>* swept,
+                 std::string& scratch, Cell&& cell)
+{
+    const bool displayTexts = swept == nullptr;
+    const auto number = [&](auto value) {
+        scratch.clear();
+        AppendShortestNumberText(scratch, value);
+        cell(std::string_view(scratch));
+    };
+    for (std::size_t a = 0; a < scenario.Texts.size(); ++a) {
+        cell(std::string_view(scenario.Texts[a]));
+        if (!displayTexts) {
+            scratch.clear();
+            AppendSweptNumber(*(*swept)[a], scenario.Texts[a], scratch);
+            cell(std::string_view(scratch));
+        }
+    }
     const CalcResult& result = scenario.Result;
-    cell(std::string(OutcomeName(result.outcome)));
+    cell(std::string_view(OutcomeName(result.outcome)));
     const bool done = result.outcome == CalcOutcome::Done;
     const CostReport& r = result.report;
-    for (const ResultField& field : ResultFields())
-        cell(!done ? std::string() : displayTexts ? r.*field.Text : ValueText(field, r));
+    const std::size_t cells = ResultFields().size() + ScheduleSpeedsKmh.size() +
+                              (displayTexts ? 0 : BreakdownParts.size() + ScheduleSpeedsKmh.size());
+    if (!done) {
+        for (std::size_t k = 0; k < cells; ++k)
+            cell(std::string_view());
+        cell(std::string_view(result.message));
+        return;
+    }
+    for (const ResultField& field : ResultFields()) {
+        if (displayTexts)
+            cell(std::string_view(r.*field.Text));
+        else
+            std::visit([&](auto member) { number(r.*member); }, field.Value);
+    }
     if (!displayTexts)
         for (const BreakdownPart& part : BreakdownParts)
-            cell(done ? BreakdownNumberText(r.Breakdown.*part.Member, "") : std::string());
-    for (const ScheduleRow& row : r.Schedule)
-        cell(!done ? std::string() : displayTexts ? row.DepartureText
-                                                  : ShortestNumberText(row.Departure));
-    cell(done ? std::string() : result.message);
+            if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
+                number(*amount);
+            else
+                cell(std::string_view()); // a part that a double cannot hold
+    for (const ScheduleRow& row : r.Schedule) {
+        if (displayTexts) {
+            cell(std::string_view(row.DepartureText));
+            continue;
+        }
+        number(row.Departure);
+        scratch.clear();
+        AppendHoursMinutes(scratch, row.Departure);
+        cell(std::string_view(scratch));
+    }
+    cell(std::string_view());
 }
 
 void AppendPadded(std::string& line, std::string_view text, std::size_t width, bool right)
@@ -146,7 +210,7 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
     if (format == SweepFormat::JsonLines)
         return writer;
 
-    const std::vector<std::string> headings = Headings(writer.Swept);
+    const std::vector<std::string> headings = Headings(writer.Swept, format == SweepFormat::Csv);
     std::string& line = writer.Line;
     if (format == SweepFormat::Csv) {
         for (std::size_t c = 0; c < headings.size(); ++c) {
@@ -189,7 +253,7 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
     switch (writer.Format) {
     case SweepFormat::Csv: {
         bool first = true;
-        ForEachCell(scenario, false, [&](const std::string& cell) {
+        ForEachCell(scenario, &writer.Swept, writer.Scratch, [&](std::string_view cell) {
             if (!first)
                 line += ',';
             first = false;
@@ -200,21 +264,23 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
     }
     case SweepFormat::JsonLines: {
         // The single report's object with the swept texts added as its last member.
-        line = OutcomeJson(scenario.Result);
+        AppendOutcomeJson(line, scenario.Result);
         line.pop_back();
         line += ",\"Inputs\":{";
         for (std::size_t a = 0; a < writer.Swept.size(); ++a) {
             if (a > 0)
                 line += ',';
-            line += JsonString(writer.Swept[a]->Option) + ":" + JsonString(scenario.Texts[a]);
+            AppendJsonString(line, writer.Swept[a]->Option);
+            line += ':';
+            AppendJsonString(line, scenario.Texts[a]);
         }
         line += "}}\n";
         break;
     }
     case SweepFormat::Table: {
         std::size_t c = 0;
-        ForEachCell(scenario, true,
-                    [&](const std::string& cell) { AppendTableCell(writer, c++, cell); });
+        ForEachCell(scenario, nullptr, writer.Scratch,
+                    [&](std::string_view cell) { AppendTableCell(writer, c++, cell); });
         EndTableLine(line);
         break;
     }

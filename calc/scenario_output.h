@@ -16,6 +16,7 @@ struct ScenarioWriter {
     std::vector<const InputField*> Swept;
     std::vector<std::size_t> Widths;  // the table's columns, in characters
     std::string Line;                 // reused for every row
+    std::string Scratch;              // reused for a computed cell
 };
 
 // Prepares the writer for the grid's swept fields and writes the header

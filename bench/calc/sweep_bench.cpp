@@ -1,6 +1,7 @@
-// A sweep of 1,000,000 scenarios written as CSV, against a bare loop of
-// Calculate with its display texts over the same inputs: students 1..1000
-// by fuel price 10..19,99 by 0,01, each with its own proposed bus count.
+// A sweep of 1,000,000 scenarios written as CSV and as JSON Lines, against
+// a bare loop of Calculate with its display texts over the same inputs:
+// students 1..1000 by fuel price 10..19,99 by 0,01, each with its own
+// proposed bus count.
 
 #include "scenario_output.h"
 #include "sweep.h"
@@ -31,18 +32,29 @@ std::vector<std::string> AxisTexts(const SweepAxis& axis)
     return texts;
 }
 
-void BM_SweepAsCsv(benchmark::State& state)
+void SweepAs(benchmark::State& state, SweepFormat format)
 {
     const SweepGrid grid = MillionGrid();
     std::FILE* sink = std::fopen("/dev/null", "w");
     for (auto _ : state) {
-        ScenarioWriter writer = StartScenarioOutput(grid, SweepFormat::Csv, sink);
+        ScenarioWriter writer = StartScenarioOutput(grid, format, sink);
         WalkSweep(grid, [&](const Scenario& scenario) { WriteScenario(writer, scenario, sink); });
     }
     std::fclose(sink);
     state.SetItemsProcessed(state.iterations() * Scenarios);
 }
+
+void BM_SweepAsCsv(benchmark::State& state)
+{
+    SweepAs(state, SweepFormat::Csv);
+}
 BENCHMARK(BM_SweepAsCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SweepAsJsonLines(benchmark::State& state)
+{
+    SweepAs(state, SweepFormat::JsonLines);
+}
+BENCHMARK(BM_SweepAsJsonLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareCalculate(benchmark::State& state)
 {

@@ -108,6 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ClockTexts,
                                          IntegerTextCase{INT32_MIN, "-35791394:8"},
                                          IntegerTextCase{INT64_MIN, "-153722867280912930:8"}));
 
+class HoursMinutesTexts : public testing::TestWithParam<IntegerTextCase> {};
+
+TEST_P(HoursMinutesTexts, Writes) { EXPECT_EQ(HoursMinutesText(GetParam().value), GetParam().text); }
+
+// The same clock with two minute digits, for programs and spreadsheets.
+INSTANTIATE_TEST_SUITE_P(Table, HoursMinutesTexts,
+                         testing::Values(IntegerTextCase{485, "8:05"}, IntegerTextCase{420, "7:00"},
+                                         IntegerTextCase{414, "6:54"}, IntegerTextCase{0, "0:00"},
+                                         IntegerTextCase{1789, "29:49"},
+                                         IntegerTextCase{-5, "-0:05"},
+                                         IntegerTextCase{-115, "-1:55"},
+                                         IntegerTextCase{INT64_MIN, "-153722867280912930:08"}));
+
 TEST(MoneyText, AddsBlankAndCurrencyWord) { EXPECT_EQ(WithRoubles("5,836"), "5,836 руб"); }
 
 }  // namespace

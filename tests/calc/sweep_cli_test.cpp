@@ -273,10 +273,11 @@ TEST(SweepCsv, WithoutSweepOneRowOfTheSingleRun)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "outcome,Payment,PaymentRecommendedA,PaymentRecommendedC,TicketPrice,MoneyDay,"
-              "MoneyMonth,Fuel,Drivers,Conductors,Depreciation,Departure20,Departure30,Departure40,"
-              "Departure50,message\r\n"
+              "MoneyMonth,Fuel,Drivers,Conductors,Depreciation,Departure20,Departure20.time,"
+              "Departure30,Departure30.time,Departure40,Departure40.time,Departure50,"
+              "Departure50.time,message\r\n"
               "Done,5.002355555555555,6,5.5,120,2251.06,54025.439999999995,27025.44,18000,0,9000,"
-              "414,438,450,457,\r\n");
+              "414,6:54,438,7:18,450,7:30,457,7:37,\r\n");
 }
 
 // A cell with a comma or a quote is quoted, its quotes doubled: the row
@@ -317,9 +318,70 @@ TEST(SweepCsv, QuotesCommasAndMessages)
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "0,InvalidInput,,,,,,,,,,,,,,,\"Пожалуйста, проверьте данные в полях ввода!\"\r");
-    EXPECT_EQ(lines[2].substr(0, 11), "\"0,5\",Done,");
+    EXPECT_EQ(lines[1], "0,0,InvalidInput,,,,,,,,,,,,,,,,,,,"
+                        "\"Пожалуйста, проверьте данные в полях ввода!\"\r");
+    EXPECT_EQ(lines[2].substr(0, 15), "\"0,5\",0.5,Done,");
 }
+
+// Beside each swept text its number with a decimal point, beside each
+// departure's minute count its H:MM clock; the first cells of the first row.
+struct CsvNumberCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string header;  // up to "outcome"
+    std::string row;     // up to "Done"
+    std::string departure20;  // "Departure20,Departure20.time" cells of that row
+};
+
+class CsvNumberColumns : public testing::TestWithParam<CsvNumberCase> {};
+
+TEST_P(CsvNumberColumns, BesideTheirTexts)
+{
+    const CsvNumberCase& c = GetParam();
+    std::vector<std::string> args{"--batch", "--csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessRun run = RunBuscalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, c.header.size()), c.header);
+    EXPECT_EQ(lines[1].substr(0, c.row.size()), c.row);
+    // Departure20 is the twelfth column after the outcome's.
+    std::vector<std::string> cells;
+    std::size_t from = lines[1].find("Done,") + 5;
+    for (int k = 0; k < 12; ++k) {
+        const std::size_t comma = lines[1].find(',', from);
+        cells.push_back(lines[1].substr(from, comma - from));
+        from = comma + 1;
+    }
+    EXPECT_EQ(cells[10] + "," + cells[11], c.departure20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvNumberColumns,
+    testing::Values(
+        CsvNumberCase{"DecimalCommaBecomesPoint", {"--sweep", "fuel-price=12,25..13"},
+                      "fuel-price,fuel-price.value,outcome", "\"12,25\",12.25,Done", "414,6:54"},
+        // No binary rounding: the value has every digit of the text.
+        CsvNumberCase{"EveryDigitKept", {"--sweep", "mileage-all=212,000000000000000001..213"},
+                      "mileage-all,mileage-all.value,outcome",
+                      "\"212,000000000000000001\",212.000000000000000001,Done", "414,6:54"},
+        CsvNumberCase{"NegativeValue", {"--sweep", "mileage-to-parking=-0,5..0"},
+                      "mileage-to-parking,mileage-to-parking.value,outcome", "\"-0,5\",-0.5,Done",
+                      "414,6:54"},
+        CsvNumberCase{"IntegerField", {"--sweep", "students=450..451"},
+                      "students,students.value,outcome", "450,450,Done", "414,6:54"},
+        // A time is its minutes after midnight, like the departures.
+        CsvNumberCase{"TimeAsMinutes", {"--sweep", "class-start=08:05..08:15"},
+                      "class-start,class-start.value,outcome", "08:05,485,Done", "404,6:44"},
+        CsvNumberCase{"TwoSweeps",
+                      {"--sweep", "work-days=22..23", "--sweep", "fuel-price=9,5..10/0,5"},
+                      "work-days,work-days.value,fuel-price,fuel-price.value,outcome",
+                      "22,22,\"9,5\",9.5,Done", "414,6:54"},
+        // Departures before midnight keep their sign; minutes have two digits.
+        CsvNumberCase{"DepartureBeforeMidnight", {"--class-start", "00:05"}, "outcome",
+                      "Done", "-76,-1:16"}),
+    RowName());
 
 // The report file comes out with and without a sweep; a folder that cannot
 // be written is one line and status 1.
@@ -432,6 +494,23 @@ TEST(BatchReport, FolderThatCannotBeWritten)
     EXPECT_NE(lines.back().find(path), std::string::npos) << run.err;
     struct stat info;
     EXPECT_NE(stat(path.c_str(), &info), 0);
+}
+
+// Checked by its bits, since the tests may run as root.
+TEST(BatchReport, ProtectedFileKept)
+{
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("kept.pdf");
+    std::FILE* old = std::fopen(path.c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("earlier", old);
+    std::fclose(old);
+    chmod(path.c_str(), 0444);
+    const ProcessRun run = RunBuscalc({"--batch", "--report", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "buscalc: cannot write the report '" + path +
+                           "': the file is protected against writing\n");
+    EXPECT_EQ(ReadFile(path), "earlier");
 }
 
 TEST(BatchReport, NoReportOfANotDoneRun)

@@ -22,7 +22,9 @@ results = ["Payment", "PaymentRecommendedA", "PaymentRecommendedC", "TicketPrice
            "MoneyMonth"]
 parts = ["Fuel", "Drivers", "Conductors", "Depreciation"]
 speeds = [20, 30, 40, 50]
-header = swept + ["outcome"] + results + parts + [f"Departure{s}" for s in speeds] + ["message"]
+header = ([column for name in swept for column in (name, f"{name}.value")] + ["outcome"] + results
+          + parts + [column for s in speeds for column in (f"Departure{s}", f"Departure{s}.time")]
+          + ["message"])
 assert rows[0] == header, rows[0]
 assert len(rows) == 1 + 3 * 3, len(rows)
 
@@ -30,6 +32,8 @@ for row in rows[1:]:
     assert len(row) == len(header), row
     cell = dict(zip(header, row))
     options = [f"--{name}={cell[name]}" for name in swept]
+    for name in swept:
+        assert float(cell[f"{name}.value"]) == float(cell[name].replace(",", ".")), row
     single = subprocess.run([buscalc, "--batch", "--json", *fixed, *options], capture_output=True)
     report = json.loads(single.stdout)
     assert cell["outcome"] == report["outcome"], (row, report)
@@ -43,5 +47,8 @@ for row in rows[1:]:
     for key in parts:
         assert float(cell[key]) == report["Breakdown"][key], (key, row, report)
     for k, speed in enumerate(speeds):
-        assert int(cell[f"Departure{speed}"]) == report["Schedule"][k]["Departure"], row
+        minutes = report["Schedule"][k]["Departure"]
+        assert int(cell[f"Departure{speed}"]) == minutes, row
+        sign = "-" if minutes < 0 else ""
+        assert cell[f"Departure{speed}.time"] == f"{sign}{abs(minutes) // 60}:{abs(minutes) % 60:02d}", row
 print(f"{len(rows) - 1} rows match their single runs")

@@ -24,7 +24,8 @@ void ModalAnswerer::answer()
         return;
     const bool literal = box->textFormat() == Qt::PlainText ||
                          (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
-    seen.push_back({box->windowTitle(), box->icon(), box->text(), literal});
+    seen.push_back({box->windowTitle(), box->icon(), box->text(), literal,
+                    box->button(QMessageBox::Ok)->text()});
     box->button(QMessageBox::Ok)->click();
 }
 

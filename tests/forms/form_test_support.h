@@ -21,6 +21,7 @@ struct SeenBox {
     QMessageBox::Icon icon;
     QString text;
     bool literal;  // the text is shown as its characters, not read as markup
+    QString button;  // the text of its one button
 };
 
 // Answers every modal message box with OK while it lives, recording what

@@ -3,7 +3,11 @@
 // form's seam, so no modal file or print dialog opens.
 #include <QAction>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,8 +16,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "pdf_text.h"
+#include "app.h"
 #include "form_test_support.h"
+#include "message_boxes.h"
+#include "pdf_text.h"
 #include "results_form.h"
 
 namespace {
@@ -123,12 +129,25 @@ private slots:
         QCOMPARE(item->shortcut(), shortcut);
     }
 
-    void copyPutsResultsAndTimetableAsTabSeparatedText()
+    void copyPutsTheReportAsTabSeparatedText()
     {
         showDefault();
         press(Qt::Key_C);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral(
+                     "Количество студентов, чел\t450\n"
+                     "Вместимость одного автобуса, чел\t50\n"
+                     "Оптимальное количество автобусов\t9\n"
+                     "Дневной пробег всех автобусов (до места назначения), км\t212\n"
+                     "Дневной пробег одного автобуса (до места стоянки), км\t20,5\n"
+                     "Расход бензина одним автобусом, л на 100 км\t20\n"
+                     "Цена одного литра бензина, руб\t14,2\n"
+                     "Месячная зарплата водителя, руб в месяц на 1 чел\t2000\n"
+                     "Месячная зарплата кондуктора, руб в месяц на 1 чел\t1000\n"
+                     "Отчисления на амортизацию, руб в месяц на 1 автобус\t1000\n"
+                     "Количество рабочих дней в месяце\t24\n"
+                     "Время начала занятий, ЧЧ:ММ\t08:15\n"
+                     "\n"
                      "Себестоимость проезда одного студента\t5,836 руб\n"
                      "Рекомендованная стоимость проезда одного студента из Автозаводского района\t6 руб\n"
                      "Рекомендованная стоимость проезда одного студента из Центрального района\t5,5 руб\n"
@@ -140,7 +159,13 @@ private slots:
                      "При средней скорости 20 км/ч\t6:54\t8:5\n"
                      "При средней скорости 30 км/ч\t7:18\t8:5\n"
                      "При средней скорости 40 км/ч\t7:30\t8:5\n"
-                     "При средней скорости 50 км/ч\t7:37\t8:5\n"));
+                     "При средней скорости 50 км/ч\t7:37\t8:5\n"
+                     "\n"
+                     "Затраты в месяц\n"
+                     "Топливо\t27025,44 руб\n"
+                     "Зарплата водителей\t18000,00 руб\n"
+                     "Зарплата кондукторов\t9000,00 руб\n"
+                     "Амортизация\t9000,00 руб\n"));
     }
 
     void saveAndPrint_data()
@@ -183,15 +208,34 @@ private slots:
     void failedSaveShowsAnErrorBox_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("folder that does not exist") << "missing/report.pdf";
-        QTest::newRow("name without .pdf") << "report.txt";
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("protect");
+        QTest::newRow("folder that does not exist") << "missing/report.pdf" << "папки нет" << false;
+        QTest::newRow("name without .pdf") << "report.txt"
+                                           << "имя файла должно оканчиваться на .pdf" << false;
+        QTest::newRow("folder under that name") << "sub.pdf" << "под этим именем папка" << false;
+        QTest::newRow("file protected against writing") << "old.pdf" << "файл защищён от записи"
+                                                        << true;
     }
 
+    // The reason in the window's language, the file named; nothing written.
     void failedSaveShowsAnErrorBox()
     {
         QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QFETCH(bool, protect);
         showDefault();
         pdfAnswer_ = inFolder(file);
+        if (file == QStringLiteral("sub.pdf"))
+            QVERIFY(QDir(folder_->path()).mkdir(file));
+        QByteArray old;
+        if (protect) {
+            QFile earlier(pdfAnswer_);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier report");
+            earlier.close();
+            QVERIFY(earlier.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+        }
         ModalAnswerer answerer;
         press(Qt::Key_S);
         QCOMPARE(answerer.seen.size(), size_t(1));
@@ -199,9 +243,14 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Kelvara"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY(box.literal);
-        QVERIFY2(box.text.startsWith(QStringLiteral("Отчёт не сохранён: ")), qPrintable(box.text));
-        QVERIFY2(box.text.contains(pdfAnswer_), qPrintable(box.text));
-        QCOMPARE(folderEntries(), QStringList());
+        QCOMPARE(box.text, QStringLiteral("Отчёт не сохранён: %1 (%2)").arg(reason, pdfAnswer_));
+        if (protect) {
+            QFile earlier(pdfAnswer_);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("an earlier report"));
+            return;
+        }
+        QCOMPARE(folderEntries(), file == QStringLiteral("sub.pdf") ? QStringList{file} : QStringList());
     }
 
     // The program's own dialogs, answered as a user would: the file dialog
@@ -231,6 +280,63 @@ private slots:
         QPrinter printer;
         QVERIFY(!dialogs.SetUpPrinter(form_.get(), printer));
         QVERIFY(printDialogShown);
+    }
+
+    // Both dialogs start in the program's working folder, also after the
+    // user went elsewhere; the printer is not switched to a file for them.
+    void systemDialogsStartInTheWorkingFolder()
+    {
+        const QString working = QDir::currentPath();
+        const ReportDialogs dialogs = SystemReportDialogs();
+        QString filesFolder, printFile;
+        QTimer answerer;
+        answerer.setInterval(5);
+        connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
+                filesFolder = files->directory().absolutePath();
+                files->setDirectory(folder_->path());  // as a user who looks elsewhere
+                files->reject();
+            } else if (auto* print = qobject_cast<QPrintDialog*>(modal); print && print->isVisible()) {
+                if (auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    printFile = file->text();
+                if (!printFile.isEmpty())
+                    print->reject();
+            }
+        });
+        answerer.start();
+        for (int round = 0; round < 2; ++round) {
+            filesFolder.clear();
+            QCOMPARE(dialogs.PdfPath(form_.get()), QString());
+            QCOMPARE(filesFolder, working);
+        }
+        QPrinter printer;
+        QVERIFY(!dialogs.SetUpPrinter(form_.get(), printer));
+        QCOMPARE(printFile, QDir(working).filePath(QStringLiteral("Отчет.pdf")));
+        QCOMPARE(printer.outputFileName(), QString());
+    }
+
+    // With Qt's translation the file dialog is Russian; the message boxes
+    // keep their one "OK", as before it.
+    void qtDialogsInRussianMessageBoxesUnchanged()
+    {
+        QVERIFY(InstallQtTranslation());
+        QFileDialog files(form_.get());
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        auto* buttons = files.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        const QString save = buttons->button(QDialogButtonBox::Save)
+                                 ? buttons->button(QDialogButtonBox::Save)->text()
+                                 : buttons->buttons().constFirst()->text();
+        QVERIFY2(save.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))), qPrintable(save));
+
+        ModalAnswerer answerer;
+        ShowMessage(form_.get(), QStringLiteral("текст"));
+        ShowErrorBox(form_.get(), QStringLiteral("текст"));
+        QCOMPARE(answerer.seen.size(), size_t(2));
+        for (const SeenBox& box : answerer.seen)
+            QCOMPARE(box.button, QStringLiteral("OK"));
     }
 
     // Hidden and empty before the first calculation, the form has nothing

@@ -1,0 +1,425 @@
+// The scenarios written as an .xlsx workbook through libxlsxwriter.
+
+#include "scenario_sheet.h"
+
+#include "breakdown_parts.h"
+#include "display_text.h"
+#include "fields.h"
+#include "number_text.h"
+#include "report_json.h"
+#include "report_texts.h"
+#include "utf8.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char ScenariosSheetName[] = "Сценарии";
+constexpr char InputsSheetName[] = "Исходные данные";
+constexpr char OutcomeCaption[] = "Итог расчёта";
+constexpr char MessageCaption[] = "Сообщение";
+constexpr char InputCaption[] = "Поле";
+constexpr char InputTextCaption[] = "Текст";
+constexpr char InputValueCaption[] = "Значение";
+constexpr char SweptTextPrefix[] = "перебор ";
+
+// Number formats: the codes are stored with a decimal point and shown in
+// the reader's own locale, so the file reads right anywhere.
+constexpr char MoneyFormat[] = "0.00\\ \"руб\"";
+constexpr char ClockFormat[] = "[h]:mm";
+constexpr double MinutesPerDay = 24 * 60;
+
+// Column widths in characters; a header wraps within its column.
+constexpr double NumberWidth = 20;
+constexpr double ClockWidth = 14;
+constexpr double OutcomeWidth = 16;
+constexpr double MessageWidth = 60;
+constexpr double CaptionWidth = 58;
+constexpr double TextWidth = 24;
+constexpr double LineHeight = 15;  // points per header line
+
+// A cell holds at most this many characters.
+constexpr std::size_t MaxCellCharacters = 32767;
+// Symbolic links are followed at most this deep, as the system does.
+constexpr int MaxLinkDepth = 40;
+
+// A text as a cell can hold it: well-formed UTF-8 without control
+// characters (U+FFFD in their place), cut with "…" at the cell's limit.
+std::string CellText(std::string_view text)
+{
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (++characters == MaxCellCharacters && i + WellFormedLength(text, i) < text.size()) {
+            out += "…";
+            break;
+        }
+        const std::size_t length = WellFormedLength(text, i);
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (length == 0 || (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+            out += "\xEF\xBF\xBD";
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
+// Lines a caption needs in a column of `width` characters.
+double HeaderLines(std::string_view caption, double width)
+{
+    return std::ceil(static_cast<double>(CharacterCount(caption)) / (width - 2));
+}
+
+// The departure's caption: the grid's column heading and the row's speed.
+std::string DepartureCaption(int32_t speedKmh)
+{
+    return std::string(kDepartureHeading) + " (" + std::to_string(speedKmh) + " км/ч)";
+}
+
+std::string WriteFault(const std::string& path, const std::string& reason)
+{
+    return "cannot write the spreadsheet '" + path + "': " + reason;
+}
+
+// libxlsxwriter reports its own faults on standard error, several lines
+// each; while it works they go to a file of their own, so the program says
+// what failed in its one line, with the system's reason when there is one.
+class LibraryMessages {
+public:
+    LibraryMessages()
+    {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ != nullptr ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0)
+            dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~LibraryMessages()
+    {
+        restore();
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    LibraryMessages(const LibraryMessages&) = delete;
+    LibraryMessages& operator=(const LibraryMessages&) = delete;
+
+    // The system's reason the library gave ("File too large"), or `fallback`.
+    std::string reason(const char* fallback)
+    {
+        restore();
+        std::string text;
+        if (file_ != nullptr) {
+            std::rewind(file_);
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+                text.append(buffer, n);
+        }
+        constexpr std::string_view marker = "System error = ";
+        const std::size_t at = text.find(marker);
+        if (at == std::string::npos)
+            return fallback;
+        const std::size_t from = at + marker.size();
+        return text.substr(from, text.find('\n', from) - from);
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+}  // namespace
+
+std::string ResolvedOutputPath(const std::string& path)
+{
+    std::string resolved = path;
+    for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+        struct stat info;
+        if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        const ssize_t length = readlink(resolved.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            break;
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = resolved.rfind('/');
+        if (target.front() != '/' && slash != std::string::npos)
+            target = resolved.substr(0, slash + 1) + target;
+        resolved = std::move(target);
+    }
+    return resolved;
+}
+
+struct ScenarioWorkbook::State {
+    std::string path;       // as given, for the messages
+    std::string target;     // the file replaced
+    std::string temporary;  // written first, renamed over the target
+    mode_t mode = 0;        // the replaced file's permissions, kept
+    bool replaces = false;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* scenarios = nullptr;
+    lxw_format* header = nullptr;
+    lxw_format* money = nullptr;
+    lxw_format* clock = nullptr;
+    std::vector<const InputField*> swept;
+    lxw_row_t row = 0;
+    lxw_error fault = LXW_NO_ERROR;  // the first failed write
+
+    ~State()
+    {
+        if (book != nullptr)
+            lxw_workbook_free(book);  // writes nothing: no file is made
+        if (!temporary.empty())
+            unlink(temporary.c_str());
+    }
+
+    void keep(lxw_error error)
+    {
+        if (fault == LXW_NO_ERROR)
+            fault = error;
+    }
+
+    void text(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, std::string_view value,
+              lxw_format* format = nullptr)
+    {
+        keep(worksheet_write_string(sheet, r, c, CellText(value).c_str(), format));
+    }
+
+    void number(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, double value,
+                lxw_format* format = nullptr)
+    {
+        // A value beyond a double has no cell; its place stays empty.
+        if (std::isfinite(value))
+            keep(worksheet_write_number(sheet, r, c, value, format));
+    }
+
+    // Minutes after midnight as a clock cell; a time before midnight, which
+    // a spreadsheet cannot show as a clock, as its "-H:MM" text.
+    void minutes(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, int64_t value)
+    {
+        if (value < 0)
+            text(sheet, r, c, HoursMinutesText(value));
+        else
+            number(sheet, r, c, static_cast<double>(value) / MinutesPerDay, clock);
+    }
+
+    // A field's text as its cell: the number it reads as, a clock for a
+    // time; when it does not read, the text itself or nothing.
+    void fieldValue(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const InputField& field,
+                    const std::string& value, bool textWhenUnread)
+    {
+        switch (field.Filter) {
+        case KeyFilterKind::Integer:
+            if (const Reading<int32_t> read = ReadInteger(value); read.ok())
+                return number(sheet, r, c, read.value);
+            break;
+        case KeyFilterKind::Decimal:
+            if (const Reading<long double> read = ReadDecimal(value); read.ok())
+                return number(sheet, r, c, static_cast<double>(read.value));
+            break;
+        case KeyFilterKind::Time:
+            if (const Reading<int32_t> read = ReadClassStart(value); read.ok())
+                return minutes(sheet, r, c, read.value);
+            break;
+        }
+        if (textWhenUnread)
+            text(sheet, r, c, value);
+    }
+};
+
+ScenarioWorkbook::ScenarioWorkbook(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+ScenarioWorkbook::~ScenarioWorkbook() = default;
+
+std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& path,
+                                                          const SweepGrid& grid, std::string& error)
+{
+    auto s = std::make_unique<State>();
+    s->path = path;
+    s->target = ResolvedOutputPath(path);
+    struct stat info;
+    if (stat(s->target.c_str(), &info) == 0) {
+        // Checked by its bits, since a privileged user could write it anyway.
+        if (!S_ISREG(info.st_mode)) {
+            error = WriteFault(path, "not a regular file");
+            return nullptr;
+        }
+        if ((info.st_mode & S_IWUSR) == 0) {
+            error = WriteFault(path, "the file is protected against writing");
+            return nullptr;
+        }
+        s->replaces = true;
+        s->mode = info.st_mode & 07777;
+    }
+
+    // A name of our own beside the target, so the final rename is atomic;
+    // O_EXCL never takes over a file that another process is writing.
+    for (int attempt = 0; attempt < 100 && s->temporary.empty(); ++attempt) {
+        std::string candidate = s->target + "." + std::to_string(getpid()) + "." +
+                                std::to_string(attempt) + ".tmp";
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            s->temporary = std::move(candidate);
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (s->temporary.empty()) {
+        error = WriteFault(path, std::strerror(errno));
+        return nullptr;
+    }
+
+    LibraryMessages messages;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    s->book = workbook_new_opt(s->temporary.c_str(), &options);
+    if (s->book != nullptr)
+        s->scenarios = workbook_add_worksheet(s->book, ScenariosSheetName);
+    if (s->scenarios == nullptr) {
+        error = WriteFault(path, messages.reason("the workbook could not be started"));
+        return nullptr;
+    }
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>("Расчет затрат на перевозку студентов");
+    properties.author = const_cast<char*>("buscalc");
+    s->keep(workbook_set_properties(s->book, &properties));
+
+    s->header = workbook_add_format(s->book);
+    format_set_bold(s->header);
+    format_set_text_wrap(s->header);
+    format_set_align(s->header, LXW_ALIGN_VERTICAL_TOP);
+    s->money = workbook_add_format(s->book);
+    format_set_num_format(s->money, MoneyFormat);
+    s->clock = workbook_add_format(s->book);
+    format_set_num_format(s->clock, ClockFormat);
+
+    // The columns, in the order Add writes them: the swept fields, the
+    // outcome, the six results, the cost by part, the departures, the
+    // arrival and the message.
+    std::vector<std::pair<std::string, double>> columns;
+    for (const SweepAxis& axis : grid.Axes) {
+        s->swept.push_back(axis.Field);
+        columns.emplace_back(axis.Field->Caption, NumberWidth);
+    }
+    columns.emplace_back(OutcomeCaption, OutcomeWidth);
+    for (const ResultField& field : ResultFields())
+        columns.emplace_back(ResultCaption(field), NumberWidth);
+    for (const BreakdownPart& part : BreakdownParts)
+        columns.emplace_back(part.Caption, NumberWidth);
+    for (const int32_t speed : ScheduleSpeedsKmh)
+        columns.emplace_back(DepartureCaption(speed), ClockWidth);
+    columns.emplace_back(kArrivalHeading, ClockWidth);
+    columns.emplace_back(MessageCaption, MessageWidth);
+
+    double lines = 1;
+    for (lxw_col_t c = 0; c < columns.size(); ++c) {
+        s->keep(worksheet_set_column(s->scenarios, c, c, columns[c].second, nullptr));
+        lines = std::max(lines, HeaderLines(columns[c].first, columns[c].second));
+    }
+    s->keep(worksheet_set_row(s->scenarios, 0, lines * LineHeight, nullptr));
+    worksheet_freeze_panes(s->scenarios, 1, 0);
+    for (lxw_col_t c = 0; c < columns.size(); ++c)
+        s->text(s->scenarios, 0, c, columns[c].first, s->header);
+    s->row = 1;
+    return std::unique_ptr<ScenarioWorkbook>(new ScenarioWorkbook(std::move(s)));
+}
+
+void ScenarioWorkbook::Add(const Scenario& scenario)
+{
+    State& s = *state_;
+    const lxw_row_t r = s.row++;
+    lxw_col_t c = 0;
+    for (std::size_t a = 0; a < s.swept.size(); ++a)
+        s.fieldValue(s.scenarios, r, c++, *s.swept[a], scenario.Texts[a], true);
+    const CalcResult& result = scenario.Result;
+    s.text(s.scenarios, r, c++, OutcomeName(result.outcome));
+    if (result.outcome != CalcOutcome::Done) {
+        const lxw_col_t message = static_cast<lxw_col_t>(
+            c + ResultFields().size() + BreakdownParts.size() + ScheduleSpeedsKmh.size() + 1);
+        s.text(s.scenarios, r, message, result.message);
+        return;
+    }
+    const CostReport& report = result.report;
+    for (const ResultField& field : ResultFields())
+        s.number(s.scenarios, r, c++, static_cast<double>(ValueOf(field, report)), s.money);
+    for (const BreakdownPart& part : BreakdownParts)
+        s.number(s.scenarios, r, c++, report.Breakdown.*part.Member, s.money);
+    for (const ScheduleRow& row : report.Schedule)
+        s.minutes(s.scenarios, r, c++, row.Departure);
+    s.minutes(s.scenarios, r, c++, report.Schedule.front().Arrival);
+}
+
+std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
+{
+    State& s = *state_;
+    LibraryMessages messages;
+    lxw_worksheet* sheet = workbook_add_worksheet(s.book, InputsSheetName);
+    if (sheet == nullptr)
+        return WriteFault(s.path, messages.reason("the workbook could not be written"));
+    s.keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
+    s.keep(worksheet_set_column(sheet, 1, 1, TextWidth, nullptr));
+    s.keep(worksheet_set_column(sheet, 2, 2, NumberWidth, nullptr));
+    worksheet_freeze_panes(sheet, 1, 0);
+    s.text(sheet, 0, 0, InputCaption, s.header);
+    s.text(sheet, 0, 1, InputTextCaption, s.header);
+    s.text(sheet, 0, 2, InputValueCaption, s.header);
+
+    lxw_row_t r = 1;
+    for (std::size_t k = 0; k < inputs.Inputs.size(); ++k, ++r) {
+        const ReportInputLine& line = inputs.Inputs[k];
+        const InputField& field = InputFields()[k];
+        s.text(sheet, r, 0, line.Caption);
+        const auto swept = std::find(s.swept.begin(), s.swept.end(), &field);
+        if (swept != s.swept.end()) {
+            s.text(sheet, r, 1,
+                   SweptTextPrefix + inputs.SweepTexts[static_cast<std::size_t>(swept - s.swept.begin())]);
+            continue;
+        }
+        // A field that is not read shows why and has no value.
+        s.text(sheet, r, 1, line.Text);
+        s.fieldValue(sheet, r, 2, field, line.Text, false);
+    }
+    if (inputs.Base != nullptr) {
+        ++r;
+        s.text(sheet, r++, 0, BreakdownHeading, s.header);
+        for (const BreakdownPart& part : BreakdownParts) {
+            s.text(sheet, r, 0, part.Caption);
+            s.number(sheet, r++, 2, inputs.Base->Breakdown.*part.Member, s.money);
+        }
+    }
+
+    if (s.fault != LXW_NO_ERROR)
+        return WriteFault(s.path, messages.reason(lxw_strerror(s.fault)));
+    const lxw_error closed = workbook_close(s.book);
+    s.book = nullptr;  // freed by the close, whatever its outcome
+    if (closed != LXW_NO_ERROR)
+        return WriteFault(s.path, messages.reason(lxw_strerror(closed)));
+    // A replaced file keeps its permissions; a new one has the usual ones.
+    if ((s.replaces && chmod(s.temporary.c_str(), s.mode) != 0) ||
+        rename(s.temporary.c_str(), s.target.c_str()) != 0)
+        return WriteFault(s.path, std::strerror(errno));
+    s.temporary.clear();
+    return {};
+}

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""The spreadsheet of --xlsx read back by openpyxl: every cell equals the
+value of the same run's --json, under the forms' captions, with money,
+clock and frozen-header formats; the inputs sheet holds the inputs as given
+and the cost by part."""
+
+import datetime
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+buscalc = sys.argv[1]
+
+RESULTS = [
+    ("Payment", "Себестоимость проезда одного студента"),
+    ("PaymentRecommendedA",
+     "Рекомендованная стоимость проезда одного студента из Автозаводского района"),
+    ("PaymentRecommendedC",
+     "Рекомендованная стоимость проезда одного студента из Центрального района"),
+    ("TicketPrice", "Рекомендованная стоимость единого проездного билета на один месяц"),
+    ("MoneyDay",
+     "Общие минимальные затраты университета, рублей в день, включая зарплату персонала"),
+    ("MoneyMonth",
+     "Общие минимальные затраты университета, рублей в месяц, включая зарплату персонала"),
+]
+PARTS = [("Fuel", "Топливо"), ("Drivers", "Зарплата водителей"),
+         ("Conductors", "Зарплата кондукторов"), ("Depreciation", "Амортизация")]
+SPEEDS = [20, 30, 40, 50]
+CAPTIONS = {"fuel-price": "Цена одного литра бензина, руб",
+            "class-start": "Время начала занятий, ЧЧ:ММ",
+            "work-days": "Количество рабочих дней в месяце"}
+MONEY = '0.00\\ "руб"'
+CLOCK = "[h]:mm"
+
+
+def minutes_of(cell):
+    """A clock cell as minutes after midnight; a text "-H:MM" before it."""
+    if isinstance(cell.value, str):
+        sign, text = (-1, cell.value[1:]) if cell.value.startswith("-") else (1, cell.value)
+        hours, minutes = text.split(":")
+        assert len(minutes) == 2, cell.value
+        return sign * (int(hours) * 60 + int(minutes))
+    assert cell.number_format == CLOCK, cell.number_format
+    value = cell.value
+    if isinstance(value, datetime.timedelta):
+        return round(value.total_seconds() / 60)
+    if isinstance(value, datetime.time):
+        return value.hour * 60 + value.minute
+    return round(value * 24 * 60)
+
+
+def as_stored(value):
+    """A JSON value as the workbook stores it: libxlsxwriter writes 16
+    significant digits (Excel shows 15), so 63025.439999999995 reads back
+    as 63025.44."""
+    return float(f"{value:.16g}")
+
+
+def number(text):
+    return float(text.replace(",", "."))
+
+
+def run(args, expected_status):
+    done = subprocess.run([buscalc, "--batch", *args], capture_output=True)
+    assert done.returncode == expected_status, (args, done)
+    return done
+
+
+def check(name, fixed, sweeps, expected_status):
+    swept = [s.split("=")[0] for s in sweeps]
+    sweep_args = [a for s in sweeps for a in ("--sweep", s)]
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "out.xlsx")
+        run([*fixed, *sweep_args, "--xlsx", path], expected_status)
+        book = openpyxl.load_workbook(path)
+    assert book.sheetnames == ["Сценарии", "Исходные данные"], book.sheetnames
+    assert book.properties.title == "Расчет затрат на перевозку студентов"
+
+    # The same run as JSON: one object, or one line per scenario.
+    lines = run(["--json", *fixed, *sweep_args], expected_status).stdout.decode().splitlines()
+    reports = [json.loads(line) for line in lines]
+
+    sheet = book["Сценарии"]
+    assert sheet.freeze_panes == "A2", (name, sheet.freeze_panes)
+    rows = list(sheet.iter_rows())
+    header = [c.value for c in rows[0]]
+    assert header == ([CAPTIONS[s] for s in swept] + ["Итог расчёта"] + [c for _, c in RESULTS]
+                      + [c for _, c in PARTS]
+                      + [f"Время отъезда с депо ({s} км/ч)" for s in SPEEDS]
+                      + ["Время приезда в университет", "Сообщение"]), (name, header)
+    for column in range(len(header)):
+        letter = openpyxl.utils.get_column_letter(column + 1)
+        assert sheet.column_dimensions[letter].width >= 12, (name, letter)
+    assert len(rows) == 1 + len(reports), (name, len(rows))
+
+    for row, report in zip(rows[1:], reports):
+        cells = dict(zip(header, row))
+        for option in swept:
+            text = report["Inputs"][option]
+            cell = cells[CAPTIONS[option]]
+            if option == "class-start":
+                assert minutes_of(cell) == int(text[:2]) * 60 + int(text[3:]), (name, text)
+            else:
+                assert cell.value == as_stored(number(text)), (name, cell.value, text)
+        assert cells["Итог расчёта"].value == report["outcome"], (name, report)
+        if report["outcome"] != "Done":
+            assert cells["Сообщение"].value == report["message"], (name, report)
+            assert all(cells[c].value is None for _, c in RESULTS + PARTS), (name, report)
+            continue
+        assert cells["Сообщение"].value is None
+        for key, caption in RESULTS:
+            assert cells[caption].value == as_stored(report[key]["value"]), (name, key, report)
+            assert cells[caption].number_format == MONEY, cells[caption].number_format
+        for key, caption in PARTS:
+            assert cells[caption].value == as_stored(report["Breakdown"][key]), (name, key, report)
+            assert cells[caption].number_format == MONEY
+        for k, speed in enumerate(SPEEDS):
+            cell = cells[f"Время отъезда с депо ({speed} км/ч)"]
+            assert minutes_of(cell) == report["Schedule"][k]["Departure"], (name, report)
+        assert minutes_of(cells["Время приезда в университет"]) == report["Schedule"][0]["Arrival"]
+
+    # The inputs as given, swept fields shown by their sweeps, and the cost
+    # by part of the inputs as given.
+    inputs = {row[0].value: row for row in book["Исходные данные"].iter_rows() if row[0].value}
+    assert book["Исходные данные"].freeze_panes == "A2"
+    for option, sweep in zip(swept, sweeps):
+        assert inputs[CAPTIONS[option]][1].value == "перебор " + sweep.split("=")[1], name
+        assert inputs[CAPTIONS[option]][2].value is None, name
+    single = json.loads(run(["--json", *fixed], 0).stdout)
+    for key, caption in PARTS:
+        assert inputs[caption][2].value == as_stored(single["Breakdown"][key]), (name, key)
+        assert inputs[caption][2].number_format == MONEY
+    print(f"{name}: {len(reports)} rows match --json")
+
+
+check("single run", [], [], 0)
+check("no conductor, cleared field not read", ["--no-conductor", "--conductor-salary", "x"], [], 0)
+check("fuel price by class start",
+      ["--fuel-price", "12,5"], ["fuel-price=12..13/0,5", "class-start=00:05..08:05/240"], 0)
+check("rows that are not done", [], ["work-days=-1..1"], 1)
+
+# A field that is not read shows why and has no number.
+with tempfile.TemporaryDirectory() as folder:
+    path = os.path.join(folder, "inputs.xlsx")
+    run(["--no-depreciation", "--class-start", "07:45", "--xlsx", path], 0)
+    sheet = openpyxl.load_workbook(path)["Исходные данные"]
+    rows = {row[0].value: row for row in sheet.iter_rows() if row[0].value}
+    row = rows["Отчисления на амортизацию, руб в месяц на 1 автобус"]
+    assert row[1].value == "не учитывается" and row[2].value is None, [c.value for c in row]
+    row = rows["Время начала занятий, ЧЧ:ММ"]
+    assert row[1].value == "07:45" and minutes_of(row[2]) == 465, [c.value for c in row]
+    row = rows["Цена одного литра бензина, руб"]
+    assert row[1].value == "14,2" and row[2].value == 14.2, [c.value for c in row]
+print("inputs sheet as given")
