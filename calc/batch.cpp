@@ -8,6 +8,7 @@
 #include "cost_model.h"
 #include "display_text.h"
 #include "fields.h"
+#include "number_text.h"
 #include "report_data.h"
 #include "report_json.h"
 #include "report_writer.h"
@@ -233,6 +234,14 @@ std::optional<std::string> RouteBusesFault(const BatchRequest& request)
     const std::optional<RouteBuses> buses = ParseRouteBuses(text);
     if (!buses)
         return "--route-buses '" + text + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
+    int64_t sum = 0;
+    for (const int32_t count : *buses)
+        sum += count;
+    // A bus count that does not read is the model's to report, as always.
+    const Reading<int32_t> busCount = ReadInteger(request.inputs.BusCount);
+    if (request.busCountGiven && busCount.ok() && busCount.value != sum)
+        return "--bus-count " + request.inputs.BusCount + " differs from the " + std::to_string(sum) +
+               " buses of --route-buses";
     for (const std::string& sweep : request.sweeps) {
         const SweepAxisResult parsed = ParseSweepAxis(sweep);
         if (parsed.ok() && parsed.axis.Field->Member == &CostInputs::MileageAll)
