@@ -6,6 +6,7 @@
 #include "records.h"
 #include "replacement_file.h"
 #include "road_export.h"
+#include "route_lanes.h"
 #include "scene_content.h"
 #include "scene_layout.h"
 #include "set_up.h"
@@ -27,6 +28,8 @@ constexpr double numberSize = 10; // road numbers, user units
 constexpr double numberOffset = 5; // from the road's midpoint, across it
 constexpr double labelSizeOfCell = 0.85;
 constexpr double metresPerKilometre = 1000;
+constexpr double routeLineWidth = 3;
+constexpr double routeLaneWidth = 5; // between the middles of neighbouring lanes: a dark line apart
 
 struct Vertex {
     float x;
@@ -322,20 +325,33 @@ std::vector<int> routesFarthestFirst()
     return order;
 }
 
-void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
+void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette,
+               const TownScene& scene, const RouteTable& routes)
 {
-    svg.add("<g id=\"routes\" stroke-width=\"3\" stroke-linecap=\"round\">\n");
+    // Routes that share a road lie side by side, each in its lane.
+    const std::vector<RoadLanes> lanes = roadLanes(scene, routes);
+    svg.add("<g id=\"routes\" stroke-width=\"%.0f\" stroke-linecap=\"round\">\n", routeLineWidth);
     for (const int r : routesFarthestFirst()) {
         if (static_cast<std::size_t>(r) >= sink.routes.size())
             continue;
         const Stroke& route = sink.routes[static_cast<std::size_t>(r)];
+        // The picture holds one line per road of the route that the drawing has, in route order.
+        std::vector<int32_t> roads;
+        for (const int32_t k : routes.routeSegments[static_cast<std::size_t>(r)])
+            if (routeSegmentValid(scene, k))
+                roads.push_back(k);
         svg.add("<g id=\"route-%d\" stroke=\"%s\">\n", r, palette.ink(route).c_str());
-        for (std::size_t i = 0; i + 1 < route.vertices.size(); i += 2) {
+        for (std::size_t i = 0; i + 1 < route.vertices.size() && i / 2 < roads.size(); i += 2) {
             const Vertex& a = route.vertices[i];
             const Vertex& b = route.vertices[i + 1];
+            const std::size_t k = static_cast<std::size_t>(roads[i / 2]);
+            const LaneNormal across = laneNormal(scene.segments[k]);
+            const double offset = laneOffset(lanes[k], r) * routeLaneWidth;
+            const double dx = across.x * offset;
+            const double dy = across.y * offset;
             if (drawable(a, b))
-                svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", frame.x(a.x), frame.y(a.y),
-                        frame.x(b.x), frame.y(b.y));
+                svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", frame.x(a.x) + dx, frame.y(a.y) + dy,
+                        frame.x(b.x) + dx, frame.y(b.y) + dy);
         }
         svg.add("</g>\n");
     }
@@ -408,7 +424,7 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, const S
     svg.add("<rect x=\"0\" y=\"0\" width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", palette.paper());
     addBlocks(svg, frame, sink, palette);
     addRoads(svg, frame, sink, palette);
-    addRoutes(svg, frame, sink, palette);
+    addRoutes(svg, frame, sink, palette, scene, routes);
     addMarkers(svg, frame, sink, palette);
     // Last, so that no route covers them.
     if (options.numbers)

@@ -1,0 +1,41 @@
+#pragma once
+// Shortest ways over the town's roads: the graph of road end points (points
+// equal to the last bit are one node), every road driven either way, a road as
+// long as "len.txt" counts it. Lengths are compared in the drawing's units;
+// two that differ by less than 1e-9 of their size are equal, and equal ways go
+// to the one with fewer roads, then to the smaller list of road numbers (read
+// as words of numbers), so the answer never depends on float noise.
+
+#include "town_scene.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Where a marker (0: the depot, 1: the university) meets the roads: the road
+// end point on it, or, when none lies exactly on it, the road end point
+// nearest to it (the first in road order among equally near ones). None when
+// the drawing has no roads.
+std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker);
+
+// The shortest way from the depot's road end to the university's: road
+// numbers in driving order (empty when both are the same point). None when
+// there is no way, or no road at all.
+std::optional<std::vector<int32_t>> shortestRoute(const TownScene& scene);
+
+// The shortest way from point `from` to point `to` (both road end points).
+std::optional<std::vector<int32_t>> shortestWay(const TownScene& scene, const RoadPoint& from, const RoadPoint& to);
+
+// Where the route stands after its last road. An empty route stands at the
+// depot's road end; a route whose first road starts or ends there is driven
+// from it. Several possible ends (a route that can be driven more than one
+// way, or one with a gap, which stands at either end of its last road) are
+// all given, the first to be preferred.
+std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<int32_t>& route);
+
+// The route extended from its open end along the shortest way to `road`,
+// `road` itself included (of several open ends, the one with the shorter
+// way). Clicking the route's last road takes it off again. A road that no
+// way reaches is appended as it is, leaving a gap that the route's state
+// names; a road number the drawing does not have changes nothing.
+std::vector<int32_t> extendRoute(const TownScene& scene, const std::vector<int32_t>& route, int32_t road);
