@@ -141,6 +141,11 @@ void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
 
 } // namespace
 
+double segmentDrawnLength(const RoadSegment& segment)
+{
+    return drawnLength(segment.start, segment.end);
+}
+
 std::optional<ExportScale> measureScale(const TownScene& scene)
 {
     if (scene.segmentCount < 2)
@@ -173,8 +178,7 @@ double routeLength(const TownScene& scene, const std::vector<int32_t>& segments,
     for (const int32_t k : segments) {
         if (!routeSegmentValid(scene, k))
             continue;
-        const RoadSegment& segment = scene.segments[k];
-        sum += drawnLength(segment.start, segment.end) * perDrawnUnit * metresPerReference;
+        sum += segmentDrawnLength(scene.segments[k]) * perDrawnUnit * metresPerReference;
     }
     return sum;
 }

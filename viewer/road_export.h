@@ -40,6 +40,9 @@ std::optional<ExportScale> exportScale(const TownScene& scene);
 // The same without a word.
 std::optional<ExportScale> measureScale(const TownScene& scene);
 
+// A segment's length in the drawing's own units, as the route lengths sum it.
+double segmentDrawnLength(const RoadSegment& segment);
+
 // A route's length in metres as "len.txt" gives it; entries that name no
 // segment of the scene count nothing.
 double routeLength(const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale);

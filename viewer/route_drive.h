@@ -13,6 +13,27 @@ struct RoadEnds {
     Point b;
 };
 
+// The points where a route may stand after `road`, having stood at one of
+// `here` before it (each point once, in the order of `here`).
+template <class Point>
+std::vector<Point> placesAfter(const std::vector<Point>& here, const RoadEnds<Point>& road)
+{
+    std::vector<Point> next;
+    auto reach = [&next](const Point& p) {
+        for (const Point& q : next)
+            if (q == p)
+                return;
+        next.push_back(p);
+    };
+    for (const Point& p : here) {
+        if (road.a == p)
+            reach(road.b);
+        if (road.b == p)
+            reach(road.a);
+    }
+    return next;
+}
+
 // The index (1 or more) of the first road that no orientation of the roads up
 // to it lets follow the road before it; nothing when the whole list can be
 // driven (an empty list and a single road can). Points compare with ==.
@@ -24,22 +45,23 @@ std::optional<std::size_t> firstUndrivableRoad(std::span<const RoadEnds<Point>> 
     // The points where the route may stand after the roads so far.
     std::vector<Point> here{roads[0].a, roads[0].b};
     for (std::size_t i = 1; i < roads.size(); ++i) {
-        std::vector<Point> next;
-        auto reach = [&next](const Point& p) {
-            for (const Point& q : next)
-                if (q == p)
-                    return;
-            next.push_back(p);
-        };
-        for (const Point& p : here) {
-            if (roads[i].a == p)
-                reach(roads[i].b);
-            if (roads[i].b == p)
-                reach(roads[i].a);
-        }
+        std::vector<Point> next = placesAfter(here, roads[i]);
         if (next.empty())
             return i;
         here = std::move(next);
     }
     return std::nullopt;
+}
+
+// The points where a route may stand after all its roads when it starts at
+// one of `start`; empty when it cannot be driven from there.
+template <class Point>
+std::vector<Point> placesAfterDriving(std::span<const RoadEnds<Point>> roads, std::vector<Point> start)
+{
+    for (const RoadEnds<Point>& road : roads) {
+        start = placesAfter(start, road);
+        if (start.empty())
+            break;
+    }
+    return start;
 }

@@ -43,26 +43,37 @@ bool readRouteNumber(std::FILE* file, const char* name, int32_t& value, const Ro
 
 } // namespace
 
-bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
+bool readRoutesPart(std::FILE* file, const char* name, RouteTable& out)
 {
     const CNumberLocale cNumbers;
-    RouteTable table;
+    out = RouteTable{};
     for (int route = 0; route < routeCountInTable; ++route) {
         int32_t count = 0;
         if (!readRouteNumber(file, name, count, {route}))
             return false;
         if (count <= 0)
             continue;
-        std::vector<int32_t>& segments = table.routeSegments[route];
+        std::vector<int32_t>& segments = out.routeSegments[route];
         segments.reserve(std::min(count, largestReservation));
         for (int32_t n = 1; n <= count; ++n) {
             int32_t segment = 0;
-            if (!readRouteNumber(file, name, segment, {route, n, count}))
+            const bool read = readRouteNumber(file, name, segment, {route, n, count});
+            if (read)
+                segments.push_back(segment);
+            // The count always tells how many numbers the table holds.
+            out.routeCounts[route] = static_cast<int32_t>(segments.size());
+            if (!read)
                 return false;
-            segments.push_back(segment);
         }
-        table.routeCounts[route] = count;
     }
+    return true;
+}
+
+bool readRoutes(std::FILE* file, const char* name, RouteTable& out)
+{
+    RouteTable table;
+    if (!readRoutesPart(file, name, table))
+        return false;
     out = std::move(table);
     return true;
 }

@@ -31,6 +31,11 @@ void loadRoutes();
 // untouched and the result is false.
 bool readRoutes(std::FILE* file, const char* name, RouteTable& out);
 
+// The same reader for the route planner: `out` is replaced by the routes and
+// numbers read before a failure (each count matching its table) as well as
+// after success.
+bool readRoutesPart(std::FILE* file, const char* name, RouteTable& out);
+
 // True when route entry `segment` names a segment of the scene; entries that
 // do not are never used as an index.
 inline bool routeSegmentValid(const TownScene& scene, int32_t segment)

@@ -6,6 +6,7 @@
 #include "records.h"
 #include "replacement_file.h"
 #include "road_export.h"
+#include "route_lanes.h"
 #include "scene_content.h"
 #include "scene_layout.h"
 #include "set_up.h"
@@ -26,6 +27,8 @@ constexpr double legendRow = 22;
 constexpr double numberSize = 10; // road numbers, user units
 constexpr double numberOffset = 5; // from the road's midpoint, across it
 constexpr double labelSizeOfCell = 0.85;
+constexpr double routeLineWidth = 3;
+constexpr double routeLaneWidth = 5; // between the middles of neighbouring lanes: a dark line apart
 
 struct Vertex {
     float x;
@@ -278,20 +281,33 @@ std::vector<int> routesFarthestFirst()
     return order;
 }
 
-void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink)
+void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const TownScene& scene,
+               const RouteTable& routes)
 {
-    svg.add("<g id=\"routes\" stroke-width=\"3\" stroke-linecap=\"round\">\n");
+    // Routes that share a road lie side by side, each in its lane.
+    const std::vector<RoadLanes> lanes = roadLanes(scene, routes);
+    svg.add("<g id=\"routes\" stroke-width=\"%.0f\" stroke-linecap=\"round\">\n", routeLineWidth);
     for (const int r : routesFarthestFirst()) {
         if (static_cast<std::size_t>(r) >= sink.routes.size())
             continue;
         const Stroke& route = sink.routes[static_cast<std::size_t>(r)];
+        // The picture holds one line per road of the route that the drawing has, in route order.
+        std::vector<int32_t> roads;
+        for (const int32_t k : routes.routeSegments[static_cast<std::size_t>(r)])
+            if (routeSegmentValid(scene, k))
+                roads.push_back(k);
         svg.add("<g id=\"route-%d\" stroke=\"%s\">\n", r, rgb(route).c_str());
-        for (std::size_t i = 0; i + 1 < route.vertices.size(); i += 2) {
+        for (std::size_t i = 0; i + 1 < route.vertices.size() && i / 2 < roads.size(); i += 2) {
             const Vertex& a = route.vertices[i];
             const Vertex& b = route.vertices[i + 1];
+            const std::size_t k = static_cast<std::size_t>(roads[i / 2]);
+            const LaneNormal across = laneNormal(scene.segments[k]);
+            const double offset = laneOffset(lanes[k], r) * routeLaneWidth;
+            const double dx = across.x * offset;
+            const double dy = across.y * offset;
             if (drawable(a, b))
-                svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", frame.x(a.x), frame.y(a.y),
-                        frame.x(b.x), frame.y(b.y));
+                svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", frame.x(a.x) + dx, frame.y(a.y) + dy,
+                        frame.x(b.x) + dx, frame.y(b.y) + dy);
         }
         svg.add("</g>\n");
     }
@@ -353,7 +369,7 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, bool nu
     svg.add("<rect x=\"0\" y=\"0\" width=\"100%%\" height=\"100%%\" fill=\"#000000\"/>\n");
     addBlocks(svg, frame, sink);
     addRoads(svg, frame, sink);
-    addRoutes(svg, frame, sink);
+    addRoutes(svg, frame, sink, scene, routes);
     addMarkers(svg, frame, sink);
     // Last, so that no route covers them.
     if (numbers)

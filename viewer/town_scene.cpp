@@ -213,33 +213,44 @@ void readLine(std::FILE* file, char* buffer, std::size_t bufferSize)
     buffer[length] = '\0';
 }
 
-bool readDrawing(std::FILE* file, const char* name, TownScene& out)
+bool readDrawingPart(std::FILE* file, const char* name, TownScene& out)
 {
     const CNumberLocale cNumbers;
+    out = TownScene{};
     if (!skipHeader(file, name))
         return false;
 
-    TownScene scene;
     DrawingNumbers numbers(file, name);
     for (int marker = 0; marker < 2; ++marker) {
-        if (!readEllipse(numbers, marker, scene.markers[marker]))
+        if (!readEllipse(numbers, marker, out.markers[marker]))
             return false;
     }
 
-    scene.blockCount = blocksInDrawing;
-    scene.blocks.resize(blocksInDrawing);
+    out.blockCount = blocksInDrawing;
+    out.blocks.resize(blocksInDrawing);
     for (int block = 0; block < blocksInDrawing; ++block) {
-        if (!readBlock(numbers, block, scene.blocks[block]))
+        if (!readBlock(numbers, block, out.blocks[block]))
             return false;
     }
 
-    scene.segmentCount = segmentsInDrawing;
-    scene.segments.resize(segmentsInDrawing);
+    out.segmentCount = segmentsInDrawing;
+    out.segments.resize(segmentsInDrawing);
     for (int segment = 0; segment < segmentsInDrawing; ++segment) {
-        if (!readRoad(numbers, segment, scene.segments[segment]))
+        if (!readRoad(numbers, segment, out.segments[segment])) {
+            // A road read in part is no road.
+            out.segments.resize(static_cast<std::size_t>(segment));
+            out.segmentCount = segment;
             return false;
+        }
     }
+    return true;
+}
 
+bool readDrawing(std::FILE* file, const char* name, TownScene& out)
+{
+    TownScene scene;
+    if (!readDrawingPart(file, name, scene))
+        return false;
     out = std::move(scene);
     return true;
 }

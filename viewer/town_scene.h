@@ -21,6 +21,8 @@ struct BlockOutline {
 struct RoadPoint {
     float x = 0;
     float y = 0;
+    // Exact equality: the one rule by which road ends meet.
+    bool operator==(const RoadPoint&) const = default;
 };
 
 // One piece of road, its two points in file order.
@@ -57,6 +59,11 @@ struct TownScene {
 // result is true; otherwise one line names the file and what was being read,
 // `out` is left untouched and the result is false.
 bool readDrawing(std::FILE* file, const char* name, TownScene& out);
+
+// The same reader for the route planner, which shows what it can: `out` is
+// replaced by what was read before a failure (markers, the blocks' points,
+// whole roads; counts matching the tables) as well as after success.
+bool readDrawingPart(std::FILE* file, const char* name, TownScene& out);
 
 // Reads one header line (at most bufferSize - 1 bytes kept) into buffer.
 void readLine(std::FILE* file, char* buffer, std::size_t bufferSize);
