@@ -39,6 +39,8 @@ constexpr double kMarkerNameSize = 13;
 constexpr double kLabelSizeOfCell = 0.85;
 constexpr int kPickPixels = 6;  // how near a road the cursor must be
 constexpr double kWheelStep = 1.0015;  // zoom factor per eighth of a degree
+constexpr double kLeastZoom = 0.5;     // of the scale that fits the town
+constexpr double kMostZoom = 40;
 
 const QColor kBackground(0, 0, 0);
 const QColor kHoverColour(0, 220, 255);
@@ -173,10 +175,17 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
     MapSceneSink sink;
     emitScene(town, RouteTable{}, sink);
 
-    QRectF bounds;
+    // The box of the town's points (QRectF::united ignores boxes of no size).
+    std::optional<QRectF> bounds;
     auto widen = [&bounds](QPointF p) {
-        if (Finite(p))
-            bounds = bounds.isNull() ? QRectF(p, QSizeF(0, 0)) : bounds.united(QRectF(p, QSizeF(0, 0)));
+        if (!Finite(p))
+            return;
+        if (!bounds)
+            bounds = QRectF(p, p);
+        bounds->setLeft(std::min(bounds->left(), p.x()));
+        bounds->setRight(std::max(bounds->right(), p.x()));
+        bounds->setTop(std::min(bounds->top(), p.y()));
+        bounds->setBottom(std::max(bounds->bottom(), p.y()));
     };
 
     for (const MapSceneSink::Stroke& block : sink.blocks) {
@@ -250,8 +259,8 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
         widen(at);
     }
 
-    townRect_ = bounds.isNull() ? QRectF(-kSceneScale, -kSceneScale, 2 * kSceneScale, 2 * kSceneScale)
-                                : bounds.marginsAdded(QMarginsF(20, 20, 20, 20));
+    townRect_ = bounds ? bounds->marginsAdded(QMarginsF(20, 20, 20, 20))
+                       : QRectF(-kSceneScale, -kSceneScale, 2 * kSceneScale, 2 * kSceneScale);
     // Room around the town, so that a drag can pan it in every direction.
     const double room = std::max(townRect_.width(), townRect_.height());
     map->setSceneRect(townRect_.marginsAdded(QMarginsF(room, room, room, room)));
@@ -338,6 +347,14 @@ void RouteMapView::FitTown()
         fitInView(townRect_, Qt::KeepAspectRatio);
 }
 
+double RouteMapView::FitScale() const
+{
+    const QRectF room = viewport()->rect();
+    if (townRect_.isEmpty() || room.isEmpty())
+        return 1;
+    return std::min(room.width() / townRect_.width(), room.height() / townRect_.height());
+}
+
 void RouteMapView::Hover(int road, QPoint globalPos)
 {
     if (road != hovered_) {
@@ -365,8 +382,19 @@ void RouteMapView::Hover(int road, QPoint globalPos)
 
 void RouteMapView::wheelEvent(QWheelEvent* event)
 {
-    const double factor = std::pow(kWheelStep, event->angleDelta().y());
-    scale(factor, factor);
+    // The point of the town under the cursor stays under it.
+    const QPoint cursor = event->position().toPoint();
+    const QPointF under = mapToScene(cursor);
+    const double fit = FitScale();
+    const double now = transform().m11();
+    const double wanted = std::clamp(now * std::pow(kWheelStep, event->angleDelta().y()),
+                                     fit * kLeastZoom, fit * kMostZoom);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    scale(wanted / now, wanted / now);
+    const QPointF shift = mapFromScene(under) - QPointF(cursor);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(shift.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(shift.y()));
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     event->accept();
 }
 

@@ -56,6 +56,8 @@ protected:
 
 private:
     void Hover(int road, QPoint globalPos);
+    // The scale at which the town fills the viewport.
+    double FitScale() const;
 
     std::vector<QLineF> roadLines_;         // by road number, in scene units
     std::vector<QGraphicsLineItem*> roads_;  // by road number

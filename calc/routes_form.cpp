@@ -151,8 +151,10 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         for (int column = 0; column < ColumnCount; ++column)
             RouteGrid->setItem(route, column, new QTableWidgetItem);
         const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
-        RouteGrid->item(route, ColourColumn)
-            ->setBackground(QColor::fromRgbF(style.red, style.green, style.blue));
+        // Not selectable, so the selected row still shows its colour.
+        QTableWidgetItem* colour = RouteGrid->item(route, ColourColumn);
+        colour->setBackground(QColor::fromRgbF(style.red, style.green, style.blue));
+        colour->setFlags(Qt::ItemIsEnabled);
         RouteGrid->item(route, NumberColumn)->setText(QString::number(route));
         auto* buses = new QSpinBox;
         buses->setObjectName(QStringLiteral("Buses%1").arg(route));
@@ -376,6 +378,8 @@ void TRoutesForm::ShowFaults()
     QStringList lines;
     for (const std::string& line : Town.faultLines)
         lines << Utf8(line);
+    if (!Town.routesFound)
+        lines << QString::fromUtf8("Файл %1 не найден: все маршруты пусты").arg(QString::fromLatin1(routeFileName));
     FaultsText->setPlainText(lines.join(QLatin1Char('\n')));
     FaultsText->setVisible(!lines.isEmpty());
 }
