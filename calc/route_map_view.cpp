@@ -31,9 +31,9 @@ namespace {
 constexpr double kSceneScale = 330;
 constexpr double kRoadWidth = 1.5;
 constexpr double kHoverWidth = 5;
-constexpr double kRouteWidth = 2.6;
-constexpr double kSelectedRouteWidth = 3.4;
-constexpr double kLaneStep = 3.6;  // between the middles of two lanes
+constexpr double kRouteWidth = 3;
+constexpr double kSelectedRouteWidth = 3.6;
+constexpr double kLaneStep = 4.4;  // between the middles of two lanes
 constexpr double kMarkerRadius = 6;
 constexpr double kMarkerNameSize = 13;
 constexpr double kLabelSizeOfCell = 0.85;
@@ -255,6 +255,10 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
             name->setPen(QPen(Qt::black, 0.6));
             name->setPos(at + QPointF(kMarkerRadius + 2, -kMarkerRadius - kMarkerNameSize));
             name->setZValue(3);
+            // The whole name is in view when the town is fitted.
+            const QRectF box = name->sceneBoundingRect();
+            widen(box.topLeft());
+            widen(box.bottomRight());
         }
         widen(at);
     }
@@ -288,7 +292,7 @@ void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, in
             item->setPen(ScenePen(ColourOf(style.red, style.green, style.blue),
                                   route == selected ? kSelectedRouteWidth : kRouteWidth));
             // The selected route stands out; the others stay readable.
-            item->setOpacity(route == selected ? 1.0 : 0.5);
+            item->setOpacity(route == selected ? 1.0 : 0.6);
             routeLayer_->addToGroup(item);
         }
     }

@@ -188,8 +188,9 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     auto* split = new QSplitter;
     split->addWidget(MapView);
     split->addWidget(side);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({660, 580});
     setCentralWidget(split);
 
     auto* tools = addToolBar(QString::fromUtf8("Маршрут"));
@@ -214,14 +215,24 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
               [this] { BackspaceClick(); });
     addAction("ClearAction", "Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
     tools->addSeparator();
-    QAction* undo = Undo->createUndoAction(this, QString::fromUtf8("Отменить"));
-    undo->setObjectName(QStringLiteral("UndoAction"));
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    tools->addAction(undo);
-    QAction* redo = Undo->createRedoAction(this, QString::fromUtf8("Повторить"));
-    redo->setObjectName(QStringLiteral("RedoAction"));
-    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    tools->addAction(redo);
+    // Fixed texts, so the buttons after them stay in place; the step they
+    // take back or again is in their tooltip.
+    QAction* undo = addAction("UndoAction", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              [this] { Undo->undo(); });
+    QAction* redo = addAction("RedoAction", "Повторить", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                              [this] { Undo->redo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(Undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(Undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(Undo, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
+        undo->setToolTip(QString::fromUtf8("Отменить: %1 (%2)")
+                             .arg(step, undo->shortcut().toString(QKeySequence::NativeText)));
+    });
+    connect(Undo, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
+        redo->setToolTip(QString::fromUtf8("Повторить: %1 (%2)")
+                             .arg(step, redo->shortcut().toString(QKeySequence::NativeText)));
+    });
     tools->addSeparator();
     addAction("SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
     addAction("ShowIn3DAction", "Показать в 3-D", QKeySequence(), [this] { ShowIn3DClick(); });
@@ -233,7 +244,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     connect(Undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
 
-    resize(1180, 720);
+    resize(1240, 760);
     FormCreate();
 }
 
@@ -311,7 +322,8 @@ void TRoutesForm::Edit(int route, std::vector<int32_t> roads, const QString& wha
 {
     if (roads == Route(route))
         return;  // nothing changes, so there is nothing to undo either
-    Undo->push(new RouteEditCommand(this, route, Route(route), std::move(roads), what));
+    Undo->push(new RouteEditCommand(this, route, Route(route), std::move(roads),
+                                    QString::fromUtf8("маршрут %1, %2").arg(route).arg(what)));
 }
 
 void TRoutesForm::RoadClick(int road)
@@ -328,12 +340,12 @@ void TRoutesForm::BackspaceClick()
     if (roads.empty())
         return;
     roads.pop_back();
-    Edit(route, std::move(roads), QString::fromUtf8("последняя дорога"));
+    Edit(route, std::move(roads), QString::fromUtf8("последняя дорога снята"));
 }
 
 void TRoutesForm::ClearClick()
 {
-    Edit(SelectedRoute(), {}, QString::fromUtf8("очистка"));
+    Edit(SelectedRoute(), {}, QString::fromUtf8("очищен"));
 }
 
 void TRoutesForm::ShortestClick()
