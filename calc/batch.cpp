@@ -8,9 +8,11 @@
 #include "cost_model.h"
 #include "display_text.h"
 #include "fields.h"
+#include "number_text.h"
 #include "report_data.h"
 #include "report_json.h"
 #include "report_writer.h"
+#include "route_buses.h"
 #include "scenario_output.h"
 #include "sweep.h"
 
@@ -37,6 +39,9 @@ struct BatchRequest {
     bool help = false;
     std::vector<std::string> sweeps;
     std::vector<std::string> reports;  // the last one counts
+    std::vector<std::string> routeBuses;  // the last one counts
+    bool mileageGiven = false;
+    std::optional<RoutePlan> routePlan;  // made from routeBuses before the run
 };
 
 // Switches of the command line itself; the check boxes' switches come from
@@ -76,6 +81,8 @@ constexpr RequestValue RequestValues[] = {
     {"sweep", &BatchRequest::sweeps,
      "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
     {"report", &BatchRequest::reports, "FILE.pdf: also the one-page printable report"},
+    {"route-buses", &BatchRequest::routeBuses,
+     "N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig and mars.dat"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
@@ -189,6 +196,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
         request.inputs.*field->Member = std::move(value);
         if (field->Member == &CostInputs::BusCount)
             request.busCountGiven = true;
+        if (field->Member == &CostInputs::MileageAll)
+            request.mileageGiven = true;
     }
     return std::nullopt;
 }
@@ -214,6 +223,54 @@ void PrintReport(const CostReport& r)
                     row.ArrivalText.c_str());
 }
 
+// The fault of --route-buses that cannot run with the rest of the request.
+std::optional<std::string> RouteBusesFault(const BatchRequest& request)
+{
+    if (request.routeBuses.empty())
+        return std::nullopt;
+    if (request.mileageGiven)
+        return "options '--route-buses' and '--mileage-all' exclude each other";
+    const std::string& text = request.routeBuses.back();
+    const std::optional<RouteBuses> buses = ParseRouteBuses(text);
+    if (!buses)
+        return "--route-buses '" + text + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
+    int64_t sum = 0;
+    for (const int32_t count : *buses)
+        sum += count;
+    // A bus count that does not read is the model's to report, as always.
+    const Reading<int32_t> busCount = ReadInteger(request.inputs.BusCount);
+    if (request.busCountGiven && busCount.ok() && busCount.value != sum)
+        return "--bus-count " + request.inputs.BusCount + " differs from the " + std::to_string(sum) +
+               " buses of --route-buses";
+    for (const std::string& sweep : request.sweeps) {
+        const SweepAxisResult parsed = ParseSweepAxis(sweep);
+        if (parsed.ok() && parsed.axis.Field->Member == &CostInputs::MileageAll)
+            return "options '--route-buses' and '--sweep " + std::string(parsed.axis.Field->Option) +
+                   "' exclude each other";
+    }
+    return std::nullopt;
+}
+
+// Works out the mileage of --route-buses into the request; a file that
+// cannot be read or a route that cannot be driven gives the checker's lines.
+bool PlanRoutes(BatchRequest& request)
+{
+    RoutePlan plan = PlanRouteBuses(*ParseRouteBuses(request.routeBuses.back()), ".");
+    if (!plan.Faults.empty()) {
+        for (const std::string& line : plan.Faults)
+            std::fprintf(stderr, "buscalc: %s\n", line.c_str());
+        return false;
+    }
+    request.inputs.MileageAll = plan.MileageText;
+    // As the planner's "В форму" does: the buses on the routes are the bus count.
+    if (!request.busCountGiven) {
+        request.inputs.BusCount = std::to_string(plan.BusCount);
+        request.busCountGiven = true;
+    }
+    request.routePlan = std::move(plan);
+    return true;
+}
+
 // The fault of a request that reads but cannot run, or nullopt.
 std::optional<std::string> RequestFault(const BatchRequest& request)
 {
@@ -227,7 +284,7 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
     }
     if (request.sweeps.size() > MaxSweeps)
         return "at most two options '--sweep'";
-    return std::nullopt;
+    return RouteBusesFault(request);
 }
 
 // The grid of the request's sweeps; a malformed sweep gives its one line.
@@ -269,7 +326,9 @@ int RunSingle(const BatchRequest& request, ReportWriter writeReport)
 {
     CostInputs inputs = request.inputs;
     const CalcResult result = ComputeScenario(inputs, request.busCountGiven);
-    if (request.json)
+    if (request.json && request.routePlan)
+        std::printf("%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan).c_str());
+    else if (request.json)
         std::printf("%s\n", OutcomeJson(result).c_str());
     else if (result.outcome == CalcOutcome::Done)
         PrintReport(result.report);
@@ -357,6 +416,12 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
     if (const std::optional<std::string> malformed = BuildGrid(request, grid)) {
         std::fprintf(stderr, "buscalc: %s\n", malformed->c_str());
         return 2;
+    }
+    if (!request.routeBuses.empty()) {
+        if (!PlanRoutes(request))
+            return 1;
+        grid.Base = request.inputs;
+        grid.BusCountGiven = request.busCountGiven;
     }
     if (grid.Axes.empty() && !request.csv)
         return RunSingle(request, writeReport);

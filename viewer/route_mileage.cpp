@@ -24,6 +24,8 @@ std::string withComma(const char* first, const char* last)
 
 std::string twoDecimals(double value)
 {
+    // Halves away from zero, as the calculator rounds its texts.
+    value = std::round(value * 100) / 100 + 0.0;
     char digits[64];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
     return withComma(digits, result.ptr);
