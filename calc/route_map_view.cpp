@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "route_lanes.h"
+#include "route_mileage.h"
 #include "scene_content.h"
 #include "scene_layout.h"
 
@@ -132,11 +133,6 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
     t = std::clamp(t, 0.0, 1.0);
     const QPointF nearest = a + t * ab;
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
-}
-
-QString KmText(double km)
-{
-    return QString::number(km, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 }  // namespace
@@ -341,7 +337,8 @@ QString RouteMapView::RoadToolTip(int road) const
 {
     QString text = QString::fromUtf8("Дорога %1").arg(road);
     if (road >= 0 && static_cast<std::size_t>(road) < roadKm_.size())
-        text += QString::fromUtf8(": %1 км").arg(KmText(roadKm_[static_cast<std::size_t>(road)]));
+        text += QString::fromUtf8(": %1 км")
+                    .arg(QString::fromStdString(lengthKmText(roadKm_[static_cast<std::size_t>(road)])));
     return text;
 }
 

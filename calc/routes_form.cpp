@@ -93,11 +93,6 @@ QString StateText(const RouteState& state)
     return {};
 }
 
-QString KmText(double km)
-{
-    return QString::number(km, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
 {
     for (const InputField& field : InputFields())
@@ -366,7 +361,7 @@ void TRoutesForm::ShowRoutes()
         const RouteState state = routeState(Town.scene, Route(route));
         RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
         RouteGrid->item(route, LengthColumn)
-            ->setText(state.lengthKm ? KmText(*state.lengthKm) : QString());
+            ->setText(state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
         stateItem->setText(StateText(state));
         const bool fine = state.fault == RouteFault::none;

@@ -73,7 +73,7 @@ std::optional<std::array<double, routeCountInTable>> ExportedMetres(const QStrin
 
 QString KmText(double km)
 {
-    return QString::number(km, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(lengthKmText(km));
 }
 
 // One step a user takes in the window.
