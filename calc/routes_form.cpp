@@ -235,7 +235,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     ToFormAction->setEnabled(false);
 
     connect(MapView, &RouteMapView::RoadClicked, this, &TRoutesForm::RoadClick);
-    connect(RouteGrid, &QTableWidget::itemSelectionChanged, this, &TRoutesForm::ShowRoutes);
+    connect(RouteGrid, &QTableWidget::itemSelectionChanged, this, &TRoutesForm::RouteGridSelectionChange);
     connect(Undo, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
 
@@ -273,8 +273,20 @@ void TRoutesForm::AttachInputForm(TForm1* form)
 
 int TRoutesForm::SelectedRoute() const
 {
+    return Selected;
+}
+
+void TRoutesForm::RouteGridSelectionChange()
+{
     const QList<QTableWidgetSelectionRange> ranges = RouteGrid->selectedRanges();
-    return ranges.isEmpty() ? 0 : ranges.constFirst().topRow();
+    // A click beside the rows (or on a colour cell) clears the selection;
+    // the route being edited stays the one it was.
+    if (ranges.isEmpty()) {
+        RouteGrid->selectRow(Selected);
+        return;
+    }
+    Selected = ranges.constFirst().topRow();
+    ShowRoutes();
 }
 
 void TRoutesForm::SelectRoute(int route)

@@ -64,6 +64,7 @@ protected:
 
 private:
     void FormCreate();
+    void RouteGridSelectionChange();
     void Edit(int route, std::vector<int32_t> roads, const QString& what);
     void ShowRoutes();
     void ShowMileage();
@@ -75,6 +76,7 @@ private:
     std::string Folder;
     PlanningTown Town;
     TForm1* Form1 = nullptr;
+    int Selected = 0;
 
     RouteMapView* MapView;
     QTableWidget* RouteGrid;

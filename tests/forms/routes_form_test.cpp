@@ -270,6 +270,21 @@ private slots:
         QCOMPARE(window_->SelectedRoute(), row.route);
     }
 
+    void aClickBesideTheRowsKeepsTheRoute()
+    {
+        open();
+        window_->SelectRoute(2);
+        auto* grid = window_->findChild<QTableWidget*>("RouteGrid");
+        // The colour cell of route 4, which cannot be selected.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 0)).center());
+        QCOMPARE(window_->SelectedRoute(), 2);
+        QCOMPARE(grid->selectedRanges().size(), 1);
+        QCOMPARE(grid->selectedRanges().constFirst().topRow(), 2);
+        // A number cell selects its route.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
+        QCOMPARE(window_->SelectedRoute(), 4);
+    }
+
     void aDragPansAndClicksNothing()
     {
         open();

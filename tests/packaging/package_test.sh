@@ -56,11 +56,14 @@ root=$scratch/root
 dpkg -x "$deb" "$root"
 desktop=$root/usr/share/applications/ru.kelvara.buscalc.desktop
 check "desktop-file-validate" desktop-file-validate "$desktop"
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+# A key of the entry itself, not of one of its actions.
+entry() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$desktop"; }
 check "menu entry categories" [ "$(entry Categories)" = "Education;Office;" ]
 check "menu entry has no English name" [ -n "$(entry Name)" ]
 check "menu entry has no Russian name" [ -n "$(entry 'Name\[ru\]')" ]
 check "menu entry starts the packaged launcher" [ -x "$root$(entry Exec)" ]
+check "menu action opens the route planner" \
+  [ "$(sed -n '/^\[Desktop Action routes\]/,/^\[/s/^Exec=//p' "$desktop")" = "$(entry Exec) --routes" ]
 check "menu entry's icon is in the package" [ -f "$root/usr/share/icons/hicolor/32x32/apps/$(entry Icon).png" ]
 for size in 32 256; do
   check "${size}x$size icon" grep -q "PNG image data, $size x $size" \
