@@ -225,6 +225,7 @@ const std::string kUsage =
     "  --help                 this text\n"
     "  --sweep                NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)\n"
     "  --report               FILE.pdf: also the one-page printable report\n"
+    "  --route-buses          N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig and mars.dat\n"
     "\n"
     "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
     "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"

@@ -17,33 +17,12 @@ namespace {
 using tablerows::operator<<;
 using Roads = std::vector<int32_t>;
 
-RoadSegment road(float x1, float y1, float x2, float y2)
-{
-    return RoadSegment{{x1, y1}, {x2, y2}};
-}
+constexpr auto road = roadBetween;
+constexpr auto sceneOf = sceneOfRoads;
 
-TownScene sceneOf(std::vector<RoadSegment> roads, MarkerPoint depot, MarkerPoint university)
-{
-    TownScene scene;
-    scene.segmentCount = static_cast<int32_t>(roads.size());
-    scene.segments = std::move(roads);
-    scene.markers = {depot, university};
-    return scene;
-}
-
-// A 2 × 2 grid of unit squares, depot at (0, 0), university at (2, 2):
-//   (0,2)-4-(1,2)-5-(2,2)
-//     7       9      11
-//   (0,1)-2-(1,1)-3-(2,1)
-//     6       8      10
-//   (0,0)-0-(1,0)-1-(2,0)
-// and road 12 far away, joined to nothing.
 TownScene grid()
 {
-    return sceneOf({road(0, 0, 1, 0), road(1, 0, 2, 0), road(0, 1, 1, 1), road(1, 1, 2, 1), road(0, 2, 1, 2),
-                    road(1, 2, 2, 2), road(0, 0, 0, 1), road(0, 1, 0, 2), road(1, 0, 1, 1), road(1, 1, 1, 2),
-                    road(2, 0, 2, 1), road(2, 1, 2, 2), road(5, 5, 6, 5)},
-                   {0, 0}, {2, 2});
+    return gridTown(true);
 }
 
 double drawnLength(const TownScene& scene, const Roads& roads)

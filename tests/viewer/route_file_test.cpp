@@ -18,15 +18,7 @@ namespace {
 
 using tablerows::operator<<;
 
-RouteTable routesOf(std::array<std::vector<int32_t>, routeCountInTable> roads)
-{
-    RouteTable table;
-    for (int r = 0; r < routeCountInTable; ++r) {
-        table.routeCounts[r] = static_cast<int32_t>(roads[r].size());
-        table.routeSegments[r] = std::move(roads[r]);
-    }
-    return table;
-}
+constexpr auto routesOf = routeTableOf;
 
 TEST(RouteFileText, SixLinesOfDecimalNumbers)
 {

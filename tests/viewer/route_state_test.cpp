@@ -16,42 +16,19 @@ namespace {
 using tablerows::operator<<;
 using Roads = std::vector<int32_t>;
 
-RoadSegment road(float x1, float y1, float x2, float y2)
-{
-    return RoadSegment{{x1, y1}, {x2, y2}};
-}
+constexpr auto road = roadBetween;
 
 TownScene sceneOf(std::vector<RoadSegment> roads, MarkerPoint depot = {0, 0}, MarkerPoint university = {2, 2})
 {
-    TownScene scene;
-    scene.segmentCount = static_cast<int32_t>(roads.size());
-    scene.segments = std::move(roads);
-    scene.markers = {depot, university};
-    return scene;
+    return sceneOfRoads(std::move(roads), depot, university);
 }
 
-// The grid of unit squares of the shortest-way tests (road 1 is 1 km):
-//   (0,2)-4-(1,2)-5-(2,2)       depot (0,0), university (2,2)
-//     7       9      11
-//   (0,1)-2-(1,1)-3-(2,1)
-//     6       8      10
-//   (0,0)-0-(1,0)-1-(2,0)
 TownScene grid()
 {
-    return sceneOf({road(0, 0, 1, 0), road(1, 0, 2, 0), road(0, 1, 1, 1), road(1, 1, 2, 1), road(0, 2, 1, 2),
-                    road(1, 2, 2, 2), road(0, 0, 0, 1), road(0, 1, 0, 2), road(1, 0, 1, 1), road(1, 1, 1, 2),
-                    road(2, 0, 2, 1), road(2, 1, 2, 2)});
+    return gridTown();
 }
 
-RouteTable routesOf(std::array<Roads, routeCountInTable> roads)
-{
-    RouteTable table;
-    for (int r = 0; r < routeCountInTable; ++r) {
-        table.routeCounts[r] = static_cast<int32_t>(roads[r].size());
-        table.routeSegments[r] = std::move(roads[r]);
-    }
-    return table;
-}
+constexpr auto routesOf = routeTableOf;
 
 struct StateCase {
     const char* name;

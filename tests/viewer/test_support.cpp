@@ -174,3 +174,38 @@ std::string CapturedMessages::text()
     std::fflush(sink_);
     return std::string(buffer_, size_);
 }
+
+RoadSegment roadBetween(float x1, float y1, float x2, float y2)
+{
+    return RoadSegment{{x1, y1}, {x2, y2}};
+}
+
+TownScene sceneOfRoads(std::vector<RoadSegment> roads, MarkerPoint depot, MarkerPoint university)
+{
+    TownScene scene;
+    scene.segmentCount = static_cast<int32_t>(roads.size());
+    scene.segments = std::move(roads);
+    scene.markers = {depot, university};
+    return scene;
+}
+
+TownScene gridTown(bool loneRoad)
+{
+    std::vector<RoadSegment> roads{roadBetween(0, 0, 1, 0), roadBetween(1, 0, 2, 0), roadBetween(0, 1, 1, 1),
+                                   roadBetween(1, 1, 2, 1), roadBetween(0, 2, 1, 2), roadBetween(1, 2, 2, 2),
+                                   roadBetween(0, 0, 0, 1), roadBetween(0, 1, 0, 2), roadBetween(1, 0, 1, 1),
+                                   roadBetween(1, 1, 1, 2), roadBetween(2, 0, 2, 1), roadBetween(2, 1, 2, 2)};
+    if (loneRoad)
+        roads.push_back(roadBetween(5, 5, 6, 5));
+    return sceneOfRoads(std::move(roads), {0, 0}, {2, 2});
+}
+
+RouteTable routeTableOf(std::array<std::vector<int32_t>, routeCountInTable> roads)
+{
+    RouteTable table;
+    for (int r = 0; r < routeCountInTable; ++r) {
+        table.routeCounts[r] = static_cast<int32_t>(roads[r].size());
+        table.routeSegments[r] = std::move(roads[r]);
+    }
+    return table;
+}

@@ -129,3 +129,20 @@ protected:
     void TearDown() override { resetRecords(); }
     ScratchFolder folder;
 };
+
+// Scenes for the route planner's tests, built without a drawing file.
+RoadSegment roadBetween(float x1, float y1, float x2, float y2);
+TownScene sceneOfRoads(std::vector<RoadSegment> roads, MarkerPoint depot, MarkerPoint university);
+
+// A 2 × 2 grid of unit squares, depot at (0, 0), university at (2, 2), road
+// 1 the 1 km reference:
+//   (0,2)-4-(1,2)-5-(2,2)
+//     7       9      11
+//   (0,1)-2-(1,1)-3-(2,1)
+//     6       8      10
+//   (0,0)-0-(1,0)-1-(2,0)
+// With `loneRoad`, road 12 lies far away, joined to nothing.
+TownScene gridTown(bool loneRoad = false);
+
+// A route table of six lists of road numbers, counts to match.
+RouteTable routeTableOf(std::array<std::vector<int32_t>, routeCountInTable> roads);

@@ -1,0 +1,202 @@
+// `buscalc --batch --route-buses`: the mileage worked out from the working
+// folder's town and routes gives the very report of the mileage typed by
+// hand; usage errors, unreadable files and routes that cannot be driven.
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder holding the shipped town, the working folder while the
+// object lives (buscalc reads town.fig and mars.dat there).
+class ShippedTownFolder {
+public:
+    ShippedTownFolder()
+        : previous_(fs::current_path())
+    {
+        for (const char* name : {"town.fig", "mars.dat"})
+            fs::copy_file(fs::path(BUSES_DATA_DIR) / name, scratch_.file(name));
+        fs::current_path(scratch_.path());
+    }
+    ~ShippedTownFolder() { fs::current_path(previous_); }
+    ShippedTownFolder(const ShippedTownFolder&) = delete;
+    ShippedTownFolder& operator=(const ShippedTownFolder&) = delete;
+
+private:
+    ScratchFolder scratch_;
+    fs::path previous_;
+};
+
+void WriteFile(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+ProcessRun Batch(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "--batch");
+    return RunProcess(BUSCALC_PATH, args);
+}
+
+// The shipped routes 0-3 are 8,5 km, route 4 9,5 km and route 5 10,5 km.
+struct SameReportCase {
+    const char* name;
+    std::optional<std::string> routeFile; // instead of the shipped one
+    std::vector<std::string> fromRoutes;
+    std::vector<std::string> byHand;
+};
+
+class RouteBusesReport : public testing::TestWithParam<SameReportCase> {};
+
+TEST_P(RouteBusesReport, IsTheReportOfTheMileageTypedByHand)
+{
+    const ShippedTownFolder folder;
+    if (GetParam().routeFile)
+        WriteFile("mars.dat", *GetParam().routeFile);
+    const ProcessRun fromRoutes = Batch(GetParam().fromRoutes);
+    const ProcessRun byHand = Batch(GetParam().byHand);
+    EXPECT_EQ(fromRoutes.status, 0) << fromRoutes.err;
+    EXPECT_EQ(byHand.status, 0) << byHand.err;
+    EXPECT_NE(fromRoutes.out, "");
+    EXPECT_EQ(fromRoutes.out, byHand.out);
+    EXPECT_EQ(fromRoutes.err, byHand.err);
+}
+
+const std::string shippedWithAGapInRoute5 = "11 0 2 8 14 16 17 23 31 38 53 63\n10 0 2 3 10 17 23 31 38 53 63\n"
+                                            "12 7 19 29 34 41 42 43 44 47 48 53 63\n10 0 2 8 14 22 37 47 48 53 63\n"
+                                            "10 0 2 3 5 6 13 27 39 54 64\n2 0 63\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RouteBusesReport,
+    testing::Values(
+        // 6 × 8,5 + 8,5 + 9,5 + 10,5 = 79,5 km for the proposed 9 buses.
+        SameReportCase{"NineBusesAsSpread", std::nullopt, {"--route-buses", "2,2,2,1,1,1"}, {"--mileage-all", "79,5"}},
+        SameReportCase{"ValueAfterEquals", std::nullopt, {"--route-buses=2,2,2,1,1,1"}, {"--mileage-all=79,5"}},
+        // The buses on the routes become the bus count, as "В форму" writes it.
+        SameReportCase{"BusCountFromTheRoutes", std::nullopt, {"--route-buses", "0,0,0,0,1,2"},
+                       {"--mileage-all", "30,5", "--bus-count", "3"}},
+        SameReportCase{"BusCountGivenAlike", std::nullopt, {"--bus-count", "9", "--route-buses", "2,2,2,1,1,1"},
+                       {"--bus-count", "9", "--mileage-all", "79,5"}},
+        // Only the routes that carry buses must be driveable.
+        SameReportCase{"GapOnARouteWithoutBuses", shippedWithAGapInRoute5, {"--route-buses", "2,2,2,2,1,0"},
+                       {"--mileage-all", "77,5"}},
+        SameReportCase{"Sweep", std::nullopt, {"--sweep", "students=400..500/50", "--route-buses", "2,2,2,1,1,1"},
+                       {"--sweep", "students=400..500/50", "--mileage-all", "79,5", "--bus-count", "9"}},
+        SameReportCase{"SweepAsCsv", std::nullopt, {"--csv", "--sweep", "fuel-price=20..30/5", "--route-buses", "2,2,2,1,1,1"},
+                       {"--csv", "--sweep", "fuel-price=20..30/5", "--mileage-all", "79,5", "--bus-count", "9"}}),
+    RowName());
+
+TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
+{
+    const ShippedTownFolder folder;
+    const ProcessRun fromRoutes = Batch({"--json", "--route-buses", "0,0,0,0,1,1"});
+    const ProcessRun byHand = Batch({"--json", "--mileage-all", "20", "--bus-count", "2"});
+    ASSERT_EQ(fromRoutes.status, 0) << fromRoutes.err;
+    ASSERT_EQ(byHand.status, 0) << byHand.err;
+    // The object by hand, then the routes' members before its closing brace.
+    ASSERT_TRUE(byHand.out.ends_with("}\n"));
+    const std::string head = byHand.out.substr(0, byHand.out.size() - 2);
+    ASSERT_TRUE(fromRoutes.out.starts_with(head)) << fromRoutes.out;
+    EXPECT_TRUE(std::regex_match(
+        fromRoutes.out.substr(head.size()),
+        std::regex(R"(,"RouteMileageAll":"20","Routes":\[)"
+                   R"(\{"Route":4,"Roads":\[0,2,3,5,6,13,27,39,54,64\],"LengthKm":9\.49999[0-9]*,"Buses":1\},)"
+                   R"(\{"Route":5,"Roads":\[7,19,29,34,41,49,65,69,70,71,66\],"LengthKm":10\.49999[0-9]*,"Buses":1\}\]\}\n)")))
+        << fromRoutes.out.substr(head.size());
+}
+
+// The printable report of the mileage from the routes reads as that of the
+// mileage typed by hand.
+TEST(RouteBusesReportFile, ReadsAsTheOneByHand)
+{
+    const ShippedTownFolder folder;
+    ASSERT_EQ(Batch({"--route-buses", "2,2,2,1,1,1", "--report", "routes.pdf"}).status, 0);
+    ASSERT_EQ(Batch({"--mileage-all", "79,5", "--report", "hand.pdf"}).status, 0);
+    ASSERT_EQ(std::system("pdftotext routes.pdf routes.txt && pdftotext hand.pdf hand.txt"), 0);
+    EXPECT_EQ(ReadFile("routes.txt"), ReadFile("hand.txt"));
+    EXPECT_NE(ReadFile("routes.txt"), "");
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<std::string> removed;            // files taken out of the folder
+    std::optional<std::pair<std::string, std::string>> written; // a file written over
+    std::vector<std::string> args;
+    int status;
+    std::string errStart; // standard error starts so
+};
+
+class RouteBusesFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(RouteBusesFaults, ExitStatusAndFirstLine)
+{
+    const ShippedTownFolder folder;
+    for (const std::string& name : GetParam().removed)
+        fs::remove(name);
+    if (GetParam().written)
+        WriteFile(GetParam().written->first, GetParam().written->second);
+    const ProcessRun run = Batch(GetParam().args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(GetParam().errStart)) << run.err;
+    // A usage error is followed by the usage; a fault of the files is its lines alone.
+    EXPECT_EQ(run.err.find("Usage: buscalc") != std::string::npos, GetParam().status == 2) << run.err;
+}
+
+const std::vector<std::string> spread{"--route-buses", "2,2,2,1,1,1"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RouteBusesFaults,
+    testing::Values(
+        FaultCase{"WithMileageAll", {}, std::nullopt, With(spread, {"--mileage-all", "212"}), 2,
+                  "buscalc: options '--route-buses' and '--mileage-all' exclude each other\n"},
+        FaultCase{"MileageAllFirst", {}, std::nullopt, With({"--mileage-all", "212"}, spread), 2,
+                  "buscalc: options '--route-buses' and '--mileage-all' exclude each other\n"},
+        FaultCase{"SweepOfTheMileage", {}, std::nullopt, With(spread, {"--sweep", "mileage-all=100..200/50"}), 2,
+                  "buscalc: options '--route-buses' and '--sweep mileage-all' exclude each other\n"},
+        FaultCase{"BusCountDiffers", {}, std::nullopt, With(spread, {"--bus-count", "8"}), 2,
+                  "buscalc: --bus-count 8 differs from the 9 buses of --route-buses\n"},
+        FaultCase{"FiveCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1"}, 2,
+                  "buscalc: --route-buses '2,2,2,1,1': give six bus counts separated by commas, such as 2,2,2,1,1,1\n"},
+        FaultCase{"SevenCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,1"}, 2, "buscalc: --route-buses '2,2,2,1,1,1,1':"},
+        FaultCase{"NegativeCount", {}, std::nullopt, {"--route-buses", "-1,2,2,1,1,1"}, 2, "buscalc: --route-buses '-1,2,2,1,1,1':"},
+        FaultCase{"EmptyCount", {}, std::nullopt, {"--route-buses", "2,,2,1,1,1"}, 2, "buscalc: --route-buses '2,,2,1,1,1':"},
+        FaultCase{"Blank", {}, std::nullopt, {"--route-buses", "2, 2,2,1,1,1"}, 2, "buscalc: --route-buses '2, 2,2,1,1,1':"},
+        FaultCase{"DecimalComma", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,5"}, 2, "buscalc: --route-buses '2,2,2,1,1,1,5':"},
+        FaultCase{"MoreBusesThanACountHolds", {}, std::nullopt, {"--route-buses", "2147483647,1,0,0,0,0"}, 2,
+                  "buscalc: --route-buses '2147483647,1,0,0,0,0':"},
+        FaultCase{"NoValue", {}, std::nullopt, {"--route-buses"}, 2, "buscalc: option '--route-buses' needs a value\n"},
+        FaultCase{"NoDrawing", {"town.fig"}, std::nullopt, spread, 1, "buscalc: file not found town.fig\n"},
+        FaultCase{"NoRouteFile", {"mars.dat"}, std::nullopt, spread, 1, "buscalc: file not found mars.dat\n"},
+        FaultCase{"DrawingBreaksOff", {}, std::pair<std::string, std::string>{"town.fig", "#FIG 3.2\nLandscape\n"}, spread, 1,
+                  "buscalc: town.fig:"},
+        FaultCase{"RouteFileBreaksOff", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 x\n"}, spread, 1,
+                  "buscalc: mars.dat:1:"},
+        // The checker's line for the gap between roads 0 and 63.
+        FaultCase{"RouteWithAGap", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 63\n0\n0\n0\n0\n0\n"},
+                  {"--route-buses", "1,0,0,0,0,0"}, 1, "buscalc: mars.dat:1: route 0"},
+        FaultCase{"BusesOnAnEmptyRoute", {}, std::pair<std::string, std::string>{"mars.dat", "0\n0\n0\n0\n0\n0\n"},
+                  {"--route-buses", "1,0,0,0,0,0"}, 1, "buscalc: mars.dat: route 0: has buses but no roads\n"},
+        FaultCase{"RouteShortOfTheUniversity", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 2\n0\n0\n0\n0\n0\n"},
+                  {"--route-buses", "1,0,0,0,0,0"}, 1,
+                  "buscalc: mars.dat: route 0: does not end at the university's road end\n"}),
+    RowName());
+
+} // namespace
