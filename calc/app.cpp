@@ -10,6 +10,11 @@
 #include "input_form.h"
 #include "message_boxes.h"
 #include "results_form.h"
+#include "routes_form.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 bool InstallQtTranslation()
 {
@@ -35,9 +40,24 @@ int RunWindows(int argc, char** argv)
     TForm1 Form1;
     TForm2 Form2;
     Form1.AttachResultsForm(&Form2);
-    // Closing the input form ends the program, also with the results open.
-    QObject::connect(&Form1, &TForm1::closed, &app, &QApplication::quit);
+    // Closing the input form ends the program, also with the results open;
+    // unsaved routes are asked about first, and kept if the user says so.
+    std::unique_ptr<TRoutesForm> Routes;
+    QObject::connect(&Form1, &TForm1::closed, &app, [&Routes] {
+        if (CloseRoutesForm(Routes))
+            QApplication::quit();
+    });
 
-    Form1.show();
+    // The route planning window, from either form's context menu.
+    auto showRoutes = [&Routes, &Form1] { ShowRoutesForm(Routes, &Form1); };
+    QObject::connect(&Form1, &TForm1::RoutesRequested, &app, showRoutes);
+    QObject::connect(&Form2, &TForm2::RoutesRequested, &app, showRoutes);
+
+    // "--routes" opens the route planner instead of the input form; its
+    // "В форму" shows the input form.
+    if (std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "--routes") == 0; }))
+        showRoutes();
+    else
+        Form1.show();
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "help_popup.h"
 #include "message_boxes.h"
 #include "results_form.h"
+#include "routes_form.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::EditsChange);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::EditsChange);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    AddRoutesItem(this, [this] { emit RoutesRequested(); });
     InstallHelp(this);
     // No control is named to take the focus first: it goes to the first
     // one in the tab order.

@@ -27,6 +27,8 @@ public:
 
 signals:
     void closed();
+    // The context menu's route planning item.
+    void RoutesRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

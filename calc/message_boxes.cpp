@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "viewer_launch.h"
+
 namespace {
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
@@ -26,4 +28,14 @@ void ShowMessage(QWidget* parent, const QString& text)
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
     ShowBox(parent, QMessageBox::Critical, text);
+}
+
+void LaunchViewerAndReport(QWidget* parent)
+{
+    const int code = LaunchViewer();
+    if (LaunchSucceeded(code))
+        return;
+    const std::string message = LaunchFailureMessage(code);
+    if (!message.empty())
+        ShowMessage(parent, QString::fromStdString(message));
 }

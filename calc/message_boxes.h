@@ -11,3 +11,6 @@ inline constexpr char kApplicationTitle[] = "Kelvara";
 void ShowMessage(QWidget* parent, const QString& text);
 // A failed conversion or an arithmetic range fault: the error icon.
 void ShowErrorBox(QWidget* parent, const QString& text);
+
+// Starts the route viewer; a failure to start is shown as its message.
+void LaunchViewerAndReport(QWidget* parent);

@@ -11,7 +11,7 @@
 #include "form_builder.h"
 #include "help_popup.h"
 #include "message_boxes.h"
-#include "viewer_launch.h"
+#include "routes_form.h"
 
 namespace {
 
@@ -135,6 +135,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
                     [this] { SaveReportItemClick(); });
     AddShortcutItem(this, "PrintItem", "Печать…", QKeySequence(Qt::CTRL | Qt::Key_P),
                     [this] { PrintItemClick(); });
+    AddRoutesItem(this, [this] { emit RoutesRequested(); });
     InstallHelp(this);
     FormCreate();
 }
@@ -165,12 +166,7 @@ void TForm2::ShowReport(const CostInputs& inputs, const CostReport& report)
 
 void TForm2::Button1Click()
 {
-    const int code = LaunchViewer();
-    if (LaunchSucceeded(code))
-        return;
-    const std::string message = LaunchFailureMessage(code);
-    if (!message.empty())
-        ShowMessage(this, FromUtf8(message));
+    LaunchViewerAndReport(this);
 }
 
 void TForm2::CopyItemClick()

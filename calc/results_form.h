@@ -31,6 +31,10 @@ public:
     // replaced.
     void SetReportDialogs(ReportDialogs dialogs) { Dialogs = std::move(dialogs); }
 
+signals:
+    // The context menu's route planning item.
+    void RoutesRequested();
+
 private:
     void FormCreate();
 

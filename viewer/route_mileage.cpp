@@ -83,3 +83,8 @@ RouteBuses spreadBuses(int64_t busCount, const RouteTable& routes)
     }
     return buses;
 }
+
+std::string lengthKmText(double km)
+{
+    return twoDecimals(km);
+}

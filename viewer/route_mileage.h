@@ -28,6 +28,9 @@ RouteMileage routeMileage(const TownScene& scene, const RouteTable& routes, cons
 // The field text of a mileage in km, as RouteMileage::fieldText.
 std::string mileageFieldText(double km);
 
+// A length in km as the formula gives it: to 0,01 km, decimal comma ("8,50").
+std::string lengthKmText(double km);
+
 // `busCount` buses spread over the routes that have roads: each gets the
 // same share, and the first ones one more each until the rest is used up
 // (9 over six routes: 2, 2, 2, 1, 1, 1). Nothing is put on an empty route;

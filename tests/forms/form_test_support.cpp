@@ -25,8 +25,19 @@ void ModalAnswerer::answer()
     const bool literal = box->textFormat() == Qt::PlainText ||
                          (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
     seen.push_back({box->windowTitle(), box->icon(), box->text(), literal,
-                    box->button(QMessageBox::Ok)->text()});
-    box->button(QMessageBox::Ok)->click();
+                    box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString()});
+    QMessageBox::StandardButton choice = QMessageBox::Ok;
+    if (!answers.empty()) {
+        choice = answers.front();
+        answers.erase(answers.begin());
+    }
+    QAbstractButton* button = box->button(choice);
+    if (!button) {
+        QTest::qFail("the box has no such button", __FILE__, __LINE__);
+        box->done(0);
+        return;
+    }
+    button->click();
 }
 
 QWidget* BothForms::form(int number) const

@@ -24,13 +24,15 @@ struct SeenBox {
     QString button;  // the text of its one button
 };
 
-// Answers every modal message box with OK while it lives, recording what
-// each box showed. Boxes are found the way a user meets them: as the
-// application's active modal widget.
+// Answers every modal message box while it lives, recording what each box
+// showed: with the next of `answers` while there are any, then with OK.
+// Boxes are found the way a user meets them: as the application's active
+// modal widget.
 class ModalAnswerer : public QObject {
 public:
     ModalAnswerer();
     std::vector<SeenBox> seen;
+    std::vector<QMessageBox::StandardButton> answers;
 
 private:
     void answer();

@@ -163,11 +163,14 @@ desktop=$root/usr/share/applications/ru.kelvara.buscalc.desktop
 # Hints count too: one of them is an entry that shows up in two menus.
 validation=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$validation" ] \
   || fail "desktop-file-validate: $validation"
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+# A key of the entry itself, not of one of its actions.
+entry() { sed -n "/^\[Desktop Entry\]/,/^\[/s/^$1=//p" "$desktop"; }
 check "menu entry categories" [ "$(entry Categories)" = "Education;Economy;" ]
 check "menu entry has no English name" [ -n "$(entry Name)" ]
 check "menu entry has no Russian name" [ -n "$(entry 'Name\[ru\]')" ]
 check "menu entry starts the packaged launcher" [ -x "$root$(entry Exec)" ]
+check "menu action opens the route planner" \
+  [ "$(sed -n '/^\[Desktop Action routes\]/,/^\[/s/^Exec=//p' "$desktop")" = "$(entry Exec) --routes" ]
 check "menu entry's icon is not named after the application id" \
   [ "$(entry Icon)" = "$(basename "$desktop" .desktop)" ]
 for size in 32 256; do

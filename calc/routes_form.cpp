@@ -1,0 +1,505 @@
+#include "routes_form.h"
+
+#include <QAction>
+#include <QFile>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "fields.h"
+#include "form_builder.h"
+#include "input_form.h"
+#include "message_boxes.h"
+#include "number_text.h"
+#include "results_actions.h"
+#include "route_file.h"
+#include "route_map_view.h"
+#include "route_mileage.h"
+#include "route_state.h"
+#include "road_graph.h"
+#include "town_check.h"
+#include "scene_layout.h"
+
+namespace {
+
+enum Column { ColourColumn, NumberColumn, RoadsColumn, LengthColumn, BusesColumn, StateColumn,
+              ColumnCount };
+
+const char* const kColumnHeadings[ColumnCount] = {"", "Маршрут", "Дорог", "Длина, км",
+                                                  "Автобусов", "Состояние"};
+
+constexpr int kMostBusesOnRoute = 999;
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// One change of one route: the roads before and after it.
+class RouteEditCommand : public QUndoCommand {
+public:
+    RouteEditCommand(TRoutesForm* form, int route, std::vector<int32_t> before,
+                     std::vector<int32_t> after, const QString& text)
+        : QUndoCommand(text), form_(form), route_(route), before_(std::move(before)),
+          after_(std::move(after))
+    {
+    }
+    void redo() override { Put(after_); }
+    void undo() override { Put(before_); }
+
+private:
+    void Put(const std::vector<int32_t>& roads)
+    {
+        // The user sees the route that changes back or again.
+        form_->SelectRoute(route_);
+        form_->PutRoute(route_, roads);
+    }
+    TRoutesForm* form_;
+    int route_;
+    std::vector<int32_t> before_;
+    std::vector<int32_t> after_;
+};
+
+// The state of a route in plain words.
+QString StateText(const RouteState& state)
+{
+    switch (state.fault) {
+    case RouteFault::none:
+        return QString::fromUtf8("в порядке");
+    case RouteFault::empty:
+        return QString::fromUtf8("пустой");
+    case RouteFault::gap:
+        return QString::fromUtf8("разрыв между дорогами %1 и %2")
+            .arg(state.roadA).arg(state.roadB);
+    case RouteFault::unknownRoad:
+        return QString::fromUtf8("дороги %1 нет на карте").arg(state.roadA);
+    case RouteFault::notFromDepot:
+        return QString::fromUtf8("начинается не у депо");
+    case RouteFault::notToUniversity:
+        return QString::fromUtf8("не доходит до университета");
+    }
+    return {};
+}
+
+QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
+{
+    for (const InputField& field : InputFields())
+        if (field.Member == member)
+            return Control<QLineEdit>(form, field.Control);
+    return nullptr;
+}
+
+// The checker's lines for the route file as it would be saved, read against
+// the drawing of the folder.
+std::vector<std::string> RouteFileFaults(const std::string& folder, const RouteTable& routes)
+{
+    QFile drawingFile(QString::fromStdString(fileInFolder(folder, drawingFileName)));
+    const QByteArray drawing = drawingFile.open(QIODevice::ReadOnly) ? drawingFile.readAll() : QByteArray();
+    const std::string routeText = routeFileText(routes);
+    const std::string prefix = std::string(routeFileName) + ":";
+    std::vector<std::string> lines;
+    for (std::string& line : townCheckLines(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())), routeText))
+        if (line.starts_with(prefix))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+}  // namespace
+
+TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
+    : QMainWindow(parent), Folder(std::move(folder))
+{
+    setWindowTitle(QString::fromUtf8("Планирование маршрутов[*]"));
+    setObjectName(QStringLiteral("RoutesForm"));
+    setFont(VerdanaFont());
+    Undo = new QUndoStack(this);
+
+    MapView = new RouteMapView;
+    MapView->setObjectName(QStringLiteral("RouteMap"));
+    MapView->setMinimumSize(420, 360);
+
+    RouteGrid = new QTableWidget(routeCountInTable, ColumnCount);
+    RouteGrid->setObjectName(QStringLiteral("RouteGrid"));
+    for (int column = 0; column < ColumnCount; ++column)
+        RouteGrid->setHorizontalHeaderItem(
+            column, new QTableWidgetItem(QString::fromUtf8(kColumnHeadings[column])));
+    RouteGrid->verticalHeader()->hide();
+    RouteGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RouteGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    RouteGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RouteGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    RouteGrid->horizontalHeader()->setStretchLastSection(true);
+    RouteGrid->setColumnWidth(ColourColumn, 24);
+    for (int route = 0; route < routeCountInTable; ++route) {
+        for (int column = 0; column < ColumnCount; ++column)
+            RouteGrid->setItem(route, column, new QTableWidgetItem);
+        const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
+        // Not selectable, so the selected row still shows its colour.
+        QTableWidgetItem* colour = RouteGrid->item(route, ColourColumn);
+        colour->setBackground(QColor::fromRgbF(style.red, style.green, style.blue));
+        colour->setFlags(Qt::ItemIsEnabled);
+        RouteGrid->item(route, NumberColumn)->setText(QString::number(route));
+        auto* buses = new QSpinBox;
+        buses->setObjectName(QStringLiteral("Buses%1").arg(route));
+        buses->setRange(0, kMostBusesOnRoute);
+        buses->setFrame(false);
+        RouteGrid->setCellWidget(route, BusesColumn, buses);
+        BusBoxes[static_cast<std::size_t>(route)] = buses;
+        connect(buses, &QSpinBox::valueChanged, this, &TRoutesForm::ShowMileage);
+    }
+    RouteGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+
+    BusesLabel = new QLabel;
+    BusesLabel->setObjectName(QStringLiteral("BusesLabel"));
+    MileageLabel = new QLabel;
+    MileageLabel->setObjectName(QStringLiteral("MileageLabel"));
+    MileageLabel->setWordWrap(true);
+    MileageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FaultsText = new QPlainTextEdit;
+    FaultsText->setObjectName(QStringLiteral("FaultsText"));
+    FaultsText->setReadOnly(true);
+    FaultsText->setMaximumHeight(110);
+
+    auto* side = new QWidget;
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->addWidget(RouteGrid);
+    sideLayout->addWidget(BusesLabel);
+    sideLayout->addWidget(MileageLabel);
+    sideLayout->addWidget(FaultsText);
+    sideLayout->addStretch(1);
+
+    auto* split = new QSplitter;
+    split->addWidget(MapView);
+    split->addWidget(side);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({660, 580});
+    setCentralWidget(split);
+
+    auto* tools = addToolBar(QString::fromUtf8("Маршрут"));
+    tools->setObjectName(QStringLiteral("RouteTools"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto addAction = [this, tools](const char* name, const char* text, const QKeySequence& key,
+                                   auto onClick) {
+        auto* action = new QAction(QString::fromUtf8(text), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (!key.isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(action->text(),
+                                                           key.toString(QKeySequence::NativeText)));
+        connect(action, &QAction::triggered, this, onClick);
+        tools->addAction(action);
+        return action;
+    };
+    addAction("ShortestAction", "Кратчайший маршрут", QKeySequence(), [this] { ShortestClick(); });
+    addAction("BackspaceAction", "Убрать последнюю дорогу", QKeySequence(Qt::Key_Backspace),
+              [this] { BackspaceClick(); });
+    addAction("ClearAction", "Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
+    tools->addSeparator();
+    // Fixed texts, so the buttons after them stay in place; the step they
+    // take back or again is in their tooltip.
+    QAction* undo = addAction("UndoAction", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              [this] { Undo->undo(); });
+    QAction* redo = addAction("RedoAction", "Повторить", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                              [this] { Undo->redo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(Undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(Undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(Undo, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
+        undo->setToolTip(QString::fromUtf8("Отменить: %1 (%2)")
+                             .arg(step, undo->shortcut().toString(QKeySequence::NativeText)));
+    });
+    connect(Undo, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
+        redo->setToolTip(QString::fromUtf8("Повторить: %1 (%2)")
+                             .arg(step, redo->shortcut().toString(QKeySequence::NativeText)));
+    });
+    tools->addSeparator();
+    addAction("SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    addAction("ShowIn3DAction", "Показать в 3-D", QKeySequence(), [this] { ShowIn3DClick(); });
+    ToFormAction = addAction("ToFormAction", "В форму", QKeySequence(), [this] { ToFormClick(); });
+    ToFormAction->setEnabled(false);
+
+    connect(MapView, &RouteMapView::RoadClicked, this, &TRoutesForm::RoadClick);
+    connect(RouteGrid, &QTableWidget::itemSelectionChanged, this, &TRoutesForm::RouteGridSelectionChange);
+    connect(Undo, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
+
+    resize(1240, 760);
+    FormCreate();
+}
+
+void TRoutesForm::FormCreate()
+{
+    Town = loadPlanningTown(Folder);
+    std::vector<double> roadKm;
+    if (Town.scale)
+        for (int32_t road = 0; road < Town.scene.segmentCount; ++road)
+            roadKm.push_back(routeLength(Town.scene, {road}, *Town.scale) / 1000);
+    MapView->SetTown(Town.scene, std::move(roadKm));
+    ShowFaults();
+    SelectRoute(0);
+    ShowRoutes();
+    ShowMileage();
+}
+
+void TRoutesForm::AttachInputForm(TForm1* form)
+{
+    Form1 = form;
+    ToFormAction->setEnabled(Form1 != nullptr);
+    if (!Form1)
+        return;
+    // The buses start from the form's bus count, spread over the routes
+    // that have roads.
+    const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
+    const RouteBuses spread = spreadBuses(count.ok() ? count.value : 0, Town.routes);
+    for (int route = 0; route < routeCountInTable; ++route)
+        SetBuses(route, spread[static_cast<std::size_t>(route)]);
+}
+
+int TRoutesForm::SelectedRoute() const
+{
+    return Selected;
+}
+
+void TRoutesForm::RouteGridSelectionChange()
+{
+    const QList<QTableWidgetSelectionRange> ranges = RouteGrid->selectedRanges();
+    // A click beside the rows (or on a colour cell) clears the selection;
+    // the route being edited stays the one it was.
+    if (ranges.isEmpty()) {
+        RouteGrid->selectRow(Selected);
+        return;
+    }
+    Selected = ranges.constFirst().topRow();
+    ShowRoutes();
+}
+
+void TRoutesForm::SelectRoute(int route)
+{
+    RouteGrid->selectRow(route);
+}
+
+const std::vector<int32_t>& TRoutesForm::Route(int route) const
+{
+    return Town.routes.routeSegments[static_cast<std::size_t>(route)];
+}
+
+RouteBuses TRoutesForm::AssignedBuses() const
+{
+    RouteBuses buses{};
+    for (int route = 0; route < routeCountInTable; ++route)
+        buses[static_cast<std::size_t>(route)] = Buses(route);
+    return buses;
+}
+
+int TRoutesForm::Buses(int route) const
+{
+    return BusBoxes[static_cast<std::size_t>(route)]->value();
+}
+
+void TRoutesForm::SetBuses(int route, int buses)
+{
+    BusBoxes[static_cast<std::size_t>(route)]->setValue(buses);
+}
+
+void TRoutesForm::PutRoute(int route, const std::vector<int32_t>& roads)
+{
+    Town.routes.routeSegments[static_cast<std::size_t>(route)] = roads;
+    Town.routes.routeCounts[static_cast<std::size_t>(route)] = static_cast<int32_t>(roads.size());
+    ShowRoutes();
+    ShowMileage();
+}
+
+void TRoutesForm::Edit(int route, std::vector<int32_t> roads, const QString& what)
+{
+    if (roads == Route(route))
+        return;  // nothing changes, so there is nothing to undo either
+    Undo->push(new RouteEditCommand(this, route, Route(route), std::move(roads),
+                                    QString::fromUtf8("маршрут %1, %2").arg(route).arg(what)));
+}
+
+void TRoutesForm::RoadClick(int road)
+{
+    const int route = SelectedRoute();
+    Edit(route, extendRoute(Town.scene, Route(route), road),
+         QString::fromUtf8("дорога %1").arg(road));
+}
+
+void TRoutesForm::BackspaceClick()
+{
+    const int route = SelectedRoute();
+    std::vector<int32_t> roads = Route(route);
+    if (roads.empty())
+        return;
+    roads.pop_back();
+    Edit(route, std::move(roads), QString::fromUtf8("последняя дорога снята"));
+}
+
+void TRoutesForm::ClearClick()
+{
+    Edit(SelectedRoute(), {}, QString::fromUtf8("очищен"));
+}
+
+void TRoutesForm::ShortestClick()
+{
+    const std::optional<std::vector<int32_t>> way = shortestRoute(Town.scene);
+    if (!way) {
+        ShowMessage(this, QString::fromUtf8("От депо до университета нет пути по дорогам"));
+        return;
+    }
+    Edit(SelectedRoute(), *way, QString::fromUtf8("кратчайший маршрут"));
+}
+
+void TRoutesForm::ShowRoutes()
+{
+    const int selected = SelectedRoute();
+    std::optional<std::pair<int32_t, int32_t>> gap;
+    for (int route = 0; route < routeCountInTable; ++route) {
+        const RouteState state = routeState(Town.scene, Route(route));
+        RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
+        RouteGrid->item(route, LengthColumn)
+            ->setText(state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
+        QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
+        stateItem->setText(StateText(state));
+        const bool fine = state.fault == RouteFault::none;
+        stateItem->setForeground(fine ? palette().color(QPalette::Text) : QColor(190, 0, 0));
+        if (route == selected && state.fault == RouteFault::gap)
+            gap = {state.roadA, state.roadB};
+    }
+    MapView->SetRoutes(Town.scene, Town.routes, selected, gap);
+}
+
+void TRoutesForm::ShowMileage()
+{
+    const RouteMileage mileage = routeMileage(Town.scene, Town.routes, AssignedBuses());
+    BusesLabel->setText(QString::fromUtf8("Автобусов на маршрутах: %1").arg(static_cast<qlonglong>(mileage.busCount)));
+    MileageLabel->setText(QString::fromUtf8("Дневной пробег всех автобусов: ") +
+                          Utf8(mileage.formula));
+}
+
+void TRoutesForm::ShowFaults()
+{
+    QStringList lines;
+    for (const std::string& line : Town.faultLines)
+        lines << Utf8(line);
+    if (!Town.routesFound)
+        lines << QString::fromUtf8("Файл %1 не найден: все маршруты пусты").arg(QString::fromLatin1(routeFileName));
+    FaultsText->setPlainText(lines.join(QLatin1Char('\n')));
+    FaultsText->setVisible(!lines.isEmpty());
+}
+
+bool TRoutesForm::SaveClick()
+{
+    const std::vector<std::string> faults = RouteFileFaults(Folder, Town.routes);
+    if (!faults.empty()) {
+        QStringList lines;
+        for (const std::string& line : faults)
+            lines << Utf8(line);
+        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
+                        QString::fromUtf8("Программа просмотра прочтёт маршруты не так, как они "
+                                          "заданы:\n%1\n\nВсё равно сохранить?")
+                            .arg(lines.join(QLatin1Char('\n'))),
+                        QMessageBox::Save | QMessageBox::Cancel, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Cancel);
+        if (box.exec() != QMessageBox::Save)
+            return false;
+    }
+    const std::string error = writeRouteFile(fileInFolder(Folder, routeFileName), Town.routes);
+    if (!error.empty()) {
+        ShowErrorBox(this, QString::fromUtf8("Маршруты не сохранены: ") + Utf8(error));
+        return false;
+    }
+    Undo->setClean();
+    // The checker's lines now speak of the file as saved.
+    Town.faultLines = loadPlanningTown(Folder).faultLines;
+    ShowFaults();
+    return true;
+}
+
+bool TRoutesForm::SettleUnsaved()
+{
+    if (Undo->isClean())
+        return true;
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
+                    QString::fromUtf8("Маршруты изменены. Сохранить изменения?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveClick();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TRoutesForm::ShowIn3DClick()
+{
+    if (SettleUnsaved())
+        LaunchViewerAndReport(this);
+}
+
+void TRoutesForm::ToFormClick()
+{
+    if (!Form1)
+        return;
+    const RouteMileage mileage = routeMileage(Town.scene, Town.routes, AssignedBuses());
+    FieldEdit(Form1, &CostInputs::MileageAll)->setText(Utf8(mileage.fieldText));
+    const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
+    if (!count.ok() || count.value != mileage.busCount)
+        FieldEdit(Form1, &CostInputs::BusCount)
+            ->setText(QString::number(static_cast<qlonglong>(mileage.busCount)));
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+}
+
+void TRoutesForm::closeEvent(QCloseEvent* event)
+{
+    if (SettleUnsaved())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void AddRoutesItem(QWidget* form, std::function<void()> onClick)
+{
+    AddShortcutItem(form, "RoutesItem", kRoutesItemText, kRoutesItemKey, std::move(onClick));
+    // Shown in the menu whatever the desktop's habit, so the key is learnt.
+    form->findChild<QAction*>(QStringLiteral("RoutesItem"))->setShortcutVisibleInContextMenu(true);
+}
+
+bool CloseRoutesForm(const std::unique_ptr<TRoutesForm>& window)
+{
+    return !window || !window->isVisible() || window->close();
+}
+
+TRoutesForm* ShowRoutesForm(std::unique_ptr<TRoutesForm>& window, TForm1* inputForm)
+{
+    if (!window || !window->isVisible()) {
+        // A closed window is done with: the next one reads the files afresh.
+        window = std::make_unique<TRoutesForm>(".");
+        window->AttachInputForm(inputForm);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window.get();
+}
