@@ -33,8 +33,7 @@ std::vector<ReportInputLine> BreakdownLines(const CostReport& report)
 {
     std::vector<ReportInputLine> lines;
     for (const BreakdownPart& part : BreakdownParts)
-        lines.push_back(
-            {part.Caption, WithRoubles(TextTwoToThreeDecimals(report.Breakdown.*part.Member))});
+        lines.push_back({part.Caption, PartMoneyText(report.Breakdown.*part.Member)});
     return lines;
 }
 

@@ -110,8 +110,10 @@ std::vector<std::string> RouteFileFaults(const std::string& folder, const RouteT
     const std::string routeText = routeFileText(routes);
     const std::string prefix = std::string(routeFileName) + ":";
     std::vector<std::string> lines;
-    for (std::string& line : townCheckLines(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())), routeText))
-        if (line.starts_with(prefix))
+    // Notes name what the viewer ignores or reads as meant: nothing to confirm.
+    for (std::string& line :
+         checkTown(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())), routeText).lines)
+        if (line.starts_with(prefix) && line.find(": note: ") == std::string::npos)
             lines.push_back(std::move(line));
     return lines;
 }

@@ -136,12 +136,14 @@ void ForEachCell(const Scenario& scenario, const std::vector<const InputField*>*
         else
             std::visit([&](auto member) { number(r.*member); }, field.Value);
     }
-    if (!displayTexts)
-        for (const BreakdownPart& part : BreakdownParts)
+    if (!displayTexts) {
+        for (const BreakdownPart& part : BreakdownParts) {
             if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
                 number(*amount);
             else
                 cell(std::string_view()); // a part that a double cannot hold
+        }
+    }
     for (const ScheduleRow& row : r.Schedule) {
         if (displayTexts) {
             cell(std::string_view(row.DepartureText));

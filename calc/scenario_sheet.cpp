@@ -364,8 +364,12 @@ void ScenarioWorkbook::Add(const Scenario& scenario)
     const CostReport& report = result.report;
     for (const ResultField& field : ResultFields())
         s.number(s.scenarios, r, c++, static_cast<double>(ValueOf(field, report)), s.money);
-    for (const BreakdownPart& part : BreakdownParts)
-        s.number(s.scenarios, r, c++, report.Breakdown.*part.Member, s.money);
+    // A part that a double cannot hold is absent: its cell stays empty.
+    for (const BreakdownPart& part : BreakdownParts) {
+        if (const BreakdownAmount& amount = report.Breakdown.*part.Member)
+            s.number(s.scenarios, r, c, *amount, s.money);
+        ++c;
+    }
     for (const ScheduleRow& row : report.Schedule)
         s.minutes(s.scenarios, r, c++, row.Departure);
     s.minutes(s.scenarios, r, c++, report.Schedule.front().Arrival);
@@ -406,7 +410,9 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
         s.text(sheet, r++, 0, BreakdownHeading, s.header);
         for (const BreakdownPart& part : BreakdownParts) {
             s.text(sheet, r, 0, part.Caption);
-            s.number(sheet, r++, 2, inputs.Base->Breakdown.*part.Member, s.money);
+            if (const BreakdownAmount& amount = inputs.Base->Breakdown.*part.Member)
+                s.number(sheet, r, 2, *amount, s.money);
+            ++r;
         }
     }
 

@@ -102,7 +102,7 @@ PlanningTown loadPlanningTown(const std::string& folder)
         return town;
     }
     const std::optional<std::string> routesText = town.routesFound ? fileText(routesPath) : std::nullopt;
-    town.faultLines = townCheckLines(*drawingText, routesText ? *routesText : emptyRoutesText);
+    town.faultLines = checkTown(*drawingText, routesText ? *routesText : emptyRoutesText).lines;
     const std::vector<std::string> messages = capture.lines();
     if (!town.drawingRead)
         addReaderLines(town.faultLines, messages, drawingFileName, routeFileName);

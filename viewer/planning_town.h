@@ -22,7 +22,8 @@ struct PlanningTown {
     std::optional<ExportScale> scale;
     // "file:line: text" for every place where the viewer would not read a
     // file as its author meant (drawing first), and "file not found NAME"
-    // for a file that cannot be opened. Empty when both files check clean.
+    // for a file that cannot be opened, with the checker's notes. Empty when
+    // both files check clean without a note.
     std::vector<std::string> faultLines;
     bool drawingFound = false; // town.fig could be opened
     bool drawingRead = false;  // ... and was read whole

@@ -48,7 +48,7 @@ TEST(SvgRouteLanes, ShippedRoadZeroShowsItsFourRoutesSideBySide)
 {
     const PlanningTown town = loadPlanningTown(BUSES_DATA_DIR);
     ASSERT_TRUE(town.drawingRead && town.routesRead);
-    const std::string svg = svgMapText(town.scene, town.routes, false);
+    const std::string svg = svgMapText(town.scene, town.routes, SvgOptions{});
 
     const std::string roads = group(svg, "roads");
     const std::size_t roadZero = roads.find("<title>road segment 0</title>");
