@@ -11,9 +11,11 @@
 
 namespace {
 
-// "name": appended, ready for the value. Names are plain ASCII.
-void AppendName(std::string& out, std::string_view name)
+// "name": appended with what leads it, ready for the value. Names are
+// plain ASCII; the fixed ones go out with their punctuation in one piece.
+void AppendName(std::string& out, char lead, std::string_view name)
 {
+    out += lead;
     out += '"';
     out += name;
     out += "\":";
@@ -21,15 +23,15 @@ void AppendName(std::string& out, std::string_view name)
 
 void AppendScheduleJson(std::string& out, const ScheduleRow& row)
 {
-    AppendName(out += '{', "SpeedKmh");
+    out += "{\"SpeedKmh\":";
     AppendShortestNumberText(out, row.SpeedKmh);
-    AppendName(out += ',', "Departure");
+    out += ",\"Departure\":";
     AppendShortestNumberText(out, row.Departure);
-    AppendName(out += ',', "Arrival");
+    out += ",\"Arrival\":";
     AppendShortestNumberText(out, row.Arrival);
-    AppendName(out += ',', "DepartureText");
+    out += ",\"DepartureText\":";
     AppendJsonString(out, row.DepartureText);
-    AppendName(out += ',', "ArrivalText");
+    out += ",\"ArrivalText\":";
     AppendJsonString(out, row.ArrivalText);
     out += '}';
 }
@@ -37,35 +39,31 @@ void AppendScheduleJson(std::string& out, const ScheduleRow& row)
 // Appended into one buffer: a sweep writes a million of these.
 void AppendReportJson(std::string& out, const CostReport& r)
 {
-    AppendName(out += '{', "outcome");
-    out += "\"Done\"";
+    out += "{\"outcome\":\"Done\"";
     for (const ResultField& field : ResultFields()) {
-        AppendName(out += ',', field.JsonKey);
-        AppendName(out += '{', "value");
+        AppendName(out, ',', field.JsonKey);
+        out += "{\"value\":";
         std::visit([&](auto member) { AppendShortestNumberText(out, r.*member); }, field.Value);
-        AppendName(out += ',', "text");
+        out += ",\"text\":";
         AppendJsonString(out, r.*field.Text);
         out += '}';
     }
-    AppendName(out += ',', "Schedule");
-    out += '[';
+    out += ",\"Schedule\":[";
     for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
         if (k > 0)
             out += ',';
         AppendScheduleJson(out, r.Schedule[k]);
     }
-    out += ']';
-    AppendName(out += ',', "Breakdown");
-    out += '{';
+    out += "],\"Breakdown\":";
+    char lead = '{';
     for (const BreakdownPart& part : BreakdownParts) {
-        if (part.Member != BreakdownParts.front().Member)
-            out += ',';
-        AppendName(out, part.JsonKey);
+        AppendName(out, lead, part.JsonKey);
         // A part that a double cannot hold is absent.
         if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
             AppendShortestNumberText(out, *amount);
         else
             out += "null";
+        lead = ',';
     }
     out += "}}";
 }
@@ -132,9 +130,9 @@ void AppendOutcomeJson(std::string& out, const CalcResult& result)
 {
     if (result.outcome == CalcOutcome::Done)
         return AppendReportJson(out, result.report);
-    AppendName(out += '{', "outcome");
+    out += "{\"outcome\":";
     AppendJsonString(out, OutcomeName(result.outcome));
-    AppendName(out += ',', "message");
+    out += ",\"message\":";
     AppendJsonString(out, result.message);
     out += '}';
 }
