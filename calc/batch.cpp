@@ -305,10 +305,8 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
     }
     if (request.sweeps.size() > MaxSweeps)
         return "at most two options '--sweep'";
-    if (request.xlsxs.size() > 1)
-        return "option '--xlsx' given twice";
     if (!request.xlsxs.empty()) {
-        const std::string& path = request.xlsxs.front();
+        const std::string& path = request.xlsxs.back();
         if (path.starts_with("-"))
             return "the spreadsheet '" + path + "' looks like an option, not a file name";
         if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         XlsxCase{"OptionWordAsName", nullptr, With({"--xlsx", "--json.xlsx"}), 2,
                  "buscalc: the spreadsheet '--json.xlsx' looks like an option", {}, nullptr},
         XlsxCase{"GivenTwice", nullptr, With({"--xlsx", "@/a.xlsx", "--xlsx", "@/b.xlsx"}), 2,
-                 "buscalc: option '--xlsx' given twice", {}, nullptr},
+                 "buscalc: option '--xlsx' is given more than once", {}, nullptr},
         XlsxCase{"TheReportsOwnFile",
                  [](const fs::path& f) { fs::create_symlink("a.xlsx", f / "r.pdf"); },
                  With({"--xlsx", "@/a.xlsx", "--report", "@/r.pdf"}), 2,

@@ -23,8 +23,8 @@ FigDrawing roadLine()
     for (int k = 0; k < 27; ++k)
         drawing.blocks.push_back(rectangle(100.0f * k, 10, 100.0f * k + 90, 90));
     for (int k = 0; k < 73; ++k)
-        drawing.roads.push_back({Point{10.0f * k, 0}, Point{10.0f * k + 10, 0}});
-    drawing.markerStarts = {Point{0, 0}, Point{730, 0}};
+        drawing.roads.push_back({Point{100.0f * k, 0}, Point{100.0f * k + 100, 0}});
+    drawing.markerStarts = {Point{0, 0}, Point{7300, 0}};
     return drawing;
 }
 

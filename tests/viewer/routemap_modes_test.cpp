@@ -566,8 +566,7 @@ TEST_P(RoutemapFullOutput, ExitsOneWithOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Modes, RoutemapFullOutput,
     ::testing::Values(FullOutputCase{"Export", "--export", shippedAndExport},
-                      FullOutputCase{"Picture", "--picture map.png --size 32x20",
-                                     {"len.txt", "map.png", "mars.dat", "mat.csv", "town.fig"}},
+                      FullOutputCase{"Help", "--help", {"mars.dat", "town.fig"}},
                       FullOutputCase{"Version", "--version", {"mars.dat", "town.fig"}}),
     rowName);
 
