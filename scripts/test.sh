@@ -32,7 +32,10 @@ if [ "$which" = normal ] || [ "$which" = both ]; then
 fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF \
+  # Mesa's llvmpipe worker threads, still running at exit, can crash
+  # LeakSanitizer's tracer ("Tracer caught signal 11") in the offscreen
+  # picture; drawing on the calling thread gives the same picture.
+  LP_NUM_THREADS=0 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF \
     -DBUSES_BENCH=OFF -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr || status=1
 fi
 exit $status
