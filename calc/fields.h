@@ -7,11 +7,13 @@
 #include "cost_model.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // Which key filter guards an edit field.
 enum class KeyFilterKind { Integer, Decimal, Time };
@@ -86,6 +88,44 @@ void AppendShortestNumberText(std::string& out, Number value)
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     out.append(buffer, end);
 }
+
+// The shortest texts of a row's numbers, column by column, kept from the
+// row before: a sweep turns one or two inputs, so most of its results
+// repeat from row to row and keep their text. The same value, sign
+// included ("-0" is not "0"), gives the same text; a NaN is never the same.
+class RememberedNumberTexts {
+public:
+    // Starts a row: the next number is that of the first column.
+    void StartRow() { column_ = 0; }
+
+    template <class Number>
+    std::string_view Next(Number value)
+    {
+        if (column_ == columns_.size())
+            columns_.emplace_back();
+        Column& column = columns_[column_++];
+        const long double wide = static_cast<long double>(value);
+        const bool negative = std::signbit(wide);
+        if (!column.Known || !(column.Value == wide) || column.Negative != negative) {
+            column.Text.clear();
+            AppendShortestNumberText(column.Text, value);
+            column.Value = wide;
+            column.Negative = negative;
+            column.Known = true;
+        }
+        return column.Text;
+    }
+
+private:
+    struct Column {
+        long double Value = 0;
+        bool Negative = false;
+        bool Known = false;
+        std::string Text;
+    };
+    std::vector<Column> columns_;
+    std::size_t column_ = 0;
+};
 
 template <class Number>
 std::string ShortestNumberText(Number value)

@@ -21,14 +21,37 @@ void AppendName(std::string& out, char lead, std::string_view name)
     out += "\":";
 }
 
-void AppendScheduleJson(std::string& out, const ScheduleRow& row)
+// A number's shortest text, kept from the row before when the caller keeps them.
+class NumberAppender {
+public:
+    NumberAppender(std::string& out, RememberedNumberTexts* numbers) : out_(out), numbers_(numbers)
+    {
+        if (numbers_ != nullptr)
+            numbers_->StartRow();
+    }
+
+    template <class Number>
+    void operator()(Number value)
+    {
+        if (numbers_ != nullptr)
+            out_ += numbers_->Next(value);
+        else
+            AppendShortestNumberText(out_, value);
+    }
+
+private:
+    std::string& out_;
+    RememberedNumberTexts* numbers_;
+};
+
+void AppendScheduleJson(std::string& out, const ScheduleRow& row, NumberAppender& number)
 {
     out += "{\"SpeedKmh\":";
-    AppendShortestNumberText(out, row.SpeedKmh);
+    number(row.SpeedKmh);
     out += ",\"Departure\":";
-    AppendShortestNumberText(out, row.Departure);
+    number(row.Departure);
     out += ",\"Arrival\":";
-    AppendShortestNumberText(out, row.Arrival);
+    number(row.Arrival);
     out += ",\"DepartureText\":";
     AppendJsonString(out, row.DepartureText);
     out += ",\"ArrivalText\":";
@@ -37,13 +60,14 @@ void AppendScheduleJson(std::string& out, const ScheduleRow& row)
 }
 
 // Appended into one buffer: a sweep writes a million of these.
-void AppendReportJson(std::string& out, const CostReport& r)
+void AppendReportJson(std::string& out, const CostReport& r, RememberedNumberTexts* numbers)
 {
+    NumberAppender number(out, numbers);
     out += "{\"outcome\":\"Done\"";
     for (const ResultField& field : ResultFields()) {
         AppendName(out, ',', field.JsonKey);
         out += "{\"value\":";
-        std::visit([&](auto member) { AppendShortestNumberText(out, r.*member); }, field.Value);
+        std::visit([&](auto member) { number(r.*member); }, field.Value);
         out += ",\"text\":";
         AppendJsonString(out, r.*field.Text);
         out += '}';
@@ -52,7 +76,7 @@ void AppendReportJson(std::string& out, const CostReport& r)
     for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
         if (k > 0)
             out += ',';
-        AppendScheduleJson(out, r.Schedule[k]);
+        AppendScheduleJson(out, r.Schedule[k], number);
     }
     out += "],\"Breakdown\":";
     char lead = '{';
@@ -60,7 +84,7 @@ void AppendReportJson(std::string& out, const CostReport& r)
         AppendName(out, lead, part.JsonKey);
         // A part that a double cannot hold is absent.
         if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
-            AppendShortestNumberText(out, *amount);
+            number(*amount);
         else
             out += "null";
         lead = ',';
@@ -126,10 +150,10 @@ const char* OutcomeName(CalcOutcome outcome)
     return "Error";
 }
 
-void AppendOutcomeJson(std::string& out, const CalcResult& result)
+void AppendOutcomeJson(std::string& out, const CalcResult& result, RememberedNumberTexts* numbers)
 {
     if (result.outcome == CalcOutcome::Done)
-        return AppendReportJson(out, result.report);
+        return AppendReportJson(out, result.report, numbers);
     out += "{\"outcome\":";
     AppendJsonString(out, OutcomeName(result.outcome));
     out += ",\"message\":";

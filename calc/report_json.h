@@ -4,6 +4,7 @@
 // round-trip form, texts as the windows show them.
 
 #include "cost_model.h"
+#include "fields.h"
 
 #include <string>
 #include <string_view>
@@ -19,5 +20,7 @@ const char* OutcomeName(CalcOutcome outcome);
 // {"outcome":"Done", every result, "Schedule":[...], "Breakdown":{...}} for Done; otherwise
 // {"outcome":..., "message":...}.
 std::string OutcomeJson(const CalcResult& result);
-// The same object appended to `out`, for a writer that reuses its buffer.
-void AppendOutcomeJson(std::string& out, const CalcResult& result);
+// The same object appended to `out`, for a writer that reuses its buffer;
+// a sweep passes the texts of its numbers kept from the row before.
+void AppendOutcomeJson(std::string& out, const CalcResult& result,
+                       RememberedNumberTexts* numbers = nullptr);

@@ -98,41 +98,40 @@ void AppendSweptNumber(const InputField& field, const std::string& text, std::st
 
 // The cells of one row, before the format's quoting and padding; for a
 // scenario that is not Done the result cells are empty. `swept` gives the
-// CSV's number columns; the table passes none. Numbers are written into
-// `scratch`, so a row makes no string of its own.
+// CSV's number columns; the table passes none. `cell` is told whether a
+// text is a number, which never needs quoting. Numbers are written into the
+// writer's own strings, so a row makes no string of its own.
 template <class Cell>
-void ForEachCell(const Scenario& scenario, const std::vector<const InputField*>* swept,
-                 std::string& scratch, Cell&& cell)
+void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
+                 const std::vector<const InputField*>* swept, Cell&& cell)
 {
     const bool displayTexts = swept == nullptr;
-    const auto number = [&](auto value) {
-        scratch.clear();
-        AppendShortestNumberText(scratch, value);
-        cell(std::string_view(scratch));
-    };
+    std::string& scratch = writer.Scratch;
+    writer.Numbers.StartRow();
+    const auto number = [&](auto value) { cell(writer.Numbers.Next(value), true); };
     for (std::size_t a = 0; a < scenario.Texts.size(); ++a) {
-        cell(std::string_view(scenario.Texts[a]));
+        cell(std::string_view(scenario.Texts[a]), false);
         if (!displayTexts) {
             scratch.clear();
             AppendSweptNumber(*(*swept)[a], scenario.Texts[a], scratch);
-            cell(std::string_view(scratch));
+            cell(std::string_view(scratch), true);
         }
     }
     const CalcResult& result = scenario.Result;
-    cell(std::string_view(OutcomeName(result.outcome)));
+    cell(std::string_view(OutcomeName(result.outcome)), false);
     const bool done = result.outcome == CalcOutcome::Done;
     const CostReport& r = result.report;
     const std::size_t cells = ResultFields().size() + ScheduleSpeedsKmh.size() +
                               (displayTexts ? 0 : BreakdownParts.size() + ScheduleSpeedsKmh.size());
     if (!done) {
         for (std::size_t k = 0; k < cells; ++k)
-            cell(std::string_view());
-        cell(std::string_view(result.message));
+            cell(std::string_view(), true);
+        cell(std::string_view(result.message), false);
         return;
     }
     for (const ResultField& field : ResultFields()) {
         if (displayTexts)
-            cell(std::string_view(r.*field.Text));
+            cell(std::string_view(r.*field.Text), false);
         else
             std::visit([&](auto member) { number(r.*member); }, field.Value);
     }
@@ -141,20 +140,20 @@ void ForEachCell(const Scenario& scenario, const std::vector<const InputField*>*
             if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
                 number(*amount);
             else
-                cell(std::string_view()); // a part that a double cannot hold
+                cell(std::string_view(), true); // a part that a double cannot hold
         }
     }
     for (const ScheduleRow& row : r.Schedule) {
         if (displayTexts) {
-            cell(std::string_view(row.DepartureText));
+            cell(std::string_view(row.DepartureText), false);
             continue;
         }
         number(row.Departure);
         scratch.clear();
         AppendHoursMinutes(scratch, row.Departure);
-        cell(std::string_view(scratch));
+        cell(std::string_view(scratch), true);
     }
-    cell(std::string_view());
+    cell(std::string_view(), false);
 }
 
 void AppendPadded(std::string& line, std::string_view text, std::size_t width, bool right)
@@ -255,18 +254,21 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
     switch (writer.Format) {
     case SweepFormat::Csv: {
         bool first = true;
-        ForEachCell(scenario, &writer.Swept, writer.Scratch, [&](std::string_view cell) {
+        ForEachCell(writer, scenario, &writer.Swept, [&](std::string_view cell, bool number) {
             if (!first)
                 line += ',';
             first = false;
-            AppendCsvField(line, cell);
+            if (number)
+                line += cell;
+            else
+                AppendCsvField(line, cell);
         });
         line += "\r\n";
         break;
     }
     case SweepFormat::JsonLines: {
         // The single report's object with the swept texts added as its last member.
-        AppendOutcomeJson(line, scenario.Result);
+        AppendOutcomeJson(line, scenario.Result, &writer.Numbers);
         line.pop_back();
         line += ",\"Inputs\":{";
         for (std::size_t a = 0; a < writer.Swept.size(); ++a) {
@@ -281,8 +283,8 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
     }
     case SweepFormat::Table: {
         std::size_t c = 0;
-        ForEachCell(scenario, nullptr, writer.Scratch,
-                    [&](std::string_view cell) { AppendTableCell(writer, c++, cell); });
+        ForEachCell(writer, scenario, nullptr,
+                    [&](std::string_view cell, bool) { AppendTableCell(writer, c++, cell); });
         EndTableLine(line);
         break;
     }

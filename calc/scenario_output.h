@@ -17,6 +17,7 @@ struct ScenarioWriter {
     std::vector<std::size_t> Widths;  // the table's columns, in characters
     std::string Line;                 // reused for every row
     std::string Scratch;              // reused for a computed cell
+    RememberedNumberTexts Numbers;    // the CSV's and JSON Lines' numbers
 };
 
 // Prepares the writer for the grid's swept fields and writes the header

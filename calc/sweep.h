@@ -98,14 +98,19 @@ void WalkSweep(const SweepGrid& grid, Visit&& visit)
     for (const SweepAxis& axis : grid.Axes)
         busCountSwept |= axis.Field->Member == &CostInputs::BusCount;
 
+    // Only the swept texts and a proposed bus count change from one
+    // scenario to the next; the rest of the inputs is copied once.
+    scenario.Inputs = grid.Base;
+    const bool busCountGiven = grid.BusCountGiven || busCountSwept;
     for (;;) {
-        scenario.Inputs = grid.Base;
+        if (!busCountGiven)
+            scenario.Inputs.BusCount = grid.Base.BusCount;
         for (std::size_t a = 0; a < axes; ++a) {
             scenario.Texts[a].clear();
             AppendAxisText(grid.Axes[a], cursors[a], scenario.Texts[a]);
             scenario.Inputs.*grid.Axes[a].Field->Member = scenario.Texts[a];
         }
-        scenario.Result = ComputeScenario(scenario.Inputs, grid.BusCountGiven || busCountSwept);
+        scenario.Result = ComputeScenario(scenario.Inputs, busCountGiven);
         visit(static_cast<const Scenario&>(scenario));
 
         // Odometer order: the last axis turns fastest.

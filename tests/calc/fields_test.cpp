@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <limits>
+#include <utility>
+#include <vector>
 #include <type_traits>
 #include <set>
 #include <string>
@@ -95,6 +98,25 @@ TEST(ResultValueText, IsTheShortestForm)
     report.PaymentRecommendedC = 1.0L / 3;
     EXPECT_EQ(ValueText(*ResultFieldByJsonKey("PaymentRecommendedC"), report),
               "0.33333333333333333334");
+}
+
+// A sweep keeps each column's last text: a kept text must be the one the
+// value would get anew, whatever came before it in its column.
+TEST(RememberedNumberTexts, GiveTheShortestTextOfEveryValueInTurn)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Rows of (a double column, an extended column): repeats, signed
+    // zeros, NaNs, and an extended value a double cannot tell from 0.1.
+    const std::vector<std::pair<double, long double>> rows = {
+        {0.0, 0.1L},   {0.0, 0.1L},  {-0.0, 0.1L + 1e-19L}, {0.0, -0.0L}, {nan, -0.0L},
+        {nan, 0.0L},   {1e300, 0.0L}, {1e300, 1.0L / 3},   {0.1, 1.0L / 3}, {-0.0, 0.1L},
+    };
+    RememberedNumberTexts texts;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        texts.StartRow();
+        EXPECT_EQ(texts.Next(rows[k].first), ShortestNumberText(rows[k].first)) << "row " << k;
+        EXPECT_EQ(texts.Next(rows[k].second), ShortestNumberText(rows[k].second)) << "row " << k;
+    }
 }
 
 }  // namespace
