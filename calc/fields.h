@@ -7,11 +7,12 @@
 #include "cost_model.h"
 
 #include <charconv>
-#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -91,8 +92,8 @@ void AppendShortestNumberText(std::string& out, Number value)
 
 // The shortest texts of a row's numbers, column by column, kept from the
 // row before: a sweep turns one or two inputs, so most of its results
-// repeat from row to row and keep their text. The same value, sign
-// included ("-0" is not "0"), gives the same text; a NaN is never the same.
+// repeat from row to row and keep their text. A value is the same when its
+// bits are ("-0" is not "0"), which is also cheaper than an x87 compare.
 class RememberedNumberTexts {
 public:
     // Starts a row: the next number is that of the first column.
@@ -101,16 +102,24 @@ public:
     template <class Number>
     std::string_view Next(Number value)
     {
+        return Next(value, [](std::string& out, Number v) { AppendShortestNumberText(out, v); });
+    }
+
+    // The same for a column with its own way of writing a value.
+    template <class Number, class Append>
+    std::string_view Next(Number value, Append&& append)
+    {
+        // An x87 long double has 10 bytes of value and 6 of padding.
+        constexpr std::size_t bytes =
+            std::is_same_v<Number, long double> ? 10 : sizeof(Number);
+        static_assert(bytes <= sizeof(Column::Bits));
         if (column_ == columns_.size())
             columns_.emplace_back();
         Column& column = columns_[column_++];
-        const long double wide = static_cast<long double>(value);
-        const bool negative = std::signbit(wide);
-        if (!column.Known || !(column.Value == wide) || column.Negative != negative) {
+        if (!column.Known || std::memcmp(column.Bits, &value, bytes) != 0) {
             column.Text.clear();
-            AppendShortestNumberText(column.Text, value);
-            column.Value = wide;
-            column.Negative = negative;
+            append(column.Text, value);
+            std::memcpy(column.Bits, &value, bytes);
             column.Known = true;
         }
         return column.Text;
@@ -118,8 +127,7 @@ public:
 
 private:
     struct Column {
-        long double Value = 0;
-        bool Negative = false;
+        unsigned char Bits[16] = {};
         bool Known = false;
         std::string Text;
     };

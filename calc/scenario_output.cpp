@@ -149,9 +149,9 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
             continue;
         }
         number(row.Departure);
-        scratch.clear();
-        AppendHoursMinutes(scratch, row.Departure);
-        cell(std::string_view(scratch), true);
+        cell(writer.Numbers.Next(row.Departure,
+                                 [](std::string& out, int32_t minutes) { AppendHoursMinutes(out, minutes); }),
+             true);
     }
     cell(std::string_view(), false);
 }

@@ -1,7 +1,9 @@
 // A sweep of 1,000,000 scenarios written as CSV and as JSON Lines, against
 // a bare loop of Calculate with its display texts over the same inputs:
 // students 1..1000 by fuel price 10..19,99 by 0,01, each with its own
-// proposed bus count.
+// proposed bus count. The machine's speed drifts from minute to minute, so
+// compare them in one run with
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include "scenario_output.h"
 #include "sweep.h"
@@ -44,17 +46,28 @@ void SweepAs(benchmark::State& state, SweepFormat format)
     state.SetItemsProcessed(state.iterations() * Scenarios);
 }
 
+// The walk with no output: what the sweep costs before a row is written.
+void BM_SweepWalkOnly(benchmark::State& state)
+{
+    const SweepGrid grid = MillionGrid();
+    for (auto _ : state) {
+        WalkSweep(grid, [&](const Scenario& scenario) { benchmark::DoNotOptimize(&scenario); });
+    }
+    state.SetItemsProcessed(state.iterations() * Scenarios);
+}
+BENCHMARK(BM_SweepWalkOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_SweepAsCsv(benchmark::State& state)
 {
     SweepAs(state, SweepFormat::Csv);
 }
-BENCHMARK(BM_SweepAsCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SweepAsCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SweepAsJsonLines(benchmark::State& state)
 {
     SweepAs(state, SweepFormat::JsonLines);
 }
-BENCHMARK(BM_SweepAsJsonLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SweepAsJsonLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BareCalculate(benchmark::State& state)
 {
@@ -83,6 +96,6 @@ void BM_BareCalculate(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * Scenarios);
 }
-BENCHMARK(BM_BareCalculate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareCalculate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
