@@ -4,6 +4,7 @@
 # UndefinedBehaviorSanitizer (build-asan/). Warnings are errors in both. The
 # folders are the tests' own, and every option is given, so neither depends
 # on what scripts/run.sh configured in build/.
+# First it checks that every C++ file is formatted (clang-format).
 # Usage: scripts/test.sh [normal|asan]   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,16 @@ run_suite() {
 
 which=${1:-both}
 status=0
+# Every C++ file in the one format of .clang-format, without exception.
+echo "== format"
+cpp_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z -- '*.cpp' '*.h'
+  else
+    find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+  fi
+}
+cpp_files | xargs -0 clang-format --dry-run --Werror || { echo "not formatted: run clang-format -i on the files named"; status=1; }
 if [ "$which" = normal ] || [ "$which" = both ]; then
   echo "== normal build"
   run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF \

@@ -11,7 +11,7 @@ The viewer relies on the order of the objects: blocks in the numbering of its
 block label table, roads numbered so that the twenty roads that never carry a
 bus (the excluded segments of the distance matrix) are the ones no route uses,
 and road 1 (the scale reference of the export) a street of 1000 m. Both tables
-are read from the viewer's sources (viewer/block_labels.h, viewer/road_export.h).
+are read from the sources (town/block_labels.h, town/road_export.h).
 
 Usage: tools/make_town.py [OUTPUT_DIR]   (default: data/ beside this folder)
 """
@@ -50,24 +50,24 @@ DISTRICTS = [
     ["20", "21", None, None, None],
 ]
 
-VIEWER_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "viewer")
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
 def viewer_table(header, name):
-    """The items of the constant table `name` in a header of the viewer: the
-    viewer's own table is the one home of its numbers."""
-    with open(os.path.join(VIEWER_DIR, header), encoding="utf-8") as f:
+    """The items of the constant table `name` in a header (a path from the
+    top of the tree): the sources' own table is the one home of its numbers."""
+    with open(os.path.join(SOURCE_DIR, header), encoding="utf-8") as f:
         source = f.read()
     found = re.search(name + r"\s*(?:=\s*)?\{([^}]*)\}", source)
     if not found:
-        raise SystemExit(f"no table {name} in viewer/{header}")
+        raise SystemExit(f"no table {name} in {header}")
     return re.findall(r'"[^"]*"|-?\d+', found.group(1))
 
 
 # The viewer's block label table, by block number (file order).
-BLOCK_LABELS = [item.strip('"') for item in viewer_table("block_labels.h", "blockLabels")]
+BLOCK_LABELS = [item.strip('"') for item in viewer_table("town/block_labels.h", "blockLabels")]
 # The segments that never fill a cell of the viewer's distance matrix.
-EXCLUDED_SEGMENTS = {int(item) for item in viewer_table("road_export.h", "excludedSegments")}
+EXCLUDED_SEGMENTS = {int(item) for item in viewer_table("town/road_export.h", "excludedSegments")}
 
 DEPOT = (0.0, 0.0)
 UNIVERSITY = (1.8, 1.6)

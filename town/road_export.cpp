@@ -5,8 +5,8 @@
 
 #include "matrix_cell.h"
 #include "messages.h"
-#include "records.h"
 #include "replacement_file.h"
+#include "town_records.h"
 
 #include <algorithm>
 #include <bit>

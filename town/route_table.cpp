@@ -6,7 +6,7 @@
 #include "input_file.h"
 #include "messages.h"
 #include "number_reader.h"
-#include "records.h"
+#include "town_records.h"
 
 #include <algorithm>
 #include <cstdio>

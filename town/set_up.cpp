@@ -3,8 +3,8 @@
 #include "set_up.h"
 
 #include "messages.h"
-#include "records.h"
 #include "road_export.h"
+#include "town_records.h"
 
 SetUpOutcome runSetUp(const SetUpSteps& steps)
 {

@@ -1,8 +1,6 @@
-// The one definition of each process-wide record of the viewer.
+// The one definition of each process-wide record of the town.
 
-#include "records.h"
+#include "town_records.h"
 
 TownScene townScene;
 RouteTable routeTable;
-LabelFont labelFont;
-ViewState viewState;

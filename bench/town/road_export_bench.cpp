@@ -2,8 +2,8 @@
 // nodes, 4 million matrix cells), next to the floor of the format: the same
 // cells formatted with std::to_chars into one buffer.
 
-#include "records.h"
 #include "road_export.h"
+#include "town_records.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 // states its layout once, as data, in the designer's pixel geometry.
 
 #include "key_filters.h"
+#include "substitute_fonts.h"
 
 #include <QColor>
 #include <QFont>
@@ -44,9 +45,6 @@ struct ControlEntry {
     std::optional<KeyFilterKind> filter = std::nullopt;  // edit fields only
     int helpContext = 0;              // 0: the enclosing form's context
 };
-
-inline constexpr char kVerdanaSubstitute[] = "DejaVu Sans";
-inline constexpr char kMsSansSerifSubstitute[] = "DejaVu Sans";
 
 // "Verdana" at 13 pixels (10 points at 96 dpi).
 QFont VerdanaFont(bool bold = false);

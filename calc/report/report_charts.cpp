@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "breakdown_parts.h"
-#include "form_builder.h"
+#include "substitute_fonts.h"
 
 namespace {
 

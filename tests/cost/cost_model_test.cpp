@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportExample{"FuelAloneBeyondDouble", FuelBeyondDouble(),
                       {"0,00 руб", "1 руб", "0,5 руб", "0 руб", "0,00 руб", "0,00 руб"},
                       {"5:35", "6:25", "6:50", "7:5"}, "8:5"}),
-    RowName());
+    rowName);
 
 // Each part as the formulas build it; the rows hold the decimal truths, and
 // the model's doubles are next to them.
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {28422.72, std::nullopt, std::nullopt, 10000}},
         BreakdownExample{"FuelAloneBeyondDouble", FuelBeyondDouble(),
                          {std::nullopt, -1e308, -1e308, 0}}),
-    RowName());
+    rowName);
 
 TEST(DefaultReport, HoldsTheValuesBehindTheTexts)
 {
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                         in.WorkDays = "0";
                         in.DriverSalary = "abc";
                     }}),
-    RowName());
+    rowName);
 
 TEST(Validation, NegativeValuesPassEveryCheck)
 {
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "'x' is not a valid floating point value.", true},
         ErrorCase{"ClassStartHourLetters", [](CostInputs& in) { in.ClassStart = "ab:15"; },
                   "'ab' is not a valid integer value.", true}),
-    RowName());
+    rowName);
 
 // A value past the double range when it is stored overflows; an integer
 // result (fare, pass price, drive time, departure) past its type is an
@@ -556,6 +556,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DepartureBeyondInt32",
                   [](CostInputs& in) { in.MileageAll = "1" + std::string(12, '0'); },
                   InvalidOperation, true}),
-    RowName());
+    rowName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the faults of a range.
 
 #include "decimal_steps.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"TinyStepOnLargeValue", "100000000000000000000", "100000000000000000000,2",
                   "0,1", {"100000000000000000000", "100000000000000000000,1",
                           "100000000000000000000,2"}}),
-    [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+    rowName);
 
 struct CountCase {
     const char* name;
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"FarPast", "0", "1" + std::string(300, '0'), "0,001", 10000000,
                               10000001},
                     CountCase{"FractionalSpan", "0", "0,99999", "0,00001", 10000000, 100000}),
-    [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+    rowName);
 
 struct FaultCase {
     const char* name;
@@ -120,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"ZeroStepWithComma", "1", "2", "0,00", "the step must be above zero"},
                     FaultCase{"LoneCommaStep", "1", "2", ",", "the step must be above zero"},
                     FaultCase{"NegativeStep", "1", "2", "-0,1", "the step must be above zero"}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    rowName);
 
 }  // namespace

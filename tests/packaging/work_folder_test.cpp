@@ -3,6 +3,7 @@
 // launcher's start of the calculator in that folder.
 
 #include "menu_start.h"
+#include "test_support.h"
 #include "work_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <latch>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -28,19 +27,6 @@ namespace {
 const std::string kShippedTown = "# the shipped town\n";
 const std::string kShippedRoutes = "6\n1 2 3\n";
 const std::string kUsersTown = "# a town the user drew\n";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<std::string> Names(const fs::path& folder)
 {
@@ -57,22 +43,20 @@ class WorkFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "work-folder-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = scratch.path();
         shipped = root / "shipped";
         folder = root / "home/.local/share/kelvara-buses";
         fs::create_directories(shipped);
-        WriteText(shipped / "town.fig", kShippedTown);
-        WriteText(shipped / "mars.dat", kShippedRoutes);
+        writeText(shipped / "town.fig", kShippedTown);
+        writeText(shipped / "mars.dat", kShippedRoutes);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::vector<std::string> Prepare() const
     {
         return PrepareWorkFolder(folder.string(), shipped.string(), kShippedTownFiles);
     }
 
+    ScratchFolder scratch;
     fs::path root, shipped, folder;
 };
 
@@ -104,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"relative_xdg_data_home", "data", "/home/u", "/home/u/.local/share/kelvara-buses"},
         FolderCase{"relative_home", nullptr, "home/u", ""},
         FolderCase{"neither", nullptr, nullptr, ""}),
-    [](const testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
+    rowName);
 
 TEST_F(WorkFolderTest, FirstUseCreatesThePrivateFolderWithTheShippedTown)
 {
     EXPECT_EQ(Prepare(), std::vector<std::string>{});
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"mars.dat", "town.fig"}));
-    EXPECT_EQ(ReadText(folder / "town.fig"), kShippedTown);
-    EXPECT_EQ(ReadText(folder / "mars.dat"), kShippedRoutes);
+    EXPECT_EQ(readText(folder / "town.fig"), kShippedTown);
+    EXPECT_EQ(readText(folder / "mars.dat"), kShippedRoutes);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(folder / "town.fig").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -133,7 +117,7 @@ TEST_P(UsersOwnTown, StaysAndTheMissingRoutesAreCopied)
     GetParam().make(folder / "town.fig");
     EXPECT_EQ(Prepare(), std::vector<std::string>{});
     GetParam().check(folder / "town.fig");
-    EXPECT_EQ(ReadText(folder / "mars.dat"), kShippedRoutes);
+    EXPECT_EQ(readText(folder / "mars.dat"), kShippedRoutes);
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"mars.dat", "town.fig"}));
 }
 
@@ -141,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UsersOwnTown,
     testing::Values(
         OwnFileCase{"edited_file",
-                    [](const fs::path& town) { WriteText(town, kUsersTown); },
-                    [](const fs::path& town) { EXPECT_EQ(ReadText(town), kUsersTown); }},
+                    [](const fs::path& town) { writeText(town, kUsersTown); },
+                    [](const fs::path& town) { EXPECT_EQ(readText(town), kUsersTown); }},
         OwnFileCase{"emptied_file",
-                    [](const fs::path& town) { WriteText(town, ""); },
+                    [](const fs::path& town) { writeText(town, ""); },
                     [](const fs::path& town) { EXPECT_EQ(fs::file_size(town), 0u); }},
         // A copy through the link would create the file it points to.
         OwnFileCase{"dangling_link",
@@ -156,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"folder",
                     [](const fs::path& town) { fs::create_directory(town); },
                     [](const fs::path& town) { EXPECT_TRUE(fs::is_directory(town)); }}),
-    [](const testing::TestParamInfo<OwnFileCase>& info) { return info.param.name; });
+    rowName);
 
 TEST_F(WorkFolderTest, AMissingShippedFileIsReportedAndTheOtherStillCopied)
 {
@@ -171,11 +155,11 @@ TEST_F(WorkFolderTest, AMissingShippedFileIsReportedAndTheOtherStillCopied)
 TEST_F(WorkFolderTest, AFileWhereTheFolderShouldBeIsReported)
 {
     fs::create_directories(folder.parent_path());
-    WriteText(folder, kUsersTown);
+    writeText(folder, kUsersTown);
     const std::vector<std::string> problems = Prepare();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "cannot use folder " + folder.string() + ": Not a directory");
-    EXPECT_EQ(ReadText(folder), kUsersTown);
+    EXPECT_EQ(readText(folder), kUsersTown);
 }
 
 // Several first starts at once, while the user saves a town of their own
@@ -208,9 +192,9 @@ TEST_F(WorkFolderTest, ACopyRacingTheUsersOwnFileNeverReplacesIt)
         });
         for (std::thread& thread : threads)
             thread.join();
-        ASSERT_EQ(ReadText(folder / "town.fig"), usersFileCreated ? kUsersTown : kShippedTown)
+        ASSERT_EQ(readText(folder / "town.fig"), usersFileCreated ? kUsersTown : kShippedTown)
             << "round " << round;
-        ASSERT_EQ(ReadText(folder / "mars.dat"), kShippedRoutes) << "round " << round;
+        ASSERT_EQ(readText(folder / "mars.dat"), kShippedRoutes) << "round " << round;
         ASSERT_EQ(Names(folder), (std::vector<std::string>{"mars.dat", "town.fig"})) << "round " << round;
     }
 }
@@ -247,8 +231,8 @@ protected:
         }
         LaunchRun run;
         ::waitpid(child, &run.status, 0);
-        run.out = ReadText(root / "out");
-        run.err = ReadText(root / "err");
+        run.out = readText(root / "out");
+        run.err = readText(root / "err");
         return run;
     }
 };
@@ -260,7 +244,7 @@ TEST_F(MenuStartTest, StartsTheProgramInThePreparedFolderWithTheMenusArguments)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, fs::canonical(data / "kelvara-buses").string() + "\n--batch\ntwo words\n");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(ReadText(data / "kelvara-buses/town.fig"), kShippedTown);
+    EXPECT_EQ(readText(data / "kelvara-buses/town.fig"), kShippedTown);
 }
 
 TEST_F(MenuStartTest, WithoutAHomeTheProgramStartsInTheCurrentFolder)
@@ -274,7 +258,7 @@ TEST_F(MenuStartTest, WithoutAHomeTheProgramStartsInTheCurrentFolder)
 
 TEST_F(MenuStartTest, AnUnusableFolderIsReportedAndTheProgramStillStarts)
 {
-    WriteText(root / "data", "not a folder");
+    writeText(root / "data", "not a folder");
     const LaunchRun run = Launch((root / "data").c_str(), nullptr, "/bin/sh");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, fs::canonical(root / "start").string() + "\n--batch\ntwo words\n");

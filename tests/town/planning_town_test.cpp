@@ -2,7 +2,7 @@
 // of a file that breaks off, the checker's lines, and nothing printed.
 
 #include "planning_town.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ class PlanningTownLoads : public testing::TestWithParam<LoadCase> {};
 TEST_P(PlanningTownLoads, WhatWasReadAndTheCheckersLines)
 {
     const LoadCase& row = GetParam();
-    const ScratchFolder folder;
+    ScratchFolder folder;
+    folder.enter();
     if (row.drawing)
         writeText("town.fig", *row.drawing);
     if (row.routes)
@@ -108,8 +109,10 @@ TEST(PlanningTown, ShippedTownAsTheViewerReadsIt)
     EXPECT_TRUE(town.faultLines.empty()) << ::testing::PrintToString(town.faultLines);
     ASSERT_TRUE(town.scale.has_value());
 
-    const ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    ScratchFolder folder;
+
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     resetRecords();
     messagesOf([] {
         townScene.loadDrawing(drawingFileName);

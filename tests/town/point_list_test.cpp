@@ -1,6 +1,6 @@
 // The owning point list of block outlines.
 
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 

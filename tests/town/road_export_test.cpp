@@ -1,7 +1,7 @@
 // Route lengths ("len.txt") and the distance matrix ("mat.csv").
 
 #include "road_export.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "planning_town.h"
 #include "road_export.h"
 #include "road_graph.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 

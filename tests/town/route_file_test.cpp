@@ -3,7 +3,7 @@
 
 #include "planning_town.h"
 #include "route_file.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,9 @@ RouteTable readBack(const std::string& text)
 
 TEST(RouteFileText, ShippedRoutesReadBackUnchanged)
 {
-    const ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    ScratchFolder folder;
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     const PlanningTown town = loadPlanningTown(".");
     ASSERT_TRUE(town.routesRead);
     const RouteTable back = readBack(routeFileText(town.routes));
@@ -69,7 +70,8 @@ class RouteFileWrites : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(RouteFileWrites, AsAWholeOrNotAtAll)
 {
-    const ScratchFolder folder;
+    ScratchFolder folder;
+    folder.enter();
     GetParam().prepare();
     EXPECT_EQ(writeRouteFile(GetParam().path, newRoutes), GetParam().message);
     GetParam().check();

@@ -4,7 +4,7 @@
 #include "route_lanes.h"
 #include "route_mileage.h"
 #include "route_state.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The route file reader and the report of route entries the drawing lacks.
 
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,7 @@ TEST(RouteReader, MissingFileIsReportedAndLeavesNoRoutes)
 {
     resetRecords();
     ScratchFolder folder;
+    folder.enter();
     EXPECT_EQ(messagesOf([&] { loadRoutes(); }), "file not found mars.dat\n");
     expectRoutes({});
 

@@ -2,7 +2,7 @@
 
 #include "block_labels.h"
 #include "road_export.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 

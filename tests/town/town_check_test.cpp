@@ -2,7 +2,7 @@
 // per row, each fault named by its own line.
 
 #include "export_property.h"
-#include "test_support.h"
+#include "town_test_support.h"
 #include "town_check.h"
 
 #include <gtest/gtest.h>

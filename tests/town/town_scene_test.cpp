@@ -1,6 +1,6 @@
 // The town drawing reader and the normalisation.
 
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct DegenerateBlocks {
     const char* name;
     std::vector<std::vector<Point>> blocks;
-    std::string output;
+    std::string out;
     bool scaled;
 };
 
@@ -275,7 +275,7 @@ TEST_P(DegenerateDrawings, AreReportedAndNeverScaledByInfinity)
     drawing.markerStarts = {Point{150, 75}, Point{50, 25}};
     drawing.roads = {{Point{200, 100}, Point{0, 0}}};
     writeText("t.fig", drawing.text());
-    EXPECT_EQ(messagesOf([&] { townScene.loadDrawing("t.fig"); }), GetParam().output);
+    EXPECT_EQ(messagesOf([&] { townScene.loadDrawing("t.fig"); }), GetParam().out);
 
     ASSERT_EQ(townScene.segmentCount, 73);
     ASSERT_EQ(townScene.blockCount, 27);

@@ -1,61 +1,16 @@
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include "messages.h"
 
-#include <sys/wait.h>
-
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <stdexcept>
 
-ScratchFolder::ScratchFolder()
-    : previous_(std::filesystem::current_path())
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "townmodel-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchFolder::copyShipped(const std::vector<std::string>& names) const
+void copyShipped(const ScratchFolder& folder, const std::vector<std::string>& names)
 {
     for (const std::string& name : names)
-        std::filesystem::copy_file(std::filesystem::path(BUSES_DATA_DIR) / name, path_ / name);
-}
-
-std::vector<std::string> ScratchFolder::names() const
-{
-    std::vector<std::string> result;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-        result.push_back(entry.path().filename().string());
-    std::sort(result.begin(), result.end());
-    return result;
-}
-
-void writeText(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+        std::filesystem::copy_file(std::filesystem::path(BUSES_DATA_DIR) / name, folder.path() / name);
 }
 
 std::string numberText(float value)
@@ -129,29 +84,6 @@ std::string FigDrawing::text() const
     for (int k = 0; k < 73; ++k)
         text += road(k);
     return text;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
-ProgramRun runProgram(const std::string& commandLine)
-{
-    ProgramRun run;
-    std::FILE* pipe = popen(commandLine.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 CapturedMessages::CapturedMessages()

@@ -1,66 +1,20 @@
 #pragma once
-// Helpers of the viewer's tests (town model, export, program and window):
-// row names for parameterised tables, a scratch working folder, reading and
-// writing files, running a process, capturing the viewer's messages, drawing
-// fixtures written as XFig text, and the state of the process-wide records.
+// Helpers of the tests of the town and of the viewer that reads it: the
+// shipped town in a scratch folder, capturing the messages, drawing fixtures
+// written as XFig text, and the state of the process-wide records.
 
-#include "records.h"
+#include "test_support.h"
+#include "town_records.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
-#include <ostream>
-#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Table rows (structs with a `name`) show as their names in test output:
-// `using tablerows::operator<<;` in the rows' namespace, and `rowName` as the
-// name generator of INSTANTIATE_TEST_SUITE_P.
-namespace tablerows {
-template <class Row>
-    requires requires(const Row& row) { row.name; }
-std::ostream& operator<<(std::ostream& out, const Row& row)
-{
-    return out << row.name;
-}
-} // namespace tablerows
-inline constexpr auto rowName = [](const auto& info) { return std::string(info.param.name); };
-
-// A fresh temporary folder that is the working folder while the object lives.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Copies these files of the shipped town (data/) into the folder.
-    void copyShipped(const std::vector<std::string>& names) const;
-    // The names in the folder, sorted.
-    std::vector<std::string> names() const;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
-
-void writeText(const std::filesystem::path& path, const std::string& text);
-std::string readText(const std::filesystem::path& path);
-// The lines of a text, without their line feeds.
-std::vector<std::string> lines(const std::string& text);
-
-// A program run to its end: its exit code (-1 when it did not exit) and what
-// it wrote to standard output.
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-// Runs a shell command line in the working folder.
-ProgramRun runProgram(const std::string& commandLine);
+// Copies these files of the shipped town (data/) into the folder.
+void copyShipped(const ScratchFolder& folder, const std::vector<std::string>& names);
 
 // Collects the viewer's messages while it lives, instead of standard output.
 class CapturedMessages {
@@ -121,11 +75,16 @@ std::vector<Point> listPoints(const PointList& list);
 void resetRecords();
 
 // A test fixture with empty process-wide records (before and after) and a
-// scratch working folder. Base is ::testing::Test or a TestWithParam.
+// scratch folder as the working folder. Base is ::testing::Test or a
+// TestWithParam.
 template <class Base>
 class WithEmptyRecords : public Base {
 protected:
-    void SetUp() override { resetRecords(); }
+    void SetUp() override
+    {
+        resetRecords();
+        folder.enter();
+    }
     void TearDown() override { resetRecords(); }
     ScratchFolder folder;
 };

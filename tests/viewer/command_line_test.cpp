@@ -1,7 +1,7 @@
 // routemap's command line: which words choose which mode.
 
 #include "command_line.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ class OutputOverOwnFile : public WithEmptyRecords<::testing::TestWithParam<OwnFi
 TEST_P(OutputOverOwnFile, IsRefusedByItsResolvedPath)
 {
     const OwnFileCase& row = GetParam();
-    folder.copyShipped({"town.fig", "mars.dat"});
+    copyShipped(folder, {"town.fig", "mars.dat"});
     writeText("len.txt", "lengths\n");
     std::filesystem::create_directory("other");
     writeText("other/town.fig", "another town\n");

@@ -1,6 +1,6 @@
 // `routemap --export` run as a process in a scratch folder.
 
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using tablerows::operator<<;
 
 ProgramRun runExport()
 {
-    return runProgram("\"" ROUTEMAP_PROGRAM "\" --export");
+    return runProgram(ROUTEMAP_PROGRAM, {"--export"});
 }
 
 const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
@@ -26,8 +26,8 @@ struct ExportCase {
     const char* name;
     std::vector<std::string> shippedFiles; // copied into the folder
     bool lengthsAreAFolder;
-    int exitCode;
-    std::string output;
+    int status;
+    std::string out;
     std::vector<std::string> namesAfter;
 };
 
@@ -36,13 +36,14 @@ class RoutemapExport : public ::testing::TestWithParam<ExportCase> {};
 TEST_P(RoutemapExport, PrintsWhatSetUpPrintsAndExits)
 {
     ScratchFolder folder;
-    folder.copyShipped(GetParam().shippedFiles);
+    folder.enter();
+    copyShipped(folder, GetParam().shippedFiles);
     if (GetParam().lengthsAreAFolder)
         std::filesystem::create_directory("len.txt");
 
     const ProgramRun run = runExport();
-    EXPECT_EQ(run.exitCode, GetParam().exitCode);
-    EXPECT_EQ(run.output, GetParam().output);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, GetParam().out);
     EXPECT_EQ(folder.names(), GetParam().namesAfter);
 }
 
@@ -65,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    ASSERT_EQ(runExport().exitCode, 0);
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    ASSERT_EQ(runExport().status, 0);
 
     // Six routes of shortest streets through their waypoints, in metres.
     const std::vector<double> expectedLengths{8500, 8500, 8500, 8500, 9500, 10500};

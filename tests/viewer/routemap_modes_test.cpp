@@ -1,7 +1,7 @@
 // `routemap --picture`, `--svg`, `--check` and usage errors, run as processes
 // in scratch folders. None needs a display.
 
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,27 @@ const std::vector<std::string> shippedAndExport{"len.txt", "mars.dat", "mat.csv"
 
 using tablerows::operator<<;
 
+// Runs routemap with `words` split at spaces.
 ProgramRun routemap(const std::string& words)
 {
-    return runProgram("\"" ROUTEMAP_PROGRAM "\" " + words);
+    std::vector<std::string> args;
+    std::istringstream in(words);
+    for (std::string word; in >> word;)
+        args.push_back(word);
+    return runProgram(ROUTEMAP_PROGRAM, args);
+}
+
+// Runs routemap with `words`, its standard output a full disk (/dev/full).
+ProgramRun routemapToFullDisk(const std::string& words)
+{
+    return runProgram("/bin/sh", {"-c", "exec \"$0\" " + words + " >/dev/full", ROUTEMAP_PROGRAM});
+}
+
+// What a checking tool says, errors included: nothing when it is content.
+std::string toolSays(const std::string& program, const std::vector<std::string>& args)
+{
+    const ProgramRun run = runProgram(program, args);
+    return run.out + run.err + (run.status == 0 ? "" : "exit status " + std::to_string(run.status) + "\n");
 }
 
 // Width and height from a PNG file's header, or 0 x 0 when it is no PNG.
@@ -55,17 +74,18 @@ std::size_t count(const std::string& text, const std::string& part)
 TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     const ProgramRun picture = routemap("--picture map.png --size 320x200");
-    EXPECT_EQ(picture.exitCode, 0);
+    EXPECT_EQ(picture.status, 0);
     // The bounding box belongs to the window's set-up, not to a picture.
-    EXPECT_EQ(picture.output, "");
+    EXPECT_EQ(picture.out, "");
     EXPECT_EQ(pngSize("map.png"), std::make_pair(320u, 200u));
     const std::string lengths = readText("len.txt");
     const std::string matrix = readText("mat.csv");
     fs::remove("len.txt");
     fs::remove("mat.csv");
-    ASSERT_EQ(routemap("--export").exitCode, 0);
+    ASSERT_EQ(routemap("--export").status, 0);
     EXPECT_EQ(lengths, readText("len.txt"));
     EXPECT_EQ(matrix, readText("mat.csv"));
 }
@@ -73,8 +93,9 @@ TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
 TEST(RoutemapPicture, IsSixHundredFortyByFourHundredEightyUnlessSized)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    EXPECT_EQ(routemap("--picture map.png").exitCode, 0);
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    EXPECT_EQ(routemap("--picture map.png").status, 0);
     EXPECT_EQ(pngSize("map.png"), std::make_pair(640u, 480u));
 }
 
@@ -91,16 +112,17 @@ class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
 TEST_P(UnwritableFile, LeavesNoPartialFile)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     fs::create_directory(GetParam().directory);
     const ProgramRun result = routemap(std::string(GetParam().name).starts_with("Picture")
                                            ? std::string("--picture ") + GetParam().target
                                            : std::string("--svg ") + GetParam().target);
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.status, 1);
     // The set-up's own files are written all the same, and the last line says so.
-    EXPECT_TRUE(result.output.ends_with(std::string(GetParam().message) + "\nlen.txt and mat.csv are written; "
+    EXPECT_TRUE(result.out.ends_with(std::string(GetParam().message) + "\nlen.txt and mat.csv are written; "
                                         + GetParam().target + " is not\n"))
-        << result.output;
+        << result.out;
     std::vector<std::string> names{GetParam().directory, "len.txt", "mars.dat", "mat.csv", "town.fig"};
     std::sort(names.begin(), names.end());
     EXPECT_EQ(folder.names(), names);
@@ -121,13 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     const ProgramRun svg = routemap("--svg map.svg");
-    EXPECT_EQ(svg.exitCode, 0);
-    EXPECT_EQ(svg.output, "");
-    EXPECT_EQ(runProgram("xmllint --noout map.svg 2>&1").output, "");
-    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " map.svg 2>&1").output, "");
-    EXPECT_EQ(runProgram("rsvg-convert map.svg -o map.png 2>&1; echo $?").output, "0\n");
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_EQ(svg.out, "");
+    EXPECT_EQ(toolSays("xmllint", {"--noout", "map.svg"}), "");
+    EXPECT_EQ(toolSays("xmllint", {"--noout", "--dtdvalid", SVG11_DTD, "map.svg"}), "");
+    EXPECT_EQ(toolSays("rsvg-convert", {"map.svg", "-o", "map.png"}), "");
     EXPECT_EQ(folder.names(),
               (std::vector<std::string>{"len.txt", "map.png", "map.svg", "mars.dat", "mat.csv", "town.fig"}));
 
@@ -142,8 +165,9 @@ TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
 TEST(RoutemapSvg, StacksRoutesAsTheWindowAndMarkersAboveThem)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
     // Later in the file is drawn on top: route 3 farthest, route 2 nearest.
     std::vector<std::size_t> at;
@@ -159,9 +183,10 @@ TEST(RoutemapSvg, StacksRoutesAsTheWindowAndMarkersAboveThem)
 TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     // The same run writes len.txt, as the window's set-up does.
-    ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
+    ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
     const std::vector<std::string> lengths = lines(readText("len.txt"));
     ASSERT_EQ(lengths.size(), 6u);
@@ -198,8 +223,9 @@ class SvgMarkerPlace : public ::testing::TestWithParam<MarkerPlaceCase> {};
 TEST_P(SvgMarkerPlace, LandsWhereTheDrawingPutsIt)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    ASSERT_EQ(routemap("--svg map.svg").exitCode, 0);
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
     const std::string circle = std::string("<circle ") + GetParam().centre + " r=\"5\" fill=\"#ffffff\"><title>marker "
         + std::to_string(GetParam().marker) + "</title>";
@@ -226,13 +252,14 @@ class SvgStyleColour : public ::testing::TestWithParam<StyleColourCase> {};
 TEST_P(SvgStyleColour, DarkAsTheWindowAndLightForPrint)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    ASSERT_EQ(routemap("--svg dark.svg --numbers").exitCode, 0);
-    ASSERT_EQ(routemap("--svg light.svg --numbers --light").exitCode, 0);
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg dark.svg --numbers").status, 0);
+    ASSERT_EQ(routemap("--svg light.svg --numbers --light").status, 0);
     const std::string element = GetParam().element;
     EXPECT_EQ(count(readText("dark.svg"), element + GetParam().dark + "\""), 1u) << element;
     EXPECT_EQ(count(readText("light.svg"), element + GetParam().light + "\""), 1u) << element;
-    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " light.svg 2>&1").output, "");
+    EXPECT_EQ(toolSays("xmllint", {"--noout", "--dtdvalid", SVG11_DTD, "light.svg"}), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,9 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    ASSERT_EQ(routemap("--svg map.svg --numbers").exitCode, 0);
-    EXPECT_EQ(runProgram("xmllint --noout --dtdvalid " SVG11_DTD " map.svg 2>&1").output, "");
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    ASSERT_EQ(routemap("--svg map.svg --numbers").status, 0);
+    EXPECT_EQ(toolSays("xmllint", {"--noout", "--dtdvalid", SVG11_DTD, "map.svg"}), "");
     const std::string text = readText("map.svg");
     const std::string numbers = text.substr(text.find("id=\"road-numbers\""));
     // Drawn twice, a dark halo and the figure on it.
@@ -266,11 +294,12 @@ TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 TEST(RoutemapSvg, WithoutADrawingWritesNothing)
 {
     ScratchFolder folder;
-    folder.copyShipped({"mars.dat"});
+    folder.enter();
+    copyShipped(folder, {"mars.dat"});
     const ProgramRun svg = routemap("--svg map.svg");
-    EXPECT_EQ(svg.exitCode, 1);
-    EXPECT_TRUE(svg.output.starts_with("file not found town.fig\n")) << svg.output;
-    EXPECT_TRUE(svg.output.ends_with("no drawing is loaded: map.svg is not written\n")) << svg.output;
+    EXPECT_EQ(svg.status, 1);
+    EXPECT_TRUE(svg.out.starts_with("file not found town.fig\n")) << svg.out;
+    EXPECT_TRUE(svg.out.ends_with("no drawing is loaded: map.svg is not written\n")) << svg.out;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"mars.dat"});
 }
 
@@ -286,13 +315,14 @@ class RoutemapCheck : public ::testing::TestWithParam<CheckRunCase> {};
 TEST_P(RoutemapCheck, PrintsTheFaultsAndChangesNothing)
 {
     ScratchFolder folder;
+    folder.enter();
     fs::copy_file(GetParam().from / "town.fig", folder.path() / "town.fig");
     fs::copy_file(GetParam().from / "mars.dat", folder.path() / "mars.dat");
     const std::string drawing = readText("town.fig");
     const std::string routes = readText("mars.dat");
     const ProgramRun check = routemap("--check");
-    EXPECT_EQ(check.exitCode, GetParam().exitCode);
-    EXPECT_EQ(check.output, GetParam().output);
+    EXPECT_EQ(check.status, GetParam().exitCode);
+    EXPECT_EQ(check.out, GetParam().output);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"mars.dat", "town.fig"}));
     EXPECT_EQ(readText("town.fig"), drawing);
     EXPECT_EQ(readText("mars.dat"), routes);
@@ -311,9 +341,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoutemapCheck, MissingFilesAreNamed)
 {
     ScratchFolder folder;
+    folder.enter();
     const ProgramRun check = routemap("--check");
-    EXPECT_EQ(check.exitCode, 1);
-    EXPECT_EQ(check.output, "file not found town.fig\nfile not found mars.dat\n");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "file not found town.fig\nfile not found mars.dat\n");
     EXPECT_TRUE(folder.names().empty());
 }
 
@@ -358,18 +389,19 @@ TEST_P(RoutemapOutput, WritesExactlyWhatItSays)
 {
     const OutputCase& row = GetParam();
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
     row.prepare();
     std::vector<std::optional<std::string>> before;
     for (const FileFate& file : row.files)
         before.push_back(fs::exists(file.path) ? std::optional(readText(file.path)) : std::nullopt);
 
-    const ProgramRun run = routemap(row.words + " 2>err.txt");
+    const ProgramRun run = routemap(row.words);
     // A read-only working folder is made writable again for the checks.
     fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
-    const std::string error = readText("err.txt");
-    EXPECT_EQ(run.exitCode, row.exitCode);
-    EXPECT_EQ(run.output, row.output);
+    const std::string& error = run.err;
+    EXPECT_EQ(run.status, row.exitCode);
+    EXPECT_EQ(run.out, row.output);
     EXPECT_EQ(error.substr(0, error.find('\n')), row.errorFirstLine);
     if (!row.errorFirstLine.empty()) {
         EXPECT_NE(error.find("\nUsage: routemap"), std::string::npos) << error;
@@ -530,15 +562,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoutemapUsage, HelpPrintsTheUsageOnStandardOutputAndExitsZero)
 {
     ScratchFolder folder;
-    const ProgramRun help = routemap("--help 2>err.txt");
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(readText("err.txt"), "");
+    folder.enter();
+    const ProgramRun help = routemap("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
     // The same text that follows a usage error's first line.
-    routemap("--check extra 2>usage.txt");
-    const std::string usage = readText("usage.txt");
-    EXPECT_EQ(help.output, usage.substr(usage.find('\n') + 1));
-    EXPECT_TRUE(help.output.starts_with("Usage: routemap")) << help.output;
-    EXPECT_EQ(routemap("--help > /dev/full").exitCode, 1);
+    const std::string usage = routemap("--check extra").err;
+    EXPECT_EQ(help.out, usage.substr(usage.find('\n') + 1));
+    EXPECT_TRUE(help.out.starts_with("Usage: routemap")) << help.out;
+    EXPECT_EQ(routemapToFullDisk("--help").status, 1);
 }
 
 // Standard output that cannot be written (a full disk) is one line and
@@ -555,11 +587,11 @@ class RoutemapFullOutput : public ::testing::TestWithParam<FullOutputCase> {};
 TEST_P(RoutemapFullOutput, ExitsOneWithOneLine)
 {
     ScratchFolder folder;
-    folder.copyShipped({"town.fig", "mars.dat"});
-    const ProgramRun run = routemap(GetParam().words + " >/dev/full 2>err.txt");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(readText("err.txt"), "routemap: cannot write to standard output\n");
-    fs::remove("err.txt");
+    folder.enter();
+    copyShipped(folder, {"town.fig", "mars.dat"});
+    const ProgramRun run = routemapToFullDisk(GetParam().words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "routemap: cannot write to standard output\n");
     EXPECT_EQ(folder.names(), GetParam().left);
 }
 
@@ -573,13 +605,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoutemapUsage, ModeWithBadWordsExitsTwoWithTheUsage)
 {
     ScratchFolder folder;
-    const ProgramRun result = routemap("--picture p.png 2x2 2>err.txt");
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.output, "");
-    const std::string error = readText("err.txt");
+    folder.enter();
+    const ProgramRun result = routemap("--picture p.png 2x2");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    const std::string error = result.err;
     EXPECT_TRUE(error.starts_with("routemap: unexpected word '2x2' after --picture\nUsage: routemap")) << error;
     EXPECT_NE(error.find("--svg FILE.svg [--numbers]"), std::string::npos) << error;
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"err.txt"});
+    EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // The bitmap font of the block labels: an 8 x 16 glyph per character code,
 // uploaded once as small RGBA textures and drawn as textured quads.
 
+#include "vec3.h"
+
 #include <GL/gl.h>
 
 #include <array>
@@ -17,12 +19,6 @@ using GlyphPattern = std::array<char, glyphPatternSize>;
 
 // The pattern of a code: its glyph, or the blank pattern when it has none.
 const GlyphPattern& glyphPatternOf(unsigned char code);
-
-struct Vec3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-};
 
 // The four corners of the quad of the character at position `index` of a
 // text, in drawing order: P0, P1, P1 + height, P0 + height.

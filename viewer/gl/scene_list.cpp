@@ -3,12 +3,16 @@
 
 #include "scene_list.h"
 
-#include "records.h"
+#include "label_font.h"
 #include "scene_content.h"
+#include "town_records.h"
 
 #include <GL/glu.h>
 
 namespace {
+
+// The block labels' font: built and drawn only here.
+LabelFont labelFont;
 
 // Records the picture into the display list being compiled.
 class GlSceneSink final : public SceneSink {

@@ -5,9 +5,9 @@
 
 #include "gl_driver_pin.h"
 #include "messages.h"
-#include "records.h"
 #include "scene_list.h"
 #include "set_up.h"
+#include "town_records.h"
 #include "window_title.h"
 
 #include <GL/freeglut.h>
@@ -21,6 +21,9 @@ static_assert(mouseLeftButton == GLUT_LEFT_BUTTON && mouseMiddleButton == GLUT_M
 static_assert(mouseDown == GLUT_DOWN && mouseUp == GLUT_UP);
 
 namespace {
+
+// The camera and mouse state, changed only by the window's callbacks.
+ViewState viewState;
 
 constexpr const char* windowTitle = "Маршруты";
 constexpr unsigned frameIntervalMs = 10;

@@ -2,7 +2,7 @@
 // The content of the picture's display list, in drawing order, handed to a
 // sink: GL in the viewer, a recorder in the tests.
 
-#include "label_font.h"
+#include "vec3.h"
 #include "route_table.h"
 #include "town_scene.h"
 

@@ -4,7 +4,7 @@
 // the route styles.
 
 #include "bounds.h"
-#include "label_font.h"
+#include "vec3.h"
 #include "route_table.h"
 #include "town_scene.h"
 

@@ -3,13 +3,13 @@
 #include "svg_map.h"
 
 #include "messages.h"
-#include "records.h"
 #include "replacement_file.h"
 #include "road_export.h"
 #include "route_lanes.h"
 #include "scene_content.h"
 #include "scene_layout.h"
 #include "set_up.h"
+#include "town_records.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -3,7 +3,7 @@
 // text and the usage errors. The output is deterministic, so it is compared
 // as text.
 
-#include "test_support.h"
+#include "buscalc_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Runs buscalc with the leading switches, then a table row's arguments.
-ProcessRun RunBuscalc(std::vector<std::string> args, const std::vector<std::string>& more = {})
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return RunProcess(BUSCALC_PATH, args);
-}
 
 // The start of a Done object, up to and including its Payment member.
 std::string DoneWithPayment(const std::string& value, const std::string& text)
@@ -46,7 +39,7 @@ class BatchJsonReports : public testing::TestWithParam<WholeReport> {};
 
 TEST_P(BatchJsonReports, AreTheExactObject)
 {
-    const ProcessRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
+    const ProgramRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, GetParam().json + "\n");
     EXPECT_EQ(run.err, "");
@@ -140,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"SpeedKmh":40,"Departure":453,"Arrival":485,"DepartureText":"7:33","ArrivalText":"8:5"},)"
                     R"({"SpeedKmh":50,"Departure":460,"Arrival":485,"DepartureText":"7:40","ArrivalText":"8:5"}],)"
                     R"("Breakdown":{"Fuel":28422.719999999998,"Drivers":null,"Conductors":null,"Depreciation":10000}})"}),
-    RowName());
+    rowName);
 
 // Other outcomes: a failure is its whole line; a Done report is checked up
 // to its Payment member, which shows which inputs were used.
@@ -155,7 +148,7 @@ class BatchJsonOutcomes : public testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(BatchJsonOutcomes, ExitStatusAndObject)
 {
-    const ProcessRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
+    const ProgramRun run = RunBuscalc({"--batch", "--json"}, GetParam().args);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     if (GetParam().status == 0)
         EXPECT_EQ(run.out.substr(0, GetParam().start.size()), GetParam().start);
@@ -195,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"MessageWithOverlongAndSurrogate", {"--fuel-rate", "\xe0\x80\xaf\xed\xa0\x80Ж"},
                     1,
                     Failure("Error", R"('\ufffd\ufffd\ufffd\ufffd\ufffd\ufffdЖ' is not a valid floating point value.)")}),
-    RowName());
+    rowName);
 
 TEST(BatchText, CaptionsAndTimetable)
 {
-    const ProcessRun run = RunBuscalc({"--batch"});
+    const ProgramRun run = RunBuscalc({"--batch"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "Себестоимость проезда одного студента:\t5,836 руб\n"
@@ -226,7 +219,7 @@ TEST(BatchText, CaptionsAndTimetable)
 
 TEST(BatchText, FailureGoesToStandardError)
 {
-    const ProcessRun run = RunBuscalc({"--batch", "--work-days", "0"});
+    const ProgramRun run = RunBuscalc({"--batch", "--work-days", "0"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, kInvalidInput + "\n");
@@ -271,7 +264,7 @@ const std::string kUsage =
 
 TEST(BatchHelp, PrintsTheUsage)
 {
-    const ProcessRun run = RunBuscalc({"--help"});
+    const ProgramRun run = RunBuscalc({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, kUsage);
     EXPECT_EQ(run.err, "");
@@ -290,7 +283,7 @@ class BatchOptions : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(BatchOptions, ReachTheirField)
 {
-    const ProcessRun run = RunBuscalc({"--batch"}, GetParam().args);
+    const ProgramRun run = RunBuscalc({"--batch"}, GetParam().args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, GetParam().message + "\n");
@@ -323,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"NoDepreciation",
                    {"--no-depreciation", "--depreciation", "a", "--class-start", "ab:cd"},
                    "'ab' is not a valid integer value."}),
-    RowName());
+    rowName);
 
 struct UsageCase {
     const char* name;
@@ -335,7 +328,7 @@ class BatchUsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(BatchUsageErrors, ExitTwoNamingTheFaultThenUsage)
 {
-    const ProcessRun run = RunBuscalc(GetParam().args);
+    const ProgramRun run = RunBuscalc(GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, GetParam().firstLine + "\n" + kUsage);
@@ -375,6 +368,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "buscalc: the report 'report.txt' must be named FILE.pdf"},
         UsageCase{"ReportOnlySuffix", {"--batch", "--report", ".pdf"},
                   "buscalc: the report '.pdf' must be named FILE.pdf"}),
-    RowName());
+    rowName);
 
 }  // namespace

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-3,5", "-4", "-4,5", "-5", "-5,5", "-6", "-6,5"}},
         ChartCase{"SmallFraction", ",001", "3",
                   {"0,0007", "0,0008", "0,0009", "0,001", "0,0011", "0,0012", "0,0013"}}),
-    RowName());
+    rowName);
 
 // The bus count's caption says whether the count in use is the proposal.
 struct ProposalMarkCase {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Оптимальное количество автобусов (предложено программой)"},
         ProposalMarkCase{"GivenOther", "12",
                          "Оптимальное количество автобусов (программа предлагает 9)"}),
-    RowName());
+    rowName);
 
 // Texts of the inputs table: as typed up to a page's worth, then in words
 // that cannot be taken for a number.
@@ -165,6 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
         TableTextCase{"OneDigitMoreThanTwenty", std::string(401, '0') + std::string(20, '5'),
                       "(число из 421 цифры)"},
         TableTextCase{"NotANumber", std::string(411, 'x'), "(текст из 411 знаков)"}),
-    RowName());
+    rowName);
 
 }  // namespace

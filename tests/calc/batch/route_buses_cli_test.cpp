@@ -43,10 +43,10 @@ void WriteFile(const std::string& name, const std::string& text)
     std::ofstream(name, std::ios::binary) << text;
 }
 
-ProcessRun Batch(std::vector<std::string> args)
+ProgramRun Batch(std::vector<std::string> args)
 {
     args.insert(args.begin(), "--batch");
-    return RunProcess(BUSCALC_PATH, args);
+    return runProgram(BUSCALC_PATH, args);
 }
 
 // The shipped routes 0-3 are 8,5 km, route 4 9,5 km and route 5 10,5 km.
@@ -64,8 +64,8 @@ TEST_P(RouteBusesReport, IsTheReportOfTheMileageTypedByHand)
     const ShippedTownFolder folder;
     if (GetParam().routeFile)
         WriteFile("mars.dat", *GetParam().routeFile);
-    const ProcessRun fromRoutes = Batch(GetParam().fromRoutes);
-    const ProcessRun byHand = Batch(GetParam().byHand);
+    const ProgramRun fromRoutes = Batch(GetParam().fromRoutes);
+    const ProgramRun byHand = Batch(GetParam().byHand);
     EXPECT_EQ(fromRoutes.status, 0) << fromRoutes.err;
     EXPECT_EQ(byHand.status, 0) << byHand.err;
     EXPECT_NE(fromRoutes.out, "");
@@ -95,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--sweep", "students=400..500/50", "--mileage-all", "79,5", "--bus-count", "9"}},
         SameReportCase{"SweepAsCsv", std::nullopt, {"--csv", "--sweep", "fuel-price=20..30/5", "--route-buses", "2,2,2,1,1,1"},
                        {"--csv", "--sweep", "fuel-price=20..30/5", "--mileage-all", "79,5", "--bus-count", "9"}}),
-    RowName());
+    rowName);
 
 TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
 {
     const ShippedTownFolder folder;
-    const ProcessRun fromRoutes = Batch({"--json", "--route-buses", "0,0,0,0,1,1"});
-    const ProcessRun byHand = Batch({"--json", "--mileage-all", "20", "--bus-count", "2"});
+    const ProgramRun fromRoutes = Batch({"--json", "--route-buses", "0,0,0,0,1,1"});
+    const ProgramRun byHand = Batch({"--json", "--mileage-all", "20", "--bus-count", "2"});
     ASSERT_EQ(fromRoutes.status, 0) << fromRoutes.err;
     ASSERT_EQ(byHand.status, 0) << byHand.err;
     // The object by hand, then the routes' members before its closing brace.
@@ -124,8 +124,8 @@ TEST(RouteBusesReportFile, ReadsAsTheOneByHand)
     ASSERT_EQ(Batch({"--route-buses", "2,2,2,1,1,1", "--report", "routes.pdf"}).status, 0);
     ASSERT_EQ(Batch({"--mileage-all", "79,5", "--report", "hand.pdf"}).status, 0);
     ASSERT_EQ(std::system("pdftotext routes.pdf routes.txt && pdftotext hand.pdf hand.txt"), 0);
-    EXPECT_EQ(ReadFile("routes.txt"), ReadFile("hand.txt"));
-    EXPECT_NE(ReadFile("routes.txt"), "");
+    EXPECT_EQ(readText("routes.txt"), readText("hand.txt"));
+    EXPECT_NE(readText("routes.txt"), "");
 }
 
 struct FaultCase {
@@ -146,7 +146,7 @@ TEST_P(RouteBusesFaults, ExitStatusAndFirstLine)
         fs::remove(name);
     if (GetParam().written)
         WriteFile(GetParam().written->first, GetParam().written->second);
-    const ProcessRun run = Batch(GetParam().args);
+    const ProgramRun run = Batch(GetParam().args);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with(GetParam().errStart)) << run.err;
@@ -197,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RouteShortOfTheUniversity", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 2\n0\n0\n0\n0\n0\n"},
                   {"--route-buses", "1,0,0,0,0,0"}, 1,
                   "buscalc: mars.dat: route 0: does not end at the university's road end\n"}),
-    RowName());
+    rowName);
 
 } // namespace

@@ -3,7 +3,7 @@
 // its texts, row by row; malformed sweeps and report names are refused
 // with one line; the text report and the table are pinned as text.
 
-#include "test_support.h"
+#include "buscalc_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-ProcessRun RunBuscalc(const std::vector<std::string>& args)
-{
-    return RunProcess(BUSCALC_PATH, args);
-}
 
 // The names in a folder, sorted.
 std::vector<std::string> ListFolder(const std::string& path)
@@ -75,7 +70,7 @@ TEST_P(SweepsAreSingleRuns, RowByRow)
     const GridCase& c = GetParam();
     std::vector<std::string> args{"--batch", "--json"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ProcessRun sweep = RunBuscalc(args);
+    const ProgramRun sweep = RunBuscalc(args);
     EXPECT_EQ(sweep.status, c.status) << sweep.err;
     EXPECT_EQ(sweep.err, "");
     const std::vector<std::string> lines = Lines(sweep.out);
@@ -94,7 +89,7 @@ TEST_P(SweepsAreSingleRuns, RowByRow)
         const std::vector<std::string> inputs = InputOptions(line);
         ASSERT_FALSE(inputs.empty()) << line;
         single.insert(single.end(), inputs.begin(), inputs.end());
-        const ProcessRun run = RunBuscalc(single);
+        const ProgramRun run = RunBuscalc(single);
         const std::string inputsMember = line.substr(line.rfind(",\"Inputs\":{"));
         ASSERT_GE(run.out.size(), 2u);
         EXPECT_EQ(line, run.out.substr(0, run.out.size() - 2) + inputsMember)
@@ -118,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  6, 1},
         GridCase{"ConversionErrorRows", {"--driver-salary", "x", "--sweep", "students=1..2"}, 2,
                  1}),
-    RowName());
+    rowName);
 
 // Malformed sweeps: exit 2, one line, nothing on standard output.
 struct MalformedCase {
@@ -133,7 +128,7 @@ TEST_P(MalformedSweepLines, ExitTwoWithOneLine)
 {
     std::vector<std::string> args{"--batch"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProgramRun run = RunBuscalc(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, GetParam().line + "\n");
@@ -167,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "buscalc: --report charts one swept field: give at most one '--sweep'"},
         MalformedCase{"ReportOfTooManyScenarios", {"--sweep", "students=1..1001", "--report=a.pdf"},
                       "buscalc: --report charts at most 1000 scenarios"}),
-    RowName());
+    rowName);
 
 TEST(BatchBreakdown, NoShareOfAMonthOfZero)
 {
     // The fuel costs nothing (no kilometres at all) and nobody is paid.
-    const ProcessRun run =
+    const ProgramRun run =
         RunBuscalc({"--batch", "--mileage-all", "-184,5", "--driver-salary", "0", "--no-conductor",
                     "--no-depreciation"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -202,7 +197,7 @@ TEST_P(BatchBreakdownLines, DashesAndShares)
 {
     std::vector<std::string> args{"--batch"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProgramRun run = RunBuscalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
@@ -246,11 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "Зарплата водителей\t-100000000000000001" + std::string(291, '0') + ",00 руб",
                             "Зарплата кондукторов\t-100000000000000001" + std::string(291, '0') + ",00 руб",
                             "Амортизация\t0,00 руб"}}),
-    RowName());
+    rowName);
 
 TEST(SweepTable, AlignedColumnsOfDisplayTexts)
 {
-    const ProcessRun run =
+    const ProgramRun run =
         RunBuscalc({"--batch", "--sweep", "work-days=0..1", "--sweep", "fuel-price=9,5..10/0,5"});
     EXPECT_EQ(run.status, 1);
     const std::string heading =
@@ -269,7 +264,7 @@ TEST(SweepTable, AlignedColumnsOfDisplayTexts)
 
 TEST(SweepCsv, WithoutSweepOneRowOfTheSingleRun)
 {
-    const ProcessRun run = RunBuscalc({"--batch", "--csv", "--no-conductor"});
+    const ProgramRun run = RunBuscalc({"--batch", "--csv", "--no-conductor"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "outcome,Payment,PaymentRecommendedA,PaymentRecommendedC,TicketPrice,MoneyDay,"
@@ -294,7 +289,7 @@ TEST_P(SweepCsvCells, QuotedAsRfc4180)
 {
     std::vector<std::string> args{"--batch", "--csv"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProgramRun run = RunBuscalc(args);
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -310,11 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ",\"'a\"\"b' is not a valid floating point value.\"\r"},
         CsvCellCase{"QuotesOnly", {"--driver-salary", "\"\""},
                     ",\"'\"\"\"\"' is not a valid floating point value.\"\r"}),
-    RowName());
+    rowName);
 
 TEST(SweepCsv, QuotesCommasAndMessages)
 {
-    const ProcessRun run = RunBuscalc({"--batch", "--csv", "--sweep", "fuel-price=0..0,5/0,5"});
+    const ProgramRun run = RunBuscalc({"--batch", "--csv", "--sweep", "fuel-price=0..0,5/0,5"});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 3u);
@@ -340,7 +335,7 @@ TEST_P(CsvNumberColumns, BesideTheirTexts)
     const CsvNumberCase& c = GetParam();
     std::vector<std::string> args{"--batch", "--csv"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ProcessRun run = RunBuscalc(args);
+    const ProgramRun run = RunBuscalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_GE(lines.size(), 2u);
@@ -381,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Departures before midnight keep their sign; minutes have two digits.
         CsvNumberCase{"DepartureBeforeMidnight", {"--class-start", "00:05"}, "outcome",
                       "Done", "-76,-1:16"}),
-    RowName());
+    rowName);
 
 // The report file comes out with and without a sweep; a folder that cannot
 // be written is one line and status 1.
@@ -393,9 +388,9 @@ TEST(BatchReport, WritesThePdf)
         const std::string path = scratch.file(extra.empty() ? "single.pdf" : "sweep.PDF");
         std::vector<std::string> args{"--batch", "--csv", "--report", path};
         args.insert(args.end(), extra.begin(), extra.end());
-        const ProcessRun run = RunBuscalc(args);
+        const ProgramRun run = RunBuscalc(args);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(ReadFile(path).substr(0, 5), "%PDF-") << path;
+        EXPECT_EQ(readText(path).substr(0, 5), "%PDF-") << path;
     }
 }
 
@@ -433,14 +428,14 @@ TEST_P(BatchOutputFailures, OneLineStatusAndTheFilesLeft)
     }
     std::vector<std::string> args{"-c", row.shell, BUSCALC_PATH};
     for (const std::string& arg : row.args)
-        args.push_back(arg.starts_with("@") ? scratch.path() + arg.substr(1) : arg);
-    const ProcessRun run = RunProcess("/bin/sh", args);
+        args.push_back(arg.starts_with("@") ? scratch.path().string() + arg.substr(1) : arg);
+    const ProgramRun run = runProgram("/bin/sh", args);
     EXPECT_EQ(run.status, row.status) << run.err;
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().substr(0, row.errEnd.size()), row.errEnd) << run.err;
     EXPECT_EQ(ListFolder(scratch.path()), row.left);
-    EXPECT_EQ(ReadFile(earlier), "earlier");
+    EXPECT_EQ(readText(earlier), "earlier");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -479,13 +474,13 @@ INSTANTIATE_TEST_SUITE_P(
         OutputFailureCase{"ReportGivenTwice", "exec \"$0\" \"$@\"",
                           {"--batch", "--report", "@/a.pdf", "--report", "@/b.pdf"}, 2,
                           "", {"earlier.pdf"}}),
-    RowName());
+    rowName);
 
 TEST(BatchReport, FolderThatCannotBeWritten)
 {
     const ScratchFolder scratch;
     const std::string path = scratch.file("missing/report.pdf");
-    const ProcessRun run = RunBuscalc({"--batch", "--report", path});
+    const ProgramRun run = RunBuscalc({"--batch", "--report", path});
     EXPECT_EQ(run.status, 1);
     // The last line says what failed (the toolkit may warn before it).
     const std::vector<std::string> lines = Lines(run.err);
@@ -506,18 +501,18 @@ TEST(BatchReport, ProtectedFileKept)
     std::fputs("earlier", old);
     std::fclose(old);
     chmod(path.c_str(), 0444);
-    const ProcessRun run = RunBuscalc({"--batch", "--report", path});
+    const ProgramRun run = RunBuscalc({"--batch", "--report", path});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "buscalc: cannot write the report '" + path +
                            "': the file is protected against writing\n");
-    EXPECT_EQ(ReadFile(path), "earlier");
+    EXPECT_EQ(readText(path), "earlier");
 }
 
 TEST(BatchReport, NoReportOfANotDoneRun)
 {
     const ScratchFolder scratch;
     const std::string path = scratch.file("invalid.pdf");
-    const ProcessRun run = RunBuscalc({"--batch", "--work-days", "0", "--report", path});
+    const ProgramRun run = RunBuscalc({"--batch", "--work-days", "0", "--report", path});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Пожалуйста, проверьте данные в полях ввода!\n");
     struct stat info;

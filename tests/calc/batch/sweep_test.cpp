@@ -2,6 +2,7 @@
 // that make a sweep malformed, and the order of a two-field grid.
 
 #include "sweep.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"LastTime", "class-start=99:58..99:59", {"99:58", "99:59"}},
         AxisCase{"IntegerAtTheTopOfItsRange", "work-days=2147483646..2147483647",
                  {"2147483646", "2147483647"}}),
-    [](const testing::TestParamInfo<AxisCase>& info) { return info.param.name; });
+    rowName);
 
 struct MalformedCase {
     const char* name;
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "'08:-5' is not a time between 00:00 and 99:59"},
         MalformedCase{"TimeStepInMinutesOnly", "class-start=08:00..09:00/00:15",
                       "'00:15' is not a valid integer value."}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
+    rowName);
 
 TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
 {

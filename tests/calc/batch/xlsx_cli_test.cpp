@@ -27,7 +27,7 @@ void WriteText(const fs::path& path, const std::string& text)
 
 bool IsWorkbook(const fs::path& path)
 {
-    return ReadFile(path.string()).substr(0, 2) == "PK";
+    return readText(path.string()).substr(0, 2) == "PK";
 }
 
 std::set<std::string> Entries(const fs::path& folder)
@@ -69,8 +69,8 @@ TEST_P(XlsxEdges, StatusLineAndFiles)
     std::vector<std::string> limited{"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null",
                                      BUSCALC_PATH};
     limited.insert(limited.end(), args.begin(), args.end());
-    const ProcessRun run = c.limitFileSize ? RunProcess("/bin/sh", limited)
-                                           : RunProcess(BUSCALC_PATH, args);
+    const ProgramRun run = c.limitFileSize ? runProgram("/bin/sh", limited)
+                                           : runProgram(BUSCALC_PATH, args);
     EXPECT_EQ(run.status, c.status) << run.err;
     const std::string firstLine = run.err.substr(0, run.err.find('\n'));
     EXPECT_EQ(firstLine.substr(0, c.errorStart.size()), c.errorStart) << run.err;
@@ -98,7 +98,7 @@ void OldFile(const fs::path& folder)
 
 void OldFileKept(const fs::path& folder)
 {
-    EXPECT_EQ(ReadFile((folder / "a.xlsx").string()), OldContent);
+    EXPECT_EQ(readText((folder / "a.xlsx").string()), OldContent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
         XlsxCase{"MoreRowsThanASheet", nullptr,
                  With({"--sweep", "students=1..1048576", "--xlsx", "@/a.xlsx"}), 2,
                  "buscalc: --xlsx holds at most 1048575 scenarios", {}, nullptr}),
-    RowName());
+    rowName);
 
 }  // namespace

@@ -60,14 +60,6 @@ void CommitText(QWidget* target, const QString& text)
     QApplication::sendEvent(target, &event);
 }
 
-QString ReadTextFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 bool WriteFile(const QString& path, const QByteArray& content, bool executable)
 {
     QFile file(path);

@@ -1,7 +1,8 @@
 #pragma once
-// Helpers shared by the window tests: both forms as the program makes them,
-// answering modal message boxes, typing text the way a keyboard or an input
-// method delivers it, named rows for data tables, files and child processes.
+// The Qt-only helpers of the window tests: both forms as the program makes
+// them, answering modal message boxes, typing text the way a keyboard or an
+// input method delivers it, named rows for Qt Test data tables, executable
+// files and child processes. What every test shares is in test_support.h.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include "input_form.h"
 #include "results_form.h"
+#include "test_support.h"
 
 struct SeenBox {
     QString title;
@@ -73,9 +75,6 @@ const Row& CurrentRow(std::span<const Row> rows)
     QFETCH(int, row);
     return rows[static_cast<std::size_t>(row)];
 }
-
-// The whole content of a file as UTF-8 text, or "" when it cannot be read.
-QString ReadTextFile(const QString& path);
 
 // Writes `content` to a new file, executable for everyone if asked.
 bool WriteFile(const QString& path, const QByteArray& content, bool executable);

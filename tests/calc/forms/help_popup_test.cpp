@@ -21,7 +21,7 @@ namespace {
 
 std::map<int, HelpTopic> ShippedTopics()
 {
-    return ParseHelpText(ReadTextFile(QStringLiteral(BUSCALC_HELP_FILE)));
+    return ParseHelpText(QString::fromStdString(readText(BUSCALC_HELP_FILE)));
 }
 
 QList<QLabel*> OpenPopups()

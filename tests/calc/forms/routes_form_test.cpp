@@ -57,7 +57,7 @@ std::optional<std::array<double, routeCountInTable>> ExportedMetres(const QStrin
     if (!viewer.waitForFinished(60000) || viewer.exitCode() != 0)
         return std::nullopt;
     const QStringList lines =
-        ReadTextFile(folder + QStringLiteral("/len.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString::fromStdString(readText((folder + QStringLiteral("/len.txt")).toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() != routeCountInTable)
         return std::nullopt;
     std::array<double, routeCountInTable> metres{};

@@ -17,10 +17,10 @@ std::string SingleSpaced(const std::string& text)
 
 std::string PdfText(const std::string& path)
 {
-    return SingleSpaced(RunProcess(PDFTOTEXT_PROGRAM, {path, "-"}).out);
+    return SingleSpaced(runProgram(PDFTOTEXT_PROGRAM, {path, "-"}).out);
 }
 
 std::string PdfInfo(const std::string& path)
 {
-    return RunProcess(PDFINFO_PROGRAM, {path}).out;
+    return runProgram(PDFINFO_PROGRAM, {path}).out;
 }

@@ -116,7 +116,7 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
         EXPECT_NE(text.find(SingleSpaced(piece)), std::string::npos) << piece;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReportPdfContent, testing::ValuesIn(kContentCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Table, ReportPdfContent, testing::ValuesIn(kContentCases), rowName);
 
 // A pasted text of a thousand digits is a valid count; the inputs table
 // gives it in words, and the page keeps both charts.
@@ -189,7 +189,7 @@ TEST(ReportPdf, ReplacesAnEarlierFileOfThatName)
     const std::string path = folder.file("report.pdf");
     std::ofstream(path) << "earlier";
     ASSERT_EQ(WriteReportPdf(ReportOf(DefaultInputs()), path), "");
-    EXPECT_TRUE(ReadFile(path).starts_with("%PDF-"));
+    EXPECT_TRUE(readText(path).starts_with("%PDF-"));
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"report.pdf"});
 }
 
@@ -239,11 +239,11 @@ TEST_P(ReportPdfFailure, LeavesTheFolderAsItWas)
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(FolderEntries(folder), before);
     if (row.earlierFile) {
-        EXPECT_EQ(ReadFile(path), "earlier");
+        EXPECT_EQ(readText(path), "earlier");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReportPdfFailure, testing::ValuesIn(kFailureCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Table, ReportPdfFailure, testing::ValuesIn(kFailureCases), rowName);
 
 namespace {
 
@@ -276,10 +276,10 @@ TEST_P(ReportLongValues, ReadBackWithEveryDigit)
     const std::string path = folder.file("long.pdf");
     std::vector<std::string> args{"--batch"};
     args.insert(args.end(), row.args.begin(), row.args.end());
-    const ProcessRun batch = RunProcess(BUSCALC_PATH, args);
+    const ProgramRun batch = runProgram(BUSCALC_PATH, args);
     ASSERT_EQ(batch.status, 0) << batch.err;
     args.insert(args.end(), {"--report", path});
-    const ProcessRun run = RunProcess(BUSCALC_PATH, args);
+    const ProgramRun run = runProgram(BUSCALC_PATH, args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, batch.out);
     EXPECT_TRUE(IsOneA4Page(path));
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "212," + std::string(300, '0') + "1", "--driver-salary",
                         "2000," + std::string(59996, '0')},
                        {"(дробное число из 60 000 цифр)"}}),
-    RowName());
+    rowName);
 
 }  // namespace
 
@@ -349,8 +349,8 @@ TEST_P(ReportSweepCaption, NamesTheFieldAndItsRange)
 {
     const ScratchFolder folder;
     const std::string path = folder.file("sweep.pdf");
-    const ProcessRun run =
-        RunProcess(BUSCALC_PATH, {"--batch", "--sweep", GetParam().sweep, "--report", path});
+    const ProgramRun run =
+        runProgram(BUSCALC_PATH, {"--batch", "--sweep", GetParam().sweep, "--report", path});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(PdfText(path).find(GetParam().caption), std::string::npos) << PdfText(path);
 }
@@ -365,6 +365,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "Цена одного литра бензина, руб: от 12 до 12,9, шаг 0,3"},
         SweepCaptionCase{"ClassStartInMinutes", "class-start=08:00..09:00/5",
                          "Время начала занятий, ЧЧ:ММ: от 08:00 до 09:00, шаг 5 мин"}),
-    RowName());
+    rowName);
 
 }  // namespace

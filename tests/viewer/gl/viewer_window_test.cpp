@@ -2,9 +2,9 @@
 // its window read back pixel by pixel and driven with xdotool.
 
 #include "camera_model.h"
-#include "records.h"
 #include "scene_layout.h"
-#include "test_support.h"
+#include "town_test_support.h"
+#include "town_records.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +162,7 @@ CameraModel bestCamera(const Image& image, const std::vector<CameraModel>& candi
 // routemap started in a folder of its own; the window is found by its title.
 class ViewerProcess : public testing::Test {
 protected:
-    explicit ViewerProcess(const std::vector<std::string>& files) { folder.copyShipped(files); }
+    explicit ViewerProcess(const std::vector<std::string>& files) { copyShipped(folder, files); }
 
     ScratchFolder folder;
     Display* display = nullptr;
@@ -416,7 +416,7 @@ TEST_F(ViewerWindow, TitleIsCyrillicInUtf8)
     EXPECT_EQ(type, utf8);
     EXPECT_EQ(property(window, "WM_NAME", type), viewerTitle);
     EXPECT_EQ(type, utf8);
-    EXPECT_NE(runProgram("xprop -id " + std::to_string(window) + " _NET_WM_NAME").output.find(viewerTitle),
+    EXPECT_NE(runProgram("xprop", {"-id", std::to_string(window), "_NET_WM_NAME"}, ProgramDisplay::kept).out.find(viewerTitle),
               std::string::npos);
 }
 
@@ -544,8 +544,10 @@ TEST_F(ViewerWindow, EscEndsWithZeroAfterWritingTheExportFiles)
     EXPECT_EQ(exitStatus(), 0) << output;
 
     ScratchFolder headless;
-    headless.copyShipped({"town.fig", "mars.dat"});
-    ASSERT_EQ(runProgram("'" ROUTEMAP_PATH "' --export").exitCode, 0);
+
+    headless.enter();
+    copyShipped(headless, {"town.fig", "mars.dat"});
+    ASSERT_EQ(runProgram(ROUTEMAP_PATH, {"--export"}).status, 0);
     for (const char* file : {"len.txt", "mat.csv"}) {
         ASSERT_TRUE(fs::exists(folder.path() / file)) << file;
         EXPECT_EQ(readText(folder.path() / file), readText(headless.path() / file)) << file;

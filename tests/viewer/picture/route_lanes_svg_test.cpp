@@ -3,7 +3,7 @@
 
 #include "planning_town.h"
 #include "svg_map.h"
-#include "test_support.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Checks that every file includes only what its library links.
+
+Usage: check_layers.py SOURCE_ROOT LAYERS_FILE
+
+LAYERS_FILE (written by tests/layers/CMakeLists.txt) lists each library and
+program with its folder and the targets it links. A folder may include the
+headers of its own folder and of the folders it links, directly or through
+the libraries they link; Qt headers only when it links Qt, GL and X headers
+only when it links GL or X. The core folders link neither. The include
+directories refuse most wrong includes already; this also catches headers
+found on the system paths (<GL/gl.h>) and paths that climb out of a folder.
+Prints one line per fault and exits 1 when there is any.
+"""
+
+import os
+import re
+import sys
+
+# The Qt-free, GL-free core both programs can build on.
+CORE_FOLDERS = ("common", "cost", "calc/batch", "town", "viewer/picture")
+
+QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/)")
+GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11)/")
+QT_TARGET = re.compile(r"^Qt\d*::")
+GL_TARGET = re.compile(r"^(OpenGL|GLUT|X11)::")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = (".c", ".cpp", ".h", ".hpp")
+
+
+def read_layers(path):
+    """folder -> set of linked target names; target -> folder."""
+    links, folder_of = {}, {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            target, folder, linked = line.split("\t")
+            folder_of[target] = folder
+            links.setdefault(folder, set()).update(x for x in linked.split(",") if x)
+    return links, folder_of
+
+
+def closure(folder, links, folder_of):
+    """The folders and the outside targets that `folder` reaches."""
+    folders, outside, todo = {folder}, set(), [folder]
+    while todo:
+        for target in links.get(todo.pop(), ()):
+            if target in folder_of:
+                if folder_of[target] not in folders:
+                    folders.add(folder_of[target])
+                    todo.append(folder_of[target])
+            else:
+                outside.add(target)
+    return folders, outside
+
+
+def files_of(root, folder):
+    here = os.path.join(root, folder)
+    for name in sorted(os.listdir(here)):
+        if name.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(here, name)):
+            yield os.path.join(folder, name)
+
+
+def check(root, layers_path):
+    links, folder_of = read_layers(layers_path)
+    folders = sorted(links)
+    # Which folders hold a header of a given name.
+    holders = {}
+    for folder in folders:
+        for path in files_of(root, folder):
+            holders.setdefault(os.path.basename(path), set()).add(folder)
+
+    faults = []
+    for folder in CORE_FOLDERS:
+        if folder not in links:
+            faults.append(f"{folder}: core folder has no library")
+            continue
+        _, outside = closure(folder, links, folder_of)
+        for target in sorted(outside):
+            if QT_TARGET.match(target) or GL_TARGET.match(target):
+                faults.append(f"{folder}: core library links {target}")
+
+    for folder in folders:
+        reach, outside = closure(folder, links, folder_of)
+        links_qt = any(QT_TARGET.match(t) for t in outside)
+        links_gl = any(GL_TARGET.match(t) for t in outside)
+        core = folder in CORE_FOLDERS
+        for path in files_of(root, folder):
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                lines = f.readlines()
+            for number, line in enumerate(lines, 1):
+                found = INCLUDE.match(line)
+                if not found:
+                    continue
+                kind, name = found.groups()
+                where = f"{path}:{number}"
+                if QT_HEADER.match(name) and (core or not links_qt):
+                    faults.append(f"{where}: includes Qt header <{name}> in {folder}, which links no Qt")
+                if GL_HEADER.match(name) and (core or not links_gl):
+                    faults.append(f"{where}: includes GL header <{name}> in {folder}, which links no GL")
+                if kind != '"':
+                    continue
+                beside = os.path.normpath(os.path.join(folder, name))
+                if os.path.isfile(os.path.join(root, beside)):
+                    owner = os.path.dirname(beside)
+                    if owner not in reach:
+                        faults.append(f'{where}: includes "{name}" of {owner}, which {folder} does not link')
+                    continue
+                owners = holders.get(os.path.basename(name), set())
+                if owners and not owners & reach:
+                    faults.append(f'{where}: includes "{name}" of {", ".join(sorted(owners))},'
+                                  f" which {folder} does not link")
+    return faults
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    faults = check(sys.argv[1], sys.argv[2])
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
