@@ -401,6 +401,6 @@ INSTANTIATE_TEST_SUITE_P(
                      town.routes += "3 0 2 8\n";
                      return std::vector<Town>{town};
                  }, Outcome::allClean}),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 } // namespace

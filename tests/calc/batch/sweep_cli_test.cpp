@@ -17,25 +17,6 @@
 
 namespace {
 
-// The names in a folder, sorted.
-std::vector<std::string> ListFolder(const std::string& path)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        lines.push_back(text.substr(from, end - from));
-    return lines;
-}
-
 // The options that set a JSON line's swept texts: ,"Inputs":{"a":"1","b":"2"}}
 // gives --a=1 --b=2. The texts are plain, so no escapes need reading.
 std::vector<std::string> InputOptions(const std::string& line)
@@ -73,7 +54,7 @@ TEST_P(SweepsAreSingleRuns, RowByRow)
     const ProgramRun sweep = RunBuscalc(args);
     EXPECT_EQ(sweep.status, c.status) << sweep.err;
     EXPECT_EQ(sweep.err, "");
-    const std::vector<std::string> lines = Lines(sweep.out);
+    const std::vector<std::string> lines = ::lines(sweep.out);
     ASSERT_EQ(lines.size(), c.rows) << sweep.out;
 
     // The same texts as options of a single run, the sweeps left out.
@@ -171,7 +152,7 @@ TEST(BatchBreakdown, NoShareOfAMonthOfZero)
         RunBuscalc({"--batch", "--mileage-all", "-184,5", "--driver-salary", "0", "--no-conductor",
                     "--no-depreciation"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = ::lines(run.out);
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[5], "Общие минимальные затраты университета, рублей в месяц, включая зарплату "
                         "персонала\t0,00 руб");
@@ -200,7 +181,7 @@ TEST_P(BatchBreakdownLines, DashesAndShares)
     const ProgramRun run = RunBuscalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = ::lines(run.out);
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[5].substr(lines[5].find('\t') + 1), GetParam().month);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 10), GetParam().parts);
@@ -291,7 +272,7 @@ TEST_P(SweepCsvCells, QuotedAsRfc4180)
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     const ProgramRun run = RunBuscalc(args);
     EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = ::lines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
     EXPECT_TRUE(lines[1].ends_with(GetParam().rowEnd)) << lines[1];
 }
@@ -311,7 +292,7 @@ TEST(SweepCsv, QuotesCommasAndMessages)
 {
     const ProgramRun run = RunBuscalc({"--batch", "--csv", "--sweep", "fuel-price=0..0,5/0,5"});
     EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = ::lines(run.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "0,0,InvalidInput,,,,,,,,,,,,,,,,,,,"
                         "\"Пожалуйста, проверьте данные в полях ввода!\"\r");
@@ -337,7 +318,7 @@ TEST_P(CsvNumberColumns, BesideTheirTexts)
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun run = RunBuscalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = ::lines(run.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, c.header.size()), c.header);
     EXPECT_EQ(lines[1].substr(0, c.row.size()), c.row);
@@ -431,10 +412,10 @@ TEST_P(BatchOutputFailures, OneLineStatusAndTheFilesLeft)
         args.push_back(arg.starts_with("@") ? scratch.path().string() + arg.substr(1) : arg);
     const ProgramRun run = runProgram("/bin/sh", args);
     EXPECT_EQ(run.status, row.status) << run.err;
-    const std::vector<std::string> lines = Lines(run.err);
+    const std::vector<std::string> lines = ::lines(run.err);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().substr(0, row.errEnd.size()), row.errEnd) << run.err;
-    EXPECT_EQ(ListFolder(scratch.path()), row.left);
+    EXPECT_EQ(scratch.names(), row.left);
     EXPECT_EQ(readText(earlier), "earlier");
 }
 
@@ -483,7 +464,7 @@ TEST(BatchReport, FolderThatCannotBeWritten)
     const ProgramRun run = RunBuscalc({"--batch", "--report", path});
     EXPECT_EQ(run.status, 1);
     // The last line says what failed (the toolkit may warn before it).
-    const std::vector<std::string> lines = Lines(run.err);
+    const std::vector<std::string> lines = ::lines(run.err);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("buscalc: ", 0), 0u) << run.err;
     EXPECT_NE(lines.back().find(path), std::string::npos) << run.err;
