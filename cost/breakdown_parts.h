@@ -19,7 +19,7 @@ struct BreakdownPart {
 // The heading of the month's cost by part.
 inline constexpr char BreakdownHeading[] = "Затраты в месяц";
 
-inline constexpr std::array<BreakdownPart, 4> BreakdownParts{{
+inline constexpr std::array<BreakdownPart, 4> kBreakdownParts{{
     {&CostBreakdown::Fuel, "Fuel", "Топливо"},
     {&CostBreakdown::Drivers, "Drivers", "Зарплата водителей"},
     {&CostBreakdown::Conductors, "Conductors", "Зарплата кондукторов"},
@@ -48,7 +48,7 @@ inline bool SharesAreMeaningful(const CostReport& report)
 {
     if (!(report.MoneyMonth > 0))
         return false;
-    for (const BreakdownPart& part : BreakdownParts) {
+    for (const BreakdownPart& part : kBreakdownParts) {
         const BreakdownAmount& amount = report.Breakdown.*part.Member;
         if (!amount || *amount < 0)
             return false;

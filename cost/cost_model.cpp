@@ -12,23 +12,23 @@ namespace {
 // Ends the current operation with a text for the caller's error box; caught
 // at the boundary of every public operation, so it never escapes this file.
 struct Stop {
-    std::string message;
+    std::string Message;
 };
 
 int32_t Integer(std::string_view text)
 {
     Reading<int32_t> reading = ReadInteger(text);
-    if (!reading.ok())
-        throw Stop{std::move(reading.error)};
-    return reading.value;
+    if (!reading.Ok())
+        throw Stop{std::move(reading.Error)};
+    return reading.Value;
 }
 
 long double Decimal(std::string_view text)
 {
     Reading<long double> reading = ReadDecimal(text);
-    if (!reading.ok())
-        throw Stop{std::move(reading.error)};
-    return reading.value;
+    if (!reading.Ok())
+        throw Stop{std::move(reading.Error)};
+    return reading.Value;
 }
 
 // Values at or beyond the halfway point between DBL_MAX and 2^1024 would
@@ -43,9 +43,9 @@ bool BeyondDouble(long double value)
 double Stored(long double value)
 {
     if (std::isnan(value))
-        throw Stop{std::string(InvalidFloatOperationMessage)};
+        throw Stop{std::string(kInvalidFloatOperationMessage)};
     if (BeyondDouble(value))
-        throw Stop{std::string(FloatOverflowMessage)};
+        throw Stop{std::string(kFloatOverflowMessage)};
     return static_cast<double>(value);
 }
 
@@ -63,7 +63,7 @@ int64_t ToInt64(long double integral)
 {
     constexpr long double twoTo63 = 9223372036854775808.0L;
     if (!(integral >= -twoTo63 && integral < twoTo63))
-        throw Stop{std::string(InvalidFloatOperationMessage)};
+        throw Stop{std::string(kInvalidFloatOperationMessage)};
     return static_cast<int64_t>(integral);
 }
 
@@ -145,7 +145,7 @@ int32_t DepartureAt(int32_t speedKmh, double mileageAll, int32_t busCount, int32
     int64_t departure = 0;
     if (__builtin_sub_overflow(static_cast<int64_t>(arrival), drive, &departure) ||
         departure < INT32_MIN || departure > INT32_MAX)
-        throw Stop{std::string(InvalidFloatOperationMessage)};
+        throw Stop{std::string(kInvalidFloatOperationMessage)};
     return static_cast<int32_t>(departure);
 }
 
@@ -166,7 +166,7 @@ void FillTexts(CostReport& r)
 CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
 {
     if (AnyFieldInvalid(in))
-        return {CalcOutcome::InvalidInput, {}, std::string(InvalidInputMessage)};
+        return {CalcOutcome::InvalidInput, {}, std::string(kInvalidInputMessage)};
 
     Figures f;
     f.Students = Integer(in.Students);
@@ -176,7 +176,7 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
 
     if (f.BusCount != guard.LastBusCount && guard.Armed) {
         guard.Armed = false;
-        return {CalcOutcome::BusCountChanged, {}, std::string(BusCountChangedMessage)};
+        return {CalcOutcome::BusCountChanged, {}, std::string(kBusCountChangedMessage)};
     }
     guard.Armed = true;
     guard.LastBusCount = f.BusCount;
@@ -192,12 +192,12 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
     f.Depreciation = in.WithDepreciation ? Stored(Decimal(in.Depreciation)) : 0.0;
 
     Reading<int32_t> classStart = ReadClassStart(in.ClassStart);
-    if (!classStart.ok())
-        throw Stop{std::move(classStart.error)};
-    const int32_t arrival = classStart.value - 10;
+    if (!classStart.Ok())
+        throw Stop{std::move(classStart.Error)};
+    const int32_t arrival = classStart.Value - 10;
 
     CalcResult result{CalcOutcome::Done, {}, {}};
-    CostReport& r = result.report;
+    CostReport& r = result.Report;
     r.Payment = Stored((MonthlyCost(f) / f.Students) / f.WorkDays);
     r.MoneyDay = Stored(MonthlyCost(f) / f.WorkDays);
     r.MoneyMonth = Stored(MonthlyCost(f));
@@ -211,7 +211,7 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
 
     for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
         ScheduleRow& row = r.Schedule[k];
-        row.SpeedKmh = ScheduleSpeedsKmh[k];
+        row.SpeedKmh = kScheduleSpeedsKmh[k];
         row.Departure = DepartureAt(row.SpeedKmh, mileageAll, f.BusCount, arrival);
         row.Arrival = arrival;
     }
@@ -237,7 +237,7 @@ TextResult ProposeBusCount(const std::string& students, const std::string& capac
         const int64_t buses = (remainder > halfBus || quotient == 0) ? quotient + 1 : quotient;
         return {IntegerText(buses), {}};
     } catch (Stop& stop) {
-        return {{}, std::move(stop.message)};
+        return {{}, std::move(stop.Message)};
     }
 }
 
@@ -248,7 +248,7 @@ std::string InitGuard(BusCountGuard& guard, const std::string& busCount)
         guard.Armed = true;
         return {};
     } catch (Stop& stop) {
-        return std::move(stop.message);
+        return std::move(stop.Message);
     }
 }
 
@@ -257,6 +257,6 @@ CalcResult Calculate(const CostInputs& inputs, BusCountGuard& guard)
     try {
         return CalculateOrStop(inputs, guard);
     } catch (Stop& stop) {
-        return {CalcOutcome::Error, {}, std::move(stop.message)};
+        return {CalcOutcome::Error, {}, std::move(stop.Message)};
     }
 }

@@ -37,7 +37,7 @@ struct CostInputs {
 };
 
 // The average speeds of the timetable's rows, km/h.
-inline constexpr std::array<int32_t, 4> ScheduleSpeedsKmh{20, 30, 40, 50};
+inline constexpr std::array<int32_t, 4> kScheduleSpeedsKmh{20, 30, 40, 50};
 
 // One timetable row: speed and times in minutes after midnight.
 struct ScheduleRow {
@@ -68,7 +68,7 @@ struct CostReport {
     int64_t TicketPrice = 0;
     double MoneyDay = 0;
     double MoneyMonth = 0;
-    std::array<ScheduleRow, ScheduleSpeedsKmh.size()> Schedule{};
+    std::array<ScheduleRow, kScheduleSpeedsKmh.size()> Schedule{};
     CostBreakdown Breakdown;
 
     std::string PaymentText;
@@ -93,16 +93,16 @@ enum class CalcOutcome {
 };
 
 struct CalcResult {
-    CalcOutcome outcome = CalcOutcome::InvalidInput;
-    CostReport report;    // meaningful only for Done
-    std::string message;  // what the caller shows for every other outcome
+    CalcOutcome Outcome = CalcOutcome::InvalidInput;
+    CostReport Report;    // meaningful only for Done
+    std::string Message;  // what the caller shows for every other outcome
 };
 
 // Result of an operation that yields a text or fails with a conversion error.
 struct TextResult {
-    std::string text;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
+    std::string Text;
+    std::string Error;  // empty on success
+    bool Ok() const { return Error.empty(); }
 };
 
 // Text for the bus-count field: "-" or a decimal integer; or a conversion error.

@@ -120,7 +120,7 @@ DecimalRangeResult MakeDecimalRange(std::string_view from, std::string_view to,
         {fromParts.Fraction.size(), toParts.Fraction.size(), stepParts.Fraction.size()});
 
     DecimalRangeResult result;
-    DecimalRange& range = result.range;
+    DecimalRange& range = result.Range;
     range.Scale = scale;
     range.FromNegative = fromParts.Negative;
     range.From = ScaledMagnitude(fromParts, scale);
@@ -128,11 +128,11 @@ DecimalRangeResult MakeDecimalRange(std::string_view from, std::string_view to,
     const std::string last = ScaledMagnitude(toParts, scale);
 
     if (range.Step.empty() || stepParts.Negative) {
-        result.error = "the step must be above zero";
+        result.Error = "the step must be above zero";
         return result;
     }
     if (CompareSigned(range.FromNegative, range.From, toParts.Negative, last) > 0) {
-        result.error = "FROM is above TO";
+        result.Error = "FROM is above TO";
         return result;
     }
     // The span TO - FROM, not negative here.

@@ -26,9 +26,9 @@ struct DecimalCursor {
 
 // Result of making a range: the range, or one line that says what is wrong.
 struct DecimalRangeResult {
-    DecimalRange range;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
+    DecimalRange Range;
+    std::string Error;  // empty on success
+    bool Ok() const { return Error.empty(); }
 };
 
 // The range from `from` to `to` by `step`, each a well-formed number text

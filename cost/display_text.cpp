@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int SignificantDigits = 18;
+constexpr int kSignificantDigits = 18;
 
 // A value cut to a fixed number of decimals: its sign and the digits of
 // value * 10^decimals, at least decimals + 1 of them.
@@ -23,7 +23,7 @@ struct CutValue {
 void SignificantDigitsOf(long double magnitude, std::string& digits, int& exponent)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", SignificantDigits - 1, magnitude);
+    std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, magnitude);
     // "d.ddd…e±xx"; the decimal point may follow the locale, so skip any
     // non-digit before the exponent.
     digits.clear();
@@ -57,11 +57,11 @@ CutValue CutToDecimals(long double value, int decimals)
     const long cut = static_cast<long>(exponent) + 1 + decimals;
     CutValue result;
     if (cut > 0) {
-        result.digits = significant.substr(0, static_cast<std::size_t>(std::min<long>(cut, SignificantDigits)));
-        if (cut > SignificantDigits)
-            result.digits.append(static_cast<std::size_t>(cut - SignificantDigits), '0');
+        result.digits = significant.substr(0, static_cast<std::size_t>(std::min<long>(cut, kSignificantDigits)));
+        if (cut > kSignificantDigits)
+            result.digits.append(static_cast<std::size_t>(cut - kSignificantDigits), '0');
     }
-    const bool roundsUp = cut >= 0 && cut < SignificantDigits &&
+    const bool roundsUp = cut >= 0 && cut < kSignificantDigits &&
                           significant[static_cast<std::size_t>(cut)] >= '5';
     if (roundsUp)
         AddOneToLastDigit(result.digits);
@@ -158,5 +158,5 @@ std::string HoursMinutesText(int64_t minutes)
 
 std::string WithRoubles(const std::string& number)
 {
-    return number + " " + RoublesUnit;
+    return number + " " + kRoublesUnit;
 }

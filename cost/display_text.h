@@ -28,7 +28,7 @@ std::string HoursMinutesText(int64_t minutes);
 void AppendHoursMinutes(std::string& out, int64_t minutes);
 
 // The currency word of every money amount.
-inline constexpr char RoublesUnit[] = "руб";
+inline constexpr char kRoublesUnit[] = "руб";
 
 // A money text: the number's text, a blank and the currency word.
 std::string WithRoubles(const std::string& number);

@@ -52,22 +52,22 @@ constexpr CheckField kCheckFields[] = {
 
 constexpr ResultField kResultFields[] = {
     {&R::Payment, &R::PaymentText, "iresPayment", "Себестоимость проезда одного студента:",
-     "Payment", RoublesUnit},
+     "Payment", kRoublesUnit},
     {&R::PaymentRecommendedA, &R::PaymentRecommendedAText, "iresPaymentRecommendedA",
      "Рекомендованная стоимость проезда одного студента из Автозаводского района",
-     "PaymentRecommendedA", RoublesUnit},
+     "PaymentRecommendedA", kRoublesUnit},
     {&R::PaymentRecommendedC, &R::PaymentRecommendedCText, "iresPaymentRecommendedC",
      "Рекомендованная стоимость проезда одного студента из Центрального района",
-     "PaymentRecommendedC", RoublesUnit},
+     "PaymentRecommendedC", kRoublesUnit},
     {&R::TicketPrice, &R::TicketPriceText, "iresTicketPrice",
      "Рекомендованная стоимость единого проездного билета на один месяц", "TicketPrice",
-     RoublesUnit},
+     kRoublesUnit},
     {&R::MoneyDay, &R::MoneyDayText, "iresMoneyDay",
      "Общие минимальные затраты университета, рублей в день, включая зарплату персонала",
-     "MoneyDay", RoublesUnit},
+     "MoneyDay", kRoublesUnit},
     {&R::MoneyMonth, &R::MoneyMonthText, "iresMoneyMonth",
      "Общие минимальные затраты университета, рублей в месяц, включая зарплату персонала",
-     "MoneyMonth", RoublesUnit},
+     "MoneyMonth", kRoublesUnit},
 };
 
 // The row of `rows` whose `key` member equals `wanted`, or nullptr.

@@ -76,19 +76,19 @@ Reading<long double> ReadDecimal(std::string_view text)
 bool IsZeroIntegerText(std::string_view text)
 {
     const Reading<int32_t> reading = ReadInteger(text);
-    return reading.ok() && reading.value == 0;
+    return reading.Ok() && reading.Value == 0;
 }
 
 Reading<int32_t> ReadClassStart(std::string_view text)
 {
     const Reading<int32_t> hour = ReadInteger(CharacterSlice(text, 0, 2));
-    if (!hour.ok())
+    if (!hour.Ok())
         return hour;
     const Reading<int32_t> minute = ReadInteger(CharacterSlice(text, 3, 2));
-    if (!minute.ok())
+    if (!minute.Ok())
         return minute;
     // Two characters each: the value is far inside the 32-bit range.
-    return {hour.value * 60 + minute.value, {}};
+    return {hour.Value * 60 + minute.Value, {}};
 }
 
 std::size_t CharacterCount(std::string_view text)

@@ -10,9 +10,9 @@
 // A number read from a field text, or the conversion error to show.
 template <class T>
 struct Reading {
-    T value{};
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
+    T Value{};
+    std::string Error;  // empty on success
+    bool Ok() const { return Error.empty(); }
 };
 
 // Decimal digits, optionally signed, within the 32-bit signed range.

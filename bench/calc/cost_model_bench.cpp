@@ -12,7 +12,7 @@ void BM_CalculateDefaults(benchmark::State& state)
 {
     // The form's defaults with the bus count it proposes at start.
     CostInputs inputs;
-    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).text;
+    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).Text;
     BusCountGuard guard;
     InitGuard(guard, inputs.BusCount);
     for (auto _ : state) {

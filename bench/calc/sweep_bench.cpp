@@ -22,7 +22,7 @@ SweepGrid MillionGrid()
 {
     SweepGrid grid;
     for (const char* sweepText : {"students=1..1000", "fuel-price=10..19,99/0,01"})
-        grid.Axes.push_back(ParseSweepAxis(sweepText).axis);
+        grid.Axes.push_back(ParseSweepAxis(sweepText).Axis);
     return grid;
 }
 
@@ -77,7 +77,7 @@ void BM_BareCalculate(benchmark::State& state)
     std::vector<std::string> busCounts;
     std::vector<int32_t> counts;
     for (const std::string& s : students) {
-        busCounts.push_back(ProposeBusCount(s, CostInputs().BusCapacity).text);
+        busCounts.push_back(ProposeBusCount(s, CostInputs().BusCapacity).Text);
         counts.push_back(std::stoi(busCounts.back()));
     }
     const CostInputs base;

@@ -10,7 +10,7 @@
 #include "fields.h"
 #include "number_text.h"
 #include "report_data.h"
-#include "report_json.h"
+#include "outcome_json.h"
 #include "report_writer.h"
 #include "route_buses.h"
 #include "scenario_output.h"
@@ -29,20 +29,20 @@
 namespace {
 
 // At most this many sweeps, and with --report at most one.
-constexpr std::size_t MaxSweeps = 2;
+constexpr std::size_t kMaxSweeps = 2;
 // A chart beyond this many points would be kept in memory for nothing a
 // printed page can show.
-constexpr int64_t MaxReportScenarios = 1000;
+constexpr int64_t kMaxReportScenarios = 1000;
 
 struct BatchRequest {
-    CostInputs inputs;
-    bool busCountGiven = false;
-    bool batch = false;
-    bool json = false;
-    bool csv = false;
-    bool help = false;
-    std::vector<std::string> sweeps;
-    std::vector<std::string> reports;  // at most one
+    CostInputs Inputs;
+    bool BusCountGiven = false;
+    bool Batch = false;
+    bool Json = false;
+    bool Csv = false;
+    bool Help = false;
+    std::vector<std::string> Sweeps;
+    std::vector<std::string> Reports;  // at most one
     std::vector<std::string> xlsxs;    // at most one
     std::vector<std::string> routeBuses;  // at most one
     std::vector<std::string> given;    // names of the single-valued options seen
@@ -59,11 +59,11 @@ struct RequestSwitch {
     const char* help;  // nullptr: not listed in the usage text
 };
 
-constexpr RequestSwitch RequestSwitches[] = {
-    {"batch", &BatchRequest::batch, true, nullptr},
-    {"json", &BatchRequest::json, false, "one JSON object on standard output"},
-    {"csv", &BatchRequest::csv, false, "CSV on standard output: a header, then a row per scenario"},
-    {"help", &BatchRequest::help, true, "this text"},
+constexpr RequestSwitch kRequestSwitches[] = {
+    {"batch", &BatchRequest::Batch, true, nullptr},
+    {"json", &BatchRequest::Json, false, "one JSON object on standard output"},
+    {"csv", &BatchRequest::Csv, false, "CSV on standard output: a header, then a row per scenario"},
+    {"help", &BatchRequest::Help, true, "this text"},
 };
 
 // The row of an option table with the given name, or nullptr.
@@ -84,10 +84,10 @@ struct RequestValue {
     const char* help;
 };
 
-constexpr RequestValue RequestValues[] = {
-    {"sweep", &BatchRequest::sweeps, true,
+constexpr RequestValue kRequestValues[] = {
+    {"sweep", &BatchRequest::Sweeps, true,
      "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
-    {"report", &BatchRequest::reports, false, "FILE.pdf: also the one-page printable report"},
+    {"report", &BatchRequest::Reports, false, "FILE.pdf: also the one-page printable report"},
     {"xlsx", &BatchRequest::xlsxs, false, "FILE.xlsx: also the scenarios as a spreadsheet"},
     {"route-buses", &BatchRequest::routeBuses, false,
      "N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig and mars.dat"},
@@ -137,13 +137,13 @@ void PrintUsage(std::FILE* out)
         PrintOptionLine(out, box.Option, box.Help);
         std::fputc('\n', out);
     }
-    for (const RequestSwitch& option : RequestSwitches) {
+    for (const RequestSwitch& option : kRequestSwitches) {
         if (option.help == nullptr)
             continue;
         PrintOptionLine(out, option.name, option.help);
         std::fputc('\n', out);
     }
-    for (const RequestValue& option : RequestValues) {
+    for (const RequestValue& option : kRequestValues) {
         PrintOptionLine(out, option.name, option.help);
         std::fputc('\n', out);
     }
@@ -152,7 +152,7 @@ void PrintUsage(std::FILE* out)
                  "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
                  "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
                  "make at most %lld scenarios in all, and at most %lld with --report.\n",
-                 static_cast<long long>(MaxSweepScenarios), static_cast<long long>(MaxReportScenarios));
+                 static_cast<long long>(kMaxSweepScenarios), static_cast<long long>(kMaxReportScenarios));
 }
 
 // The fault of a switch given a value, or nullopt once the switch is set.
@@ -172,7 +172,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
         const std::string_view word = argv[i];
         const Argument arg = SplitArgument(word);
 
-        if (const RequestSwitch* option = RowNamed(RequestSwitches, arg.name)) {
+        if (const RequestSwitch* option = RowNamed(kRequestSwitches, arg.name)) {
             if (auto fault = ApplySwitch(arg, request.*option->setting))
                 return fault;
             continue;
@@ -181,11 +181,11 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
             bool cleared = false;
             if (auto fault = ApplySwitch(arg, cleared))
                 return fault;
-            request.inputs.*box->Member = false;
+            request.Inputs.*box->Member = false;
             continue;
         }
         const InputField* field = InputFieldByOption(arg.name);
-        const RequestValue* option = RowNamed(RequestValues, arg.name);
+        const RequestValue* option = RowNamed(kRequestValues, arg.name);
         if (field == nullptr && option == nullptr) {
             if (word.starts_with("-"))
                 return "unknown option '" + std::string(word) + "'";
@@ -212,9 +212,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
             (request.*option->values).push_back(std::move(value));
             continue;
         }
-        request.inputs.*field->Member = std::move(value);
+        request.Inputs.*field->Member = std::move(value);
         if (field->Member == &CostInputs::BusCount)
-            request.busCountGiven = true;
+            request.BusCountGiven = true;
         if (field->Member == &CostInputs::MileageAll)
             request.mileageGiven = true;
     }
@@ -230,7 +230,7 @@ void PrintReport(const CostReport& r)
     for (const ResultField& field : ResultFields())
         std::printf("%s\t%s\n", field.Caption, (r.*field.Text).c_str());
     const bool shares = SharesAreMeaningful(r);
-    for (const BreakdownPart& part : BreakdownParts) {
+    for (const BreakdownPart& part : kBreakdownParts) {
         const BreakdownAmount& amount = r.Breakdown.*part.Member;
         std::printf("%s\t%s", part.Caption, PartMoneyText(amount).c_str());
         if (shares)
@@ -259,14 +259,14 @@ std::optional<std::string> RouteBusesFault(const BatchRequest& request)
     for (const int32_t count : *buses)
         sum += count;
     // A bus count that does not read is the model's to report, as always.
-    const Reading<int32_t> busCount = ReadInteger(request.inputs.BusCount);
-    if (request.busCountGiven && busCount.ok() && busCount.value != sum)
-        return "--bus-count " + request.inputs.BusCount + " differs from the " + std::to_string(sum) +
+    const Reading<int32_t> busCount = ReadInteger(request.Inputs.BusCount);
+    if (request.BusCountGiven && busCount.Ok() && busCount.Value != sum)
+        return "--bus-count " + request.Inputs.BusCount + " differs from the " + std::to_string(sum) +
                " buses of --route-buses";
-    for (const std::string& sweep : request.sweeps) {
+    for (const std::string& sweep : request.Sweeps) {
         const SweepAxisResult parsed = ParseSweepAxis(sweep);
-        if (parsed.ok() && parsed.axis.Field->Member == &CostInputs::MileageAll)
-            return "options '--route-buses' and '--sweep " + std::string(parsed.axis.Field->Option) +
+        if (parsed.Ok() && parsed.Axis.Field->Member == &CostInputs::MileageAll)
+            return "options '--route-buses' and '--sweep " + std::string(parsed.Axis.Field->Option) +
                    "' exclude each other";
     }
     return std::nullopt;
@@ -282,11 +282,11 @@ bool PlanRoutes(BatchRequest& request)
             std::fprintf(stderr, "buscalc: %s\n", line.c_str());
         return false;
     }
-    request.inputs.MileageAll = plan.MileageText;
+    request.Inputs.MileageAll = plan.MileageText;
     // As the planner's "В форму" does: the buses on the routes are the bus count.
-    if (!request.busCountGiven) {
-        request.inputs.BusCount = std::to_string(plan.BusCount);
-        request.busCountGiven = true;
+    if (!request.BusCountGiven) {
+        request.Inputs.BusCount = std::to_string(plan.BusCount);
+        request.BusCountGiven = true;
     }
     request.routePlan = std::move(plan);
     return true;
@@ -295,15 +295,15 @@ bool PlanRoutes(BatchRequest& request)
 // The fault of a request that reads but cannot run, or nullopt.
 std::optional<std::string> RequestFault(const BatchRequest& request)
 {
-    if (request.csv && request.json)
+    if (request.Csv && request.Json)
         return "options '--csv' and '--json' exclude each other";
-    if (!request.reports.empty()) {
+    if (!request.Reports.empty()) {
         // A name before the suffix too: ".pdf" alone names no file.
-        const std::string& path = request.reports.back();
-        if (!EndsWithPdfSuffix(path) || path.size() == PdfSuffix.size())
+        const std::string& path = request.Reports.back();
+        if (!EndsWithPdfSuffix(path) || path.size() == kPdfSuffix.size())
             return "the report '" + path + "' must be named FILE.pdf";
     }
-    if (request.sweeps.size() > MaxSweeps)
+    if (request.Sweeps.size() > kMaxSweeps)
         return "at most two options '--sweep'";
     if (!request.xlsxs.empty()) {
         const std::string& path = request.xlsxs.back();
@@ -311,8 +311,8 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
             return "the spreadsheet '" + path + "' looks like an option, not a file name";
         if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())
             return "the spreadsheet '" + path + "' must be named FILE.xlsx";
-        if (!request.reports.empty() &&
-            ResolvedOutputPath(path) == ResolvedOutputPath(request.reports.back()))
+        if (!request.Reports.empty() &&
+            ResolvedOutputPath(path) == ResolvedOutputPath(request.Reports.back()))
             return "the spreadsheet '" + path + "' is the report's own file";
     }
     return RouteBusesFault(request);
@@ -321,24 +321,24 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
 // The grid of the request's sweeps; a malformed sweep gives its one line.
 std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& grid)
 {
-    grid.Base = request.inputs;
-    grid.BusCountGiven = request.busCountGiven;
-    for (const std::string& sweepText : request.sweeps) {
+    grid.Base = request.Inputs;
+    grid.BusCountGiven = request.BusCountGiven;
+    for (const std::string& sweepText : request.Sweeps) {
         SweepAxisResult parsed = ParseSweepAxis(sweepText);
-        if (!parsed.ok())
-            return parsed.error;
+        if (!parsed.Ok())
+            return parsed.Error;
         for (const SweepAxis& axis : grid.Axes)
-            if (axis.Field == parsed.axis.Field)
+            if (axis.Field == parsed.Axis.Field)
                 return "--sweep '" + sweepText + "': the field is swept twice";
-        grid.Axes.push_back(std::move(parsed.axis));
+        grid.Axes.push_back(std::move(parsed.Axis));
     }
     const int64_t count = ScenarioCount(grid);
-    if (count > MaxSweepScenarios)
-        return "the sweeps make more than " + std::to_string(MaxSweepScenarios) + " scenarios";
-    if (!request.reports.empty() && grid.Axes.size() > 1)
+    if (count > kMaxSweepScenarios)
+        return "the sweeps make more than " + std::to_string(kMaxSweepScenarios) + " scenarios";
+    if (!request.Reports.empty() && grid.Axes.size() > 1)
         return "--report charts one swept field: give at most one '--sweep'";
-    if (!request.reports.empty() && count > MaxReportScenarios)
-        return "--report charts at most " + std::to_string(MaxReportScenarios) + " scenarios";
+    if (!request.Reports.empty() && count > kMaxReportScenarios)
+        return "--report charts at most " + std::to_string(kMaxReportScenarios) + " scenarios";
     if (!request.xlsxs.empty() && count > MaxSheetScenarios)
         return "--xlsx holds at most " + std::to_string(MaxSheetScenarios) + " scenarios";
     return std::nullopt;
@@ -366,14 +366,14 @@ std::unique_ptr<ScenarioWorkbook> StartWorkbook(const BatchRequest& request, con
 // exit status of the write.
 int FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
 {
-    CostInputs inputs = request.inputs;
-    const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
+    CostInputs inputs = request.Inputs;
+    const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
     SheetInputs sheet;
-    sheet.Inputs = ReportForInputs(inputs, base.report).Inputs;
-    for (const std::string& sweep : request.sweeps)
+    sheet.Inputs = ReportForInputs(inputs, base.Report).Inputs;
+    for (const std::string& sweep : request.Sweeps)
         sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
-    if (base.outcome == CalcOutcome::Done)
-        sheet.Base = &base.report;
+    if (base.Outcome == CalcOutcome::Done)
+        sheet.Base = &base.Report;
     const std::string fault = book.Finish(sheet);
     if (fault.empty())
         return 0;
@@ -400,38 +400,38 @@ int RunSingle(const BatchRequest& request, const SweepGrid& grid, ReportWriter w
     if (failed)
         return 1;
     Scenario scenario;
-    scenario.Inputs = request.inputs;
-    scenario.Result = ComputeScenario(scenario.Inputs, request.busCountGiven);
+    scenario.Inputs = request.Inputs;
+    scenario.Result = ComputeScenario(scenario.Inputs, request.BusCountGiven);
     const CostInputs& inputs = scenario.Inputs;
     const CalcResult& result = scenario.Result;
-    if (request.json && request.routePlan)
+    if (request.Json && request.routePlan)
         std::printf("%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan).c_str());
-    else if (request.json)
+    else if (request.Json)
         std::printf("%s\n", OutcomeJson(result).c_str());
-    else if (result.outcome == CalcOutcome::Done)
-        PrintReport(result.report);
+    else if (result.Outcome == CalcOutcome::Done)
+        PrintReport(result.Report);
     else
-        std::fprintf(stderr, "%s\n", result.message.c_str());
+        std::fprintf(stderr, "%s\n", result.Message.c_str());
     if (book) {
         book->Add(scenario);
         if (FinishWorkbook(*book, request) != 0)
             return 1;
     }
-    if (result.outcome != CalcOutcome::Done || !StandardOutputWritten())
+    if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
         return 1;
-    if (request.reports.empty())
+    if (request.Reports.empty())
         return 0;
-    return WriteReport(writeReport, ReportForInputs(inputs, result.report), request.reports.back());
+    return WriteReport(writeReport, ReportForInputs(inputs, result.Report), request.Reports.back());
 }
 
 // Every scenario of the grid, a line each as it is computed; the printable
 // report shows the inputs as given, its chart against the one swept field.
 int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter writeReport)
 {
-    const bool charting = !request.reports.empty() && grid.Axes.size() == 1;
+    const bool charting = !request.Reports.empty() && grid.Axes.size() == 1;
     std::vector<ReportChartPoint> chart;
-    const SweepFormat format = request.csv    ? SweepFormat::Csv
-                               : request.json ? SweepFormat::JsonLines
+    const SweepFormat format = request.Csv    ? SweepFormat::Csv
+                               : request.Json ? SweepFormat::JsonLines
                                               : SweepFormat::Table;
     bool failed = false;
     const std::unique_ptr<ScenarioWorkbook> book = StartWorkbook(request, grid, failed);
@@ -443,33 +443,33 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
         WriteScenario(writer, scenario, stdout);
         if (book)
             book->Add(scenario);
-        const bool done = scenario.Result.outcome == CalcOutcome::Done;
+        const bool done = scenario.Result.Outcome == CalcOutcome::Done;
         allDone = allDone && done;
         if (charting && done)
             chart.push_back(ChartPointOf(scenario.Texts[0],
                                          AxisNumber(grid.Axes[0], scenario.Texts[0]),
-                                         scenario.Result.report));
+                                         scenario.Result.Report));
     });
     if (!StandardOutputWritten())
         return 1;
     const int status = allDone ? 0 : 1;
     if (book && FinishWorkbook(*book, request) != 0)
         return 1;
-    if (request.reports.empty())
+    if (request.Reports.empty())
         return status;
 
-    CostInputs inputs = request.inputs;
-    const CalcResult base = ComputeScenario(inputs, request.busCountGiven);
-    if (base.outcome != CalcOutcome::Done) {
-        std::fprintf(stderr, "buscalc: no report: %s\n", base.message.c_str());
+    CostInputs inputs = request.Inputs;
+    const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
+    if (base.Outcome != CalcOutcome::Done) {
+        std::fprintf(stderr, "buscalc: no report: %s\n", base.Message.c_str());
         return 1;
     }
-    ReportData data = ReportForInputs(inputs, base.report);
+    ReportData data = ReportForInputs(inputs, base.Report);
     if (charting) {
         data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
         data.Chart = std::move(chart);
     }
-    const int written = WriteReport(writeReport, data, request.reports.back());
+    const int written = WriteReport(writeReport, data, request.Reports.back());
     return status != 0 ? status : written;
 }
 
@@ -480,7 +480,7 @@ bool IsBatchInvocation(int argc, char** argv)
     // "--batch=..." counts too, so that it ends as a usage error instead of
     // opening a window (or failing for want of a display).
     for (int i = 1; i < argc; ++i) {
-        const RequestSwitch* option = RowNamed(RequestSwitches, SplitArgument(argv[i]).name);
+        const RequestSwitch* option = RowNamed(kRequestSwitches, SplitArgument(argv[i]).name);
         if (option != nullptr && option->windowless)
             return true;
     }
@@ -498,7 +498,7 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
         PrintUsage(stderr);
         return 2;
     }
-    if (request.help) {
+    if (request.Help) {
         PrintUsage(stdout);
         return CloseStandardOutput("buscalc", 0);
     }
@@ -510,10 +510,10 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
     if (!request.routeBuses.empty()) {
         if (!PlanRoutes(request))
             return 1;
-        grid.Base = request.inputs;
-        grid.BusCountGiven = request.busCountGiven;
+        grid.Base = request.Inputs;
+        grid.BusCountGiven = request.BusCountGiven;
     }
-    if (grid.Axes.empty() && !request.csv)
+    if (grid.Axes.empty() && !request.Csv)
         return CloseStandardOutput("buscalc", RunSingle(request, grid, writeReport));
     return CloseStandardOutput("buscalc", RunSweep(request, grid, writeReport));
 }

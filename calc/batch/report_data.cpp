@@ -12,7 +12,7 @@ namespace {
 
 // Shown instead of the text of a field whose check box is cleared, since
 // that text is not read.
-constexpr char NotCountedText[] = "не учитывается";
+constexpr char kNotCountedText[] = "не учитывается";
 
 // The fuel-price chart: this far below and above the price typed, in steps
 // of this many percent.
@@ -96,14 +96,14 @@ std::string PercentText(int percent)
 std::string BusCountCaption(const InputField& field, const CostInputs& inputs)
 {
     const TextResult proposal = ProposeBusCount(inputs.Students, inputs.BusCapacity);
-    const Reading<int32_t> proposed = ReadInteger(proposal.text);
+    const Reading<int32_t> proposed = ReadInteger(proposal.Text);
     const Reading<int32_t> used = ReadInteger(inputs.BusCount);
     const std::string caption = field.Caption;
-    if (!proposal.ok() || !proposed.ok() || !used.ok())
+    if (!proposal.Ok() || !proposed.Ok() || !used.Ok())
         return caption;
-    if (proposed.value == used.value)
+    if (proposed.Value == used.Value)
         return caption + " (предложено программой)";
-    return caption + " (программа предлагает " + proposal.text + ")";
+    return caption + " (программа предлагает " + proposal.Text + ")";
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
         const bool busCount = field.Member == &CostInputs::BusCount;
         data.Inputs.push_back(
             {busCount ? BusCountCaption(field, inputs) : field.Caption,
-             IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : NotCountedText});
+             IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
     }
     data.Report = report;
 
@@ -180,8 +180,8 @@ ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
         CostInputs scenario = inputs;
         scenario.FuelPrice = ScaledDecimalText(inputs.FuelPrice, 100 + percent);
         const CalcResult result = ComputeScenario(scenario, true);
-        if (result.outcome == CalcOutcome::Done)
-            data.Chart.push_back(ChartPointOf(PercentText(percent), percent, result.report));
+        if (result.Outcome == CalcOutcome::Done)
+            data.Chart.push_back(ChartPointOf(PercentText(percent), percent, result.Report));
     }
     return data;
 }

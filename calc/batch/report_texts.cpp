@@ -32,7 +32,7 @@ std::vector<TimetableRow> TimetableRows(const CostReport& report)
 std::vector<ReportInputLine> BreakdownLines(const CostReport& report)
 {
     std::vector<ReportInputLine> lines;
-    for (const BreakdownPart& part : BreakdownParts)
+    for (const BreakdownPart& part : kBreakdownParts)
         lines.push_back({part.Caption, PartMoneyText(report.Breakdown.*part.Member)});
     return lines;
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::string_view PdfSuffix = ".pdf";
+inline constexpr std::string_view kPdfSuffix = ".pdf";
 
 // Whether `path` ends in ".pdf", in any letter case: the one rule for the
 // report's file name, checked by the command line and by the writer.
 inline bool EndsWithPdfSuffix(std::string_view path)
 {
-    return EndsWithSuffix(path, PdfSuffix);
+    return EndsWithSuffix(path, kPdfSuffix);
 }
 
 // Writes the report as a one-page A4 PDF at `path`. Returns an empty string

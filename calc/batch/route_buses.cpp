@@ -6,7 +6,7 @@
 #include "digits.h"
 #include "fields.h"
 #include "planning_town.h"
-#include "report_json.h"
+#include "outcome_json.h"
 #include "route_state.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "breakdown_parts.h"
 #include "display_text.h"
 #include "number_text.h"
-#include "report_json.h"
+#include "outcome_json.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -15,8 +15,8 @@ namespace {
 
 // The table's width for outcome names ("BusCountChanged") and the least
 // width of a result column, which fits "63025,44 руб".
-constexpr std::size_t OutcomeWidth = 15;
-constexpr std::size_t ResultWidth = 12;
+constexpr std::size_t kOutcomeWidth = 15;
+constexpr std::size_t kResultWidth = 12;
 
 std::string DepartureHeading(int32_t speedKmh)
 {
@@ -72,9 +72,9 @@ std::vector<std::string> Headings(const std::vector<const InputField*>& swept, b
     names.emplace_back("outcome");
     for (const ResultField& result : ResultFields())
         names.emplace_back(result.JsonKey);
-    for (const BreakdownPart& part : BreakdownParts)
+    for (const BreakdownPart& part : kBreakdownParts)
         names.emplace_back(part.JsonKey);
-    for (const int32_t speed : ScheduleSpeedsKmh) {
+    for (const int32_t speed : kScheduleSpeedsKmh) {
         names.push_back(DepartureHeading(speed));
         if (csv)
             names.push_back(DepartureHeading(speed) + TimeSuffix);
@@ -89,7 +89,7 @@ std::vector<std::string> Headings(const std::vector<const InputField*>& swept, b
 void AppendSweptNumber(const InputField& field, const std::string& text, std::string& out)
 {
     if (field.Filter == KeyFilterKind::Time) {
-        out += std::to_string(ReadClassStart(text).value);
+        out += std::to_string(ReadClassStart(text).Value);
         return;
     }
     for (const char c : text)
@@ -118,15 +118,15 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
         }
     }
     const CalcResult& result = scenario.Result;
-    cell(std::string_view(OutcomeName(result.outcome)), false);
-    const bool done = result.outcome == CalcOutcome::Done;
-    const CostReport& r = result.report;
-    const std::size_t cells = ResultFields().size() + ScheduleSpeedsKmh.size() +
-                              (displayTexts ? 0 : BreakdownParts.size() + ScheduleSpeedsKmh.size());
+    cell(std::string_view(OutcomeName(result.Outcome)), false);
+    const bool done = result.Outcome == CalcOutcome::Done;
+    const CostReport& r = result.Report;
+    const std::size_t cells = ResultFields().size() + kScheduleSpeedsKmh.size() +
+                              (displayTexts ? 0 : kBreakdownParts.size() + kScheduleSpeedsKmh.size());
     if (!done) {
         for (std::size_t k = 0; k < cells; ++k)
             cell(std::string_view(), true);
-        cell(std::string_view(result.message), false);
+        cell(std::string_view(result.Message), false);
         return;
     }
     for (const ResultField& field : ResultFields()) {
@@ -136,7 +136,7 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
             std::visit([&](auto member) { number(r.*member); }, field.Value);
     }
     if (!displayTexts) {
-        for (const BreakdownPart& part : BreakdownParts) {
+        for (const BreakdownPart& part : kBreakdownParts) {
             if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
                 number(*amount);
             else
@@ -227,7 +227,7 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
     // The table leaves out the breakdown: its columns are the display texts.
     std::vector<std::string> columns;
     for (const std::string& heading : headings)
-        if (std::none_of(BreakdownParts.begin(), BreakdownParts.end(),
+        if (std::none_of(kBreakdownParts.begin(), kBreakdownParts.end(),
                          [&](const BreakdownPart& part) { return heading == part.JsonKey; }))
             columns.push_back(heading);
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -235,9 +235,9 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
         if (c < grid.Axes.size())
             width = std::max(width, WidestText(grid.Axes[c]));
         else if (c == grid.Axes.size())
-            width = std::max(width, OutcomeWidth);
+            width = std::max(width, kOutcomeWidth);
         else if (c + 1 < columns.size())
-            width = std::max(width, ResultWidth);
+            width = std::max(width, kResultWidth);
         writer.Widths.push_back(width);
     }
     for (std::size_t c = 0; c < columns.size(); ++c)

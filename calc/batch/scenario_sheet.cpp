@@ -6,7 +6,7 @@
 #include "display_text.h"
 #include "fields.h"
 #include "number_text.h"
-#include "report_json.h"
+#include "outcome_json.h"
 #include "report_texts.h"
 #include "utf8.h"
 
@@ -41,7 +41,7 @@ constexpr double MinutesPerDay = 24 * 60;
 // Column widths in characters; a header wraps within its column.
 constexpr double NumberWidth = 20;
 constexpr double ClockWidth = 14;
-constexpr double OutcomeWidth = 16;
+constexpr double kOutcomeWidth = 16;
 constexpr double MessageWidth = 60;
 constexpr double CaptionWidth = 58;
 constexpr double TextWidth = 24;
@@ -231,16 +231,16 @@ struct ScenarioWorkbook::State {
     {
         switch (field.Filter) {
         case KeyFilterKind::Integer:
-            if (const Reading<int32_t> read = ReadInteger(value); read.ok())
-                return number(sheet, r, c, read.value);
+            if (const Reading<int32_t> read = ReadInteger(value); read.Ok())
+                return number(sheet, r, c, read.Value);
             break;
         case KeyFilterKind::Decimal:
-            if (const Reading<long double> read = ReadDecimal(value); read.ok())
-                return number(sheet, r, c, static_cast<double>(read.value));
+            if (const Reading<long double> read = ReadDecimal(value); read.Ok())
+                return number(sheet, r, c, static_cast<double>(read.Value));
             break;
         case KeyFilterKind::Time:
-            if (const Reading<int32_t> read = ReadClassStart(value); read.ok())
-                return minutes(sheet, r, c, read.value);
+            if (const Reading<int32_t> read = ReadClassStart(value); read.Ok())
+                return minutes(sheet, r, c, read.Value);
             break;
         }
         if (textWhenUnread)
@@ -323,12 +323,12 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& pat
         s->swept.push_back(axis.Field);
         columns.emplace_back(axis.Field->Caption, NumberWidth);
     }
-    columns.emplace_back(OutcomeCaption, OutcomeWidth);
+    columns.emplace_back(OutcomeCaption, kOutcomeWidth);
     for (const ResultField& field : ResultFields())
         columns.emplace_back(ResultCaption(field), NumberWidth);
-    for (const BreakdownPart& part : BreakdownParts)
+    for (const BreakdownPart& part : kBreakdownParts)
         columns.emplace_back(part.Caption, NumberWidth);
-    for (const int32_t speed : ScheduleSpeedsKmh)
+    for (const int32_t speed : kScheduleSpeedsKmh)
         columns.emplace_back(DepartureCaption(speed), ClockWidth);
     columns.emplace_back(kArrivalHeading, ClockWidth);
     columns.emplace_back(MessageCaption, MessageWidth);
@@ -354,18 +354,18 @@ void ScenarioWorkbook::Add(const Scenario& scenario)
     for (std::size_t a = 0; a < s.swept.size(); ++a)
         s.fieldValue(s.scenarios, r, c++, *s.swept[a], scenario.Texts[a], true);
     const CalcResult& result = scenario.Result;
-    s.text(s.scenarios, r, c++, OutcomeName(result.outcome));
-    if (result.outcome != CalcOutcome::Done) {
+    s.text(s.scenarios, r, c++, OutcomeName(result.Outcome));
+    if (result.Outcome != CalcOutcome::Done) {
         const lxw_col_t message = static_cast<lxw_col_t>(
-            c + ResultFields().size() + BreakdownParts.size() + ScheduleSpeedsKmh.size() + 1);
-        s.text(s.scenarios, r, message, result.message);
+            c + ResultFields().size() + kBreakdownParts.size() + kScheduleSpeedsKmh.size() + 1);
+        s.text(s.scenarios, r, message, result.Message);
         return;
     }
-    const CostReport& report = result.report;
+    const CostReport& report = result.Report;
     for (const ResultField& field : ResultFields())
         s.number(s.scenarios, r, c++, static_cast<double>(ValueOf(field, report)), s.money);
     // A part that a double cannot hold is absent: its cell stays empty.
-    for (const BreakdownPart& part : BreakdownParts) {
+    for (const BreakdownPart& part : kBreakdownParts) {
         if (const BreakdownAmount& amount = report.Breakdown.*part.Member)
             s.number(s.scenarios, r, c, *amount, s.money);
         ++c;
@@ -408,7 +408,7 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
     if (inputs.Base != nullptr) {
         ++r;
         s.text(sheet, r++, 0, BreakdownHeading, s.header);
-        for (const BreakdownPart& part : BreakdownParts) {
+        for (const BreakdownPart& part : kBreakdownParts) {
             s.text(sheet, r, 0, part.Caption);
             if (const BreakdownAmount& amount = inputs.Base->Breakdown.*part.Member)
                 s.number(sheet, r, 2, *amount, s.money);

@@ -8,14 +8,14 @@
 namespace {
 
 // The last minute a two-digit hour can write: 99:59.
-constexpr int32_t LastTimeMinute = 99 * 60 + 59;
+constexpr int32_t kLastTimeMinute = 99 * 60 + 59;
 
 // The fault of a text that the field cannot read, in the model's words.
 std::string NumberFault(KeyFilterKind kind, std::string_view text)
 {
     if (kind == KeyFilterKind::Decimal)
-        return ReadDecimal(text).error;
-    return ReadInteger(text).error;
+        return ReadDecimal(text).Error;
+    return ReadInteger(text).Error;
 }
 
 // A time "HH:MM" as minutes, or nothing when it is not one the sweep can
@@ -25,13 +25,13 @@ std::optional<int32_t> SweepTime(std::string_view text)
     if (CharacterCount(text) != 5)
         return std::nullopt;
     const Reading<int32_t> minutes = ReadClassStart(text);
-    if (!minutes.ok() || minutes.value < 0 || minutes.value > LastTimeMinute)
+    if (!minutes.Ok() || minutes.Value < 0 || minutes.Value > kLastTimeMinute)
         return std::nullopt;
     // "08:70" would read as 09:10: a bound is a clock time or nothing.
     const Reading<int32_t> minute = ReadInteger(CharacterSlice(text, 3, 2));
-    if (minute.value < 0 || minute.value > 59)
+    if (minute.Value < 0 || minute.Value > 59)
         return std::nullopt;
-    return minutes.value;
+    return minutes.Value;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ SweepAxisResult ParseSweepAxis(std::string_view sweepText)
 {
     SweepAxisResult result;
     const auto fail = [&](const std::string& fault) {
-        result.error = "--sweep '" + std::string(sweepText) + "': " + fault;
+        result.Error = "--sweep '" + std::string(sweepText) + "': " + fault;
         return result;
     };
 
@@ -60,7 +60,7 @@ SweepAxisResult ParseSweepAxis(std::string_view sweepText)
     const InputField* field = InputFieldByOption(name);
     if (field == nullptr)
         return fail("unknown field '" + std::string(name) + "'");
-    result.axis.Field = field;
+    result.Axis.Field = field;
 
     // A time field is stepped as whole minutes between two times.
     std::string fromText(from), toText(to);
@@ -81,16 +81,16 @@ SweepAxisResult ParseSweepAxis(std::string_view sweepText)
     if (std::string fault = NumberFault(stepKind, step); !fault.empty())
         return fail(fault);
 
-    DecimalRangeResult range = MakeDecimalRange(fromText, toText, step, MaxSweepScenarios);
-    if (!range.ok())
-        return fail(range.error);
-    result.axis.Range = std::move(range.range);
+    DecimalRangeResult range = MakeDecimalRange(fromText, toText, step, kMaxSweepScenarios);
+    if (!range.Ok())
+        return fail(range.Error);
+    result.Axis.Range = std::move(range.Range);
     return result;
 }
 
 int64_t ScenarioCount(const SweepGrid& grid)
 {
-    // Each count is at most MaxSweepScenarios + 1, so two never overflow.
+    // Each count is at most kMaxSweepScenarios + 1, so two never overflow.
     int64_t count = 1;
     for (const SweepAxis& axis : grid.Axes)
         count *= axis.Range.Count;
@@ -116,9 +116,9 @@ void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::str
 double AxisNumber(const SweepAxis& axis, std::string_view text)
 {
     switch (axis.Field->Filter) {
-    case KeyFilterKind::Integer: return ReadInteger(text).value;
-    case KeyFilterKind::Decimal: return static_cast<double>(ReadDecimal(text).value);
-    case KeyFilterKind::Time: return ReadClassStart(text).value;
+    case KeyFilterKind::Integer: return ReadInteger(text).Value;
+    case KeyFilterKind::Decimal: return static_cast<double>(ReadDecimal(text).Value);
+    case KeyFilterKind::Time: return ReadClassStart(text).Value;
     }
     return 0;
 }
@@ -127,9 +127,9 @@ CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven)
 {
     if (!busCountGiven) {
         TextResult proposal = ProposeBusCount(inputs.Students, inputs.BusCapacity);
-        if (!proposal.ok())
-            return {CalcOutcome::Error, {}, std::move(proposal.error)};
-        inputs.BusCount = std::move(proposal.text);
+        if (!proposal.Ok())
+            return {CalcOutcome::Error, {}, std::move(proposal.Error)};
+        inputs.BusCount = std::move(proposal.Text);
     }
     // A count that does not read leaves the guard unarmed and Calculate
     // reports the text in its own order.

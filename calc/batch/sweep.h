@@ -13,7 +13,7 @@
 #include <vector>
 
 // Above this many scenarios a sweep is refused.
-inline constexpr int64_t MaxSweepScenarios = 10'000'000;
+inline constexpr int64_t kMaxSweepScenarios = 10'000'000;
 
 // One swept field, "NAME=FROM..TO[/STEP]". A time field is stepped in
 // minutes; its range holds minute counts.
@@ -23,9 +23,9 @@ struct SweepAxis {
 };
 
 struct SweepAxisResult {
-    SweepAxis axis;
-    std::string error;  // one line naming the fault; empty on success
-    bool ok() const { return error.empty(); }
+    SweepAxis Axis;
+    std::string Error;  // one line naming the fault; empty on success
+    bool Ok() const { return Error.empty(); }
 };
 
 // Reads one sweep. FROM, TO and STEP are typed like the field's text, with
@@ -41,7 +41,7 @@ struct SweepGrid {
     bool BusCountGiven = false;
 };
 
-// Number of scenarios of the grid; above MaxSweepScenarios means too many.
+// Number of scenarios of the grid; above kMaxSweepScenarios means too many.
 int64_t ScenarioCount(const SweepGrid& grid);
 
 // One scenario: the swept texts (one per axis), the inputs they went into

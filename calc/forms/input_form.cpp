@@ -113,11 +113,11 @@ void TForm1::FormCreate()
 void TForm1::EditsChange()
 {
     const TextResult proposal = ProposeBusCount(TextOf(Edit1), TextOf(Edit2));
-    if (!proposal.ok()) {
-        ShowErrorBox(this, QString::fromStdString(proposal.error));
+    if (!proposal.Ok()) {
+        ShowErrorBox(this, QString::fromStdString(proposal.Error));
         return;
     }
-    Edit12->setText(QString::fromStdString(proposal.text));
+    Edit12->setText(QString::fromStdString(proposal.Text));
 }
 
 CostInputs TForm1::GatherInputs() const
@@ -134,8 +134,8 @@ void TForm1::Button1Click()
 {
     const CostInputs inputs = GatherInputs();
     const CalcResult result = Calculate(inputs, Guard);
-    const QString message = QString::fromStdString(result.message);
-    switch (result.outcome) {
+    const QString message = QString::fromStdString(result.Message);
+    switch (result.Outcome) {
     case CalcOutcome::InvalidInput:
         ShowMessage(this, message);
         break;
@@ -148,7 +148,7 @@ void TForm1::Button1Click()
         break;
     case CalcOutcome::Done:
         if (Form2)
-            Form2->ShowReport(inputs, result.report);
+            Form2->ShowReport(inputs, result.Report);
         break;
     case CalcOutcome::Error:
         ShowErrorBox(this, message);

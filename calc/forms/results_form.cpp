@@ -60,7 +60,7 @@ std::vector<ControlEntry> ResultsControls()
     return controls;
 }
 
-constexpr int kGridRows = 1 + static_cast<int>(ScheduleSpeedsKmh.size());
+constexpr int kGridRows = 1 + static_cast<int>(kScheduleSpeedsKmh.size());
 constexpr int kGridColumns = 3;
 // The framework's cells: each keeps its full size, and the 1-pixel grid
 // line comes after it. Qt counts the line inside a section, so every section
@@ -146,7 +146,7 @@ void TForm2::FormCreate()
     TimeGrid->item(0, 2)->setText(QString::fromUtf8(kArrivalHeading));
     for (int row = 1; row < kGridRows; ++row)
         TimeGrid->item(row, 0)->setText(
-            FromUtf8(SpeedCaption(ScheduleSpeedsKmh[static_cast<size_t>(row - 1)])));
+            FromUtf8(SpeedCaption(kScheduleSpeedsKmh[static_cast<size_t>(row - 1)])));
 }
 
 void TForm2::ShowReport(const CostInputs& inputs, const CostReport& report)

@@ -268,7 +268,7 @@ void TRoutesForm::AttachInputForm(TForm1* form)
     // The buses start from the form's bus count, spread over the routes
     // that have roads.
     const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
-    const RouteBuses spread = spreadBuses(count.ok() ? count.value : 0, Town.routes);
+    const RouteBuses spread = spreadBuses(count.Ok() ? count.Value : 0, Town.routes);
     for (int route = 0; route < routeCountInTable; ++route)
         SetBuses(route, spread[static_cast<std::size_t>(route)]);
 }
@@ -465,7 +465,7 @@ void TRoutesForm::ToFormClick()
     const RouteMileage mileage = routeMileage(Town.scene, Town.routes, AssignedBuses());
     FieldEdit(Form1, &CostInputs::MileageAll)->setText(Utf8(mileage.fieldText));
     const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
-    if (!count.ok() || count.value != mileage.busCount)
+    if (!count.Ok() || count.Value != mileage.busCount)
         FieldEdit(Form1, &CostInputs::BusCount)
             ->setText(QString::number(static_cast<qlonglong>(mileage.busCount)));
     Form1->show();

@@ -154,7 +154,7 @@ QChart* CostByPartChart(const ReportData& data)
     // Nothing to draw when no part is there or every part is 0.
     double low = 0;
     double high = 0;
-    for (const BreakdownPart& part : BreakdownParts) {
+    for (const BreakdownPart& part : kBreakdownParts) {
         const double amount = (data.Report.Breakdown.*part.Member).value_or(0);
         low = std::min(low, amount);
         high = std::max(high, amount);
@@ -168,7 +168,7 @@ QChart* CostByPartChart(const ReportData& data)
     // Horizontal bars stack upwards: the parts go in backwards so that the
     // first one is read on top. A part beyond double range has no bar; the
     // amounts are written out in full in the table above.
-    for (auto part = BreakdownParts.rbegin(); part != BreakdownParts.rend(); ++part) {
+    for (auto part = kBreakdownParts.rbegin(); part != kBreakdownParts.rend(); ++part) {
         amounts->append((data.Report.Breakdown.*part->Member).value_or(0));
         categories << QString::fromUtf8(part->Caption);
     }

@@ -217,7 +217,7 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     // amounts. Shares only where they mean something.
     sheet.heading(QString::fromUtf8("Затраты университета в месяц по статьям"));
     const bool shares = SharesAreMeaningful(data.Report);
-    for (const BreakdownPart& part : BreakdownParts) {
+    for (const BreakdownPart& part : kBreakdownParts) {
         const BreakdownAmount& amount = data.Report.Breakdown.*part.Member;
         std::string text = PartMoneyText(amount);
         if (shares)

@@ -101,8 +101,8 @@ TEST_P(WorkedExamples, GiveTheTexts)
 {
     const ReportExample& ex = GetParam();
     const CalcResult result = CalculateAtOwnCount(ex.inputs);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    const CostReport& r = result.report;
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    const CostReport& r = result.Report;
     EXPECT_EQ(r.PaymentText, ex.texts[0]);
     EXPECT_EQ(r.PaymentRecommendedAText, ex.texts[1]);
     EXPECT_EQ(r.PaymentRecommendedCText, ex.texts[2]);
@@ -122,9 +122,9 @@ TEST_P(WorkedExamples, GiveTheTexts)
 TEST_P(WorkedExamples, PartsAddUpToTheMonth)
 {
     const CalcResult result = CalculateAtOwnCount(GetParam().inputs);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    const CostBreakdown& parts = result.report.Breakdown;
-    const double month = result.report.MoneyMonth;
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    const CostBreakdown& parts = result.Report.Breakdown;
+    const double month = result.Report.MoneyMonth;
     if (!parts.Fuel || !parts.Drivers || !parts.Conductors || !parts.Depreciation)
         GTEST_SKIP() << "a part beyond double range has no sum";
     const double sum = ((*parts.Fuel + *parts.Drivers) + *parts.Conductors) + *parts.Depreciation;
@@ -222,9 +222,9 @@ TEST_P(MonthByPart, AsTheFormulasBuildThem)
 {
     const BreakdownExample& ex = GetParam();
     const CalcResult result = CalculateAtOwnCount(ex.inputs);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    for (const BreakdownPart& part : BreakdownParts) {
-        const BreakdownAmount& amount = result.report.Breakdown.*part.Member;
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    for (const BreakdownPart& part : kBreakdownParts) {
+        const BreakdownAmount& amount = result.Report.Breakdown.*part.Member;
         const BreakdownAmount& wanted = ex.parts.*part.Member;
         ASSERT_EQ(amount.has_value(), wanted.has_value()) << part.JsonKey;
         if (wanted) {
@@ -268,8 +268,8 @@ TEST(DefaultReport, HoldsTheValuesBehindTheTexts)
 {
     BusCountGuard guard = GuardAt(9);
     const CalcResult result = Calculate(DefaultInputs(), guard);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    const CostReport& r = result.report;
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    const CostReport& r = result.Report;
     // Worked in extended the month comes to the double just below 63025.44;
     // plain double arithmetic would give 63025.44 itself.
     EXPECT_EQ(r.MoneyMonth, 63025.439999999995);
@@ -295,8 +295,8 @@ class Proposal : public testing::TestWithParam<ProposalCase> {};
 TEST_P(Proposal, GivesBusCountText)
 {
     const TextResult result = ProposeBusCount(GetParam().students, GetParam().capacity);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.text, GetParam().proposal);
+    ASSERT_TRUE(result.Ok()) << result.Error;
+    EXPECT_EQ(result.Text, GetParam().proposal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ProposalFault {
     std::string students;
     std::string capacity;
-    std::string error;
+    std::string Error;
 };
 
 class ProposalError : public testing::TestWithParam<ProposalFault> {};
@@ -325,8 +325,8 @@ class ProposalError : public testing::TestWithParam<ProposalFault> {};
 TEST_P(ProposalError, NamesTheTextReadFirst)
 {
     const TextResult result = ProposeBusCount(GetParam().students, GetParam().capacity);
-    EXPECT_EQ(result.error, GetParam().error);
-    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.Error, GetParam().Error);
+    EXPECT_EQ(result.Text, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,21 +339,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OverflowingProposal, IsRefusedByInitGuardAndCalculate)
 {
     const TextResult proposal = ProposeBusCount("-2147483648", "-1");
-    ASSERT_TRUE(proposal.ok());
+    ASSERT_TRUE(proposal.Ok());
     const std::string expected = "'2147483648' is not a valid integer value.";
 
     BusCountGuard guard = GuardAt(9);
-    EXPECT_EQ(InitGuard(guard, proposal.text), expected);
+    EXPECT_EQ(InitGuard(guard, proposal.Text), expected);
     EXPECT_EQ(guard.LastBusCount, 9);
     EXPECT_TRUE(guard.Armed);
 
     CostInputs in = DefaultInputs();
     in.Students = "-2147483648";
     in.BusCapacity = "-1";
-    in.BusCount = proposal.text;
+    in.BusCount = proposal.Text;
     const CalcResult result = Calculate(in, guard);
-    EXPECT_EQ(result.outcome, CalcOutcome::Error);
-    EXPECT_EQ(result.message, expected);
+    EXPECT_EQ(result.Outcome, CalcOutcome::Error);
+    EXPECT_EQ(result.Message, expected);
 }
 
 TEST(InitGuard, SetsCountAndArms)
@@ -375,29 +375,29 @@ TEST(Guard, WarnsOncePerChangeOfCount)
     CostInputs in;
     BusCountGuard guard;
     const TextResult first = ProposeBusCount(in.Students, in.BusCapacity);
-    ASSERT_EQ(first.text, "9");
-    in.BusCount = first.text;
+    ASSERT_EQ(first.Text, "9");
+    in.BusCount = first.Text;
     ASSERT_EQ(InitGuard(guard, in.BusCount), "");
 
-    EXPECT_EQ(Calculate(in, guard).outcome, CalcOutcome::Done);
+    EXPECT_EQ(Calculate(in, guard).Outcome, CalcOutcome::Done);
 
     in.Students = "500";
-    in.BusCount = ProposeBusCount(in.Students, in.BusCapacity).text;
+    in.BusCount = ProposeBusCount(in.Students, in.BusCapacity).Text;
     ASSERT_EQ(in.BusCount, "10");
     const CalcResult warned = Calculate(in, guard);
-    EXPECT_EQ(warned.outcome, CalcOutcome::BusCountChanged);
-    EXPECT_EQ(warned.message,
+    EXPECT_EQ(warned.Outcome, CalcOutcome::BusCountChanged);
+    EXPECT_EQ(warned.Message,
               "Изменилось количество автобусов. Не забудьте пересчитать их общий путь, иначе "
               "полученные данные могут быть некорректными!");
     EXPECT_EQ(guard.LastBusCount, 9);
     EXPECT_FALSE(guard.Armed);
 
-    EXPECT_EQ(Calculate(in, guard).outcome, CalcOutcome::Done);
+    EXPECT_EQ(Calculate(in, guard).Outcome, CalcOutcome::Done);
     EXPECT_EQ(guard.LastBusCount, 10);
     EXPECT_TRUE(guard.Armed);
 
     in.BusCount = "9";
-    EXPECT_EQ(Calculate(in, guard).outcome, CalcOutcome::BusCountChanged);
+    EXPECT_EQ(Calculate(in, guard).Outcome, CalcOutcome::BusCountChanged);
     EXPECT_EQ(guard.LastBusCount, 10);
     EXPECT_FALSE(guard.Armed);
 }
@@ -416,8 +416,8 @@ TEST_P(InvalidInput, GivesTheMessageAndLeavesTheGuard)
     const CostInputs in = With(DefaultInputs(), GetParam().edit);
     BusCountGuard guard = GuardAt(7);
     const CalcResult result = Calculate(in, guard);
-    EXPECT_EQ(result.outcome, CalcOutcome::InvalidInput);
-    EXPECT_EQ(result.message, "Пожалуйста, проверьте данные в полях ввода!");
+    EXPECT_EQ(result.Outcome, CalcOutcome::InvalidInput);
+    EXPECT_EQ(result.Message, "Пожалуйста, проверьте данные в полях ввода!");
     EXPECT_EQ(guard.LastBusCount, 7);
     EXPECT_TRUE(guard.Armed);
 }
@@ -455,7 +455,7 @@ TEST(Validation, NegativeValuesPassEveryCheck)
     in.MileageToParking = "-20,5";
     in.FuelRate = "-20";
     BusCountGuard guard = GuardAt(9);
-    EXPECT_EQ(Calculate(in, guard).outcome, CalcOutcome::Done);
+    EXPECT_EQ(Calculate(in, guard).Outcome, CalcOutcome::Done);
 }
 
 // Validation compares the value as read, in extended: a pasted price far
@@ -466,14 +466,14 @@ TEST(Validation, PriceBelowDoubleRangePassesAndCountsAsZero)
     in.FuelPrice = "0," + std::string(400, '0') + "1";
     BusCountGuard guard = GuardAt(9);
     const CalcResult result = Calculate(in, guard);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    EXPECT_EQ(result.report.MoneyMonth, 36000.0);  // wages and depreciation only
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    EXPECT_EQ(result.Report.MoneyMonth, 36000.0);  // wages and depreciation only
 }
 
 struct ErrorCase {
     const char* name;
     Edit edit;
-    std::string message;
+    std::string Message;
     bool pastGuardStep;  // the guard has taken the new count before the error
 };
 
@@ -488,8 +488,8 @@ TEST_P(ConversionAndRangeErrors, EndTheCalculationWithTheText)
     in.BusCount = "10";
     BusCountGuard guard{9, false};
     const CalcResult result = Calculate(in, guard);
-    EXPECT_EQ(result.outcome, CalcOutcome::Error);
-    EXPECT_EQ(result.message, GetParam().message);
+    EXPECT_EQ(result.Outcome, CalcOutcome::Error);
+    EXPECT_EQ(result.Message, GetParam().Message);
     EXPECT_EQ(guard.LastBusCount, GetParam().pastGuardStep ? 10 : 9);
     EXPECT_EQ(guard.Armed, GetParam().pastGuardStep);
 }

@@ -38,9 +38,9 @@ TEST_P(DecimalRanges, WalkExactly)
 {
     const RangeCase& c = GetParam();
     const DecimalRangeResult made = MakeDecimalRange(c.from, c.to, c.step, 1000);
-    ASSERT_TRUE(made.ok()) << made.error;
-    EXPECT_EQ(made.range.Count, static_cast<int64_t>(c.texts.size()));
-    EXPECT_EQ(Texts(made.range), c.texts);
+    ASSERT_TRUE(made.Ok()) << made.Error;
+    EXPECT_EQ(made.Range.Count, static_cast<int64_t>(c.texts.size()));
+    EXPECT_EQ(Texts(made.Range), c.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +84,8 @@ TEST_P(DecimalRangeCounts, StopPastTheLimit)
 {
     const CountCase& c = GetParam();
     const DecimalRangeResult made = MakeDecimalRange(c.from, c.to, c.step, c.limit);
-    ASSERT_TRUE(made.ok()) << made.error;
-    EXPECT_EQ(made.range.Count, c.count);
+    ASSERT_TRUE(made.Ok()) << made.Error;
+    EXPECT_EQ(made.Range.Count, c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +102,7 @@ struct FaultCase {
     const char* from;
     const char* to;
     const char* step;
-    const char* error;
+    const char* Error;
 };
 
 class DecimalRangeFaults : public testing::TestWithParam<FaultCase> {};
@@ -110,7 +110,7 @@ class DecimalRangeFaults : public testing::TestWithParam<FaultCase> {};
 TEST_P(DecimalRangeFaults, NameTheFault)
 {
     const FaultCase& c = GetParam();
-    EXPECT_EQ(MakeDecimalRange(c.from, c.to, c.step, 100).error, c.error);
+    EXPECT_EQ(MakeDecimalRange(c.from, c.to, c.step, 100).Error, c.Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

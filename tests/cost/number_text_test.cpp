@@ -20,8 +20,8 @@ class ReadsIntegers : public testing::TestWithParam<IntegerCase> {};
 TEST_P(ReadsIntegers, GivesValue)
 {
     const Reading<int32_t> reading = ReadInteger(GetParam().text);
-    ASSERT_TRUE(reading.ok()) << reading.error;
-    EXPECT_EQ(reading.value, GetParam().value);
+    ASSERT_TRUE(reading.Ok()) << reading.Error;
+    EXPECT_EQ(reading.Value, GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadsIntegers,
@@ -38,7 +38,7 @@ class RefusesIntegers : public testing::TestWithParam<std::string> {};
 TEST_P(RefusesIntegers, WithTheQuotedText)
 {
     const Reading<int32_t> reading = ReadInteger(GetParam());
-    EXPECT_EQ(reading.error, "'" + GetParam() + "' is not a valid integer value.");
+    EXPECT_EQ(reading.Error, "'" + GetParam() + "' is not a valid integer value.");
 }
 
 // Surrounding blanks, hexadecimal and exponents are refused, as are values
@@ -58,9 +58,9 @@ class ReadsDecimals : public testing::TestWithParam<DecimalCase> {};
 TEST_P(ReadsDecimals, GivesCorrectlyRoundedExtended)
 {
     const Reading<long double> reading = ReadDecimal(GetParam().text);
-    ASSERT_TRUE(reading.ok()) << reading.error;
-    EXPECT_EQ(reading.value, GetParam().value);
-    EXPECT_EQ(std::signbit(reading.value), std::signbit(GetParam().value));
+    ASSERT_TRUE(reading.Ok()) << reading.Error;
+    EXPECT_EQ(reading.Value, GetParam().value);
+    EXPECT_EQ(std::signbit(reading.Value), std::signbit(GetParam().value));
 }
 
 // 1 + 2^-53 + 2^-66 written out in full: correctly rounded to extended it is
@@ -89,7 +89,7 @@ class RefusesDecimals : public testing::TestWithParam<std::string> {};
 TEST_P(RefusesDecimals, WithTheQuotedText)
 {
     const Reading<long double> reading = ReadDecimal(GetParam());
-    EXPECT_EQ(reading.error, "'" + GetParam() + "' is not a valid floating point value.");
+    EXPECT_EQ(reading.Error, "'" + GetParam() + "' is not a valid floating point value.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusesDecimals,
@@ -118,8 +118,8 @@ class ReadsClassStart : public testing::TestWithParam<ClassStartCase> {};
 TEST_P(ReadsClassStart, AsMinutesAfterMidnight)
 {
     const Reading<int32_t> reading = ReadClassStart(GetParam().text);
-    ASSERT_TRUE(reading.ok()) << reading.error;
-    EXPECT_EQ(reading.value, GetParam().minutes);
+    ASSERT_TRUE(reading.Ok()) << reading.Error;
+    EXPECT_EQ(reading.Value, GetParam().minutes);
 }
 
 // The third character is never looked at; each part is an integer text.
@@ -131,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadsClassStart,
 
 struct ClassStartFault {
     std::string text;
-    std::string error;
+    std::string Error;
 };
 
 class RefusesClassStart : public testing::TestWithParam<ClassStartFault> {};
 
 TEST_P(RefusesClassStart, QuotingThePartThatIsNoNumber)
 {
-    EXPECT_EQ(ReadClassStart(GetParam().text).error, GetParam().error);
+    EXPECT_EQ(ReadClassStart(GetParam().text).Error, GetParam().Error);
 }
 
 // Parts are counted in characters, so a Cyrillic letter is one of them.

@@ -276,7 +276,7 @@ TEST(BatchHelp, PrintsTheUsage)
 struct OptionCase {
     const char* name;
     std::vector<std::string> args;
-    std::string message;
+    std::string Message;
 };
 
 class BatchOptions : public testing::TestWithParam<OptionCase> {};
@@ -286,7 +286,7 @@ TEST_P(BatchOptions, ReachTheirField)
     const ProgramRun run = RunBuscalc({"--batch"}, GetParam().args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, GetParam().message + "\n");
+    EXPECT_EQ(run.err, GetParam().Message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

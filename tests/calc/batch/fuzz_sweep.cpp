@@ -28,19 +28,19 @@ long double ReadBack(const InputField& field, const std::string& text)
     switch (field.Filter) {
     case KeyFilterKind::Integer: {
         const Reading<int32_t> reading = ReadInteger(text);
-        Require(reading.ok());
-        return reading.value;
+        Require(reading.Ok());
+        return reading.Value;
     }
     case KeyFilterKind::Decimal: {
         const Reading<long double> reading = ReadDecimal(text);
-        Require(reading.ok());
-        return reading.value;
+        Require(reading.Ok());
+        return reading.Value;
     }
     case KeyFilterKind::Time: {
         Require(CharacterCount(text) == 5);
         const Reading<int32_t> reading = ReadClassStart(text);
-        Require(reading.ok());
-        return reading.value;
+        Require(reading.Ok());
+        return reading.Value;
     }
     }
     return 0;
@@ -83,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
 
     const SweepAxisResult parsed = ParseSweepAxis(text);
-    if (parsed.ok()) {
-        Require(parsed.axis.Range.Count >= 1 && parsed.axis.Range.Count <= MaxSweepScenarios + 1);
-        WalkAxis(parsed.axis);
+    if (parsed.Ok()) {
+        Require(parsed.Axis.Range.Count >= 1 && parsed.Axis.Range.Count <= kMaxSweepScenarios + 1);
+        WalkAxis(parsed.Axis);
     }
     return 0;
 }

@@ -17,8 +17,8 @@ namespace {
 ReportData ReportOf(CostInputs inputs)
 {
     const CalcResult result = ComputeScenario(inputs, false);
-    EXPECT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    return ReportForInputs(inputs, result.report);
+    EXPECT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    return ReportForInputs(inputs, result.Report);
 }
 
 TEST(ReportData, InputsWithTheirCaptionsAndTheCountInUse)
@@ -65,8 +65,8 @@ TEST_P(FuelPriceChart, EachPointTheSingleRunOfItsPrice)
     if (given)
         inputs.BusCount = row.busCount;
     const CalcResult result = ComputeScenario(inputs, given);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    const ReportData data = ReportForInputs(inputs, result.report);
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    const ReportData data = ReportForInputs(inputs, result.Report);
     EXPECT_EQ(data.ChartAxisCaption, "Цена одного литра бензина, руб, % от введённой: "
                                      "от -30 % до +30 %, шаг 5 %");
     ASSERT_EQ(data.Chart.size(), 13u);
@@ -79,13 +79,13 @@ TEST_P(FuelPriceChart, EachPointTheSingleRunOfItsPrice)
         CostInputs single = inputs;
         single.FuelPrice = row.prices[k / 2];
         const CalcResult run = ComputeScenario(single, true);
-        ASSERT_EQ(run.outcome, CalcOutcome::Done) << single.FuelPrice;
-        EXPECT_EQ(point.Payment, run.report.Payment) << single.FuelPrice;
-        EXPECT_EQ(point.PaymentRecommendedA, run.report.PaymentRecommendedA) << single.FuelPrice;
-        EXPECT_EQ(point.PaymentRecommendedC, run.report.PaymentRecommendedC) << single.FuelPrice;
+        ASSERT_EQ(run.Outcome, CalcOutcome::Done) << single.FuelPrice;
+        EXPECT_EQ(point.Payment, run.Report.Payment) << single.FuelPrice;
+        EXPECT_EQ(point.PaymentRecommendedA, run.Report.PaymentRecommendedA) << single.FuelPrice;
+        EXPECT_EQ(point.PaymentRecommendedC, run.Report.PaymentRecommendedC) << single.FuelPrice;
     }
     // The middle point is the report's own run.
-    EXPECT_EQ(data.Chart[6].Payment, result.report.Payment);
+    EXPECT_EQ(data.Chart[6].Payment, result.Report.Payment);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,8 +119,8 @@ TEST_P(ProposalMark, InTheBusCountCaption)
     if (given)
         inputs.BusCount = GetParam().busCount;
     const CalcResult result = ComputeScenario(inputs, given);
-    ASSERT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    const ReportData data = ReportForInputs(inputs, result.report);
+    ASSERT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    const ReportData data = ReportForInputs(inputs, result.Report);
     const ReportInputLine& line = data.Inputs[InputFieldOf(&CostInputs::BusCount) - InputFields().data()];
     EXPECT_EQ(line.Caption, GetParam().caption);
     EXPECT_EQ(line.Text, inputs.BusCount);

@@ -29,8 +29,8 @@ class SweepAxes : public testing::TestWithParam<AxisCase> {};
 TEST_P(SweepAxes, StepTheFieldTexts)
 {
     const SweepAxisResult parsed = ParseSweepAxis(GetParam().sweepText);
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    EXPECT_EQ(AxisTexts(parsed.axis), GetParam().texts);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+    EXPECT_EQ(AxisTexts(parsed.Axis), GetParam().texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct MalformedCase {
     const char* name;
     const char* sweepText;
-    std::string error;
+    std::string Error;
 };
 
 class MalformedSweeps : public testing::TestWithParam<MalformedCase> {};
@@ -58,7 +58,7 @@ class MalformedSweeps : public testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedSweeps, NameTheFaultInOneLine)
 {
     const MalformedCase& c = GetParam();
-    EXPECT_EQ(ParseSweepAxis(c.sweepText).error, "--sweep '" + std::string(c.sweepText) + "': " + c.error);
+    EXPECT_EQ(ParseSweepAxis(c.sweepText).Error, "--sweep '" + std::string(c.sweepText) + "': " + c.Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,14 +98,14 @@ TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
 {
     SweepGrid grid;
     for (const char* sweepText : {"students=449..451", "bus-count=9..10"})
-        grid.Axes.push_back(ParseSweepAxis(sweepText).axis);
+        grid.Axes.push_back(ParseSweepAxis(sweepText).Axis);
     ASSERT_EQ(ScenarioCount(grid), 6);
 
     std::vector<std::string> seen;
     WalkSweep(grid, [&](const Scenario& s) {
         seen.push_back(s.Texts[0] + "/" + s.Texts[1]);
         // The guard follows each scenario's own count: never a warning.
-        EXPECT_EQ(s.Result.outcome, CalcOutcome::Done) << s.Result.message;
+        EXPECT_EQ(s.Result.Outcome, CalcOutcome::Done) << s.Result.Message;
         EXPECT_EQ(s.Inputs.Students, s.Texts[0]);
         EXPECT_EQ(s.Inputs.BusCount, s.Texts[1]);
     });
@@ -116,7 +116,7 @@ TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
 TEST(SweepGrid, StudentsWithoutBusCountUseTheirOwnProposal)
 {
     SweepGrid grid;
-    grid.Axes.push_back(ParseSweepAxis("students=475..476").axis);
+    grid.Axes.push_back(ParseSweepAxis("students=475..476").Axis);
     std::vector<std::string> counts;
     WalkSweep(grid, [&](const Scenario& s) { counts.push_back(s.Inputs.BusCount); });
     EXPECT_EQ(counts, (std::vector<std::string>{"9", "10"}));
@@ -126,16 +126,16 @@ TEST(SweepGrid, CountIsTheProduct)
 {
     SweepGrid grid;
     for (const char* sweepText : {"students=1..4000", "fuel-price=0..2,5/0,001"})
-        grid.Axes.push_back(ParseSweepAxis(sweepText).axis);
+        grid.Axes.push_back(ParseSweepAxis(sweepText).Axis);
     EXPECT_EQ(ScenarioCount(grid), 4000 * 2501);
-    EXPECT_GT(ScenarioCount(grid), MaxSweepScenarios);
+    EXPECT_GT(ScenarioCount(grid), kMaxSweepScenarios);
 }
 
 TEST(SweepGrid, OneAxisPastTheLimitCountsPastIt)
 {
     SweepGrid grid;
-    grid.Axes.push_back(ParseSweepAxis("driver-salary=0..10000000").axis);
-    EXPECT_GT(ScenarioCount(grid), MaxSweepScenarios);
+    grid.Axes.push_back(ParseSweepAxis("driver-salary=0..10000000").Axis);
+    EXPECT_GT(ScenarioCount(grid), kMaxSweepScenarios);
 }
 
 }  // namespace

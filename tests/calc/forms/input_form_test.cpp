@@ -416,7 +416,7 @@ private slots:
         retype("Edit1", "500");
         QCOMPARE(edit("Edit12")->text(), QStringLiteral("10"));
         clickCalculate();
-        expectOneBox(QMessageBox::NoIcon, Q(BusCountChangedMessage));
+        expectOneBox(QMessageBox::NoIcon, Q(kBusCountChangedMessage));
         QVERIFY(!forms_->form2->isVisible());
         QCOMPARE(forms_->form1->focusWidget(), static_cast<QWidget*>(edit("Edit3")));
         QTRY_VERIFY(edit("Edit3")->hasFocus());
@@ -433,7 +433,7 @@ private slots:
         expectDefaultReport();
         retype("Edit5", "0");
         clickCalculate();
-        expectOneBox(QMessageBox::NoIcon, Q(InvalidInputMessage));
+        expectOneBox(QMessageBox::NoIcon, Q(kInvalidInputMessage));
         expectDefaultReport();
     }
 
@@ -442,7 +442,7 @@ private slots:
         clickCalculate();
         retype("Edit12", "8");
         clickCalculate();
-        expectOneBox(QMessageBox::NoIcon, Q(BusCountChangedMessage));
+        expectOneBox(QMessageBox::NoIcon, Q(kBusCountChangedMessage));
         expectDefaultReport();
     }
 

@@ -33,11 +33,11 @@ struct Shown {
 Shown DefaultCalculation()
 {
     CostInputs inputs;
-    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).text;
+    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).Text;
     BusCountGuard guard;
     InitGuard(guard, inputs.BusCount);
     const CalcResult result = Calculate(inputs, guard);
-    return {inputs, result.report};
+    return {inputs, result.Report};
 }
 
 }  // namespace

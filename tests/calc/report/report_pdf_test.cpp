@@ -48,7 +48,7 @@ bool IsOneA4Page(const std::string& path)
 CostInputs DefaultInputs()
 {
     CostInputs inputs;
-    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).text;
+    inputs.BusCount = ProposeBusCount(inputs.Students, inputs.BusCapacity).Text;
     return inputs;
 }
 
@@ -58,8 +58,8 @@ ReportData ReportOf(const CostInputs& inputs)
     BusCountGuard guard;
     InitGuard(guard, inputs.BusCount);
     const CalcResult result = Calculate(inputs, guard);
-    EXPECT_EQ(result.outcome, CalcOutcome::Done) << result.message;
-    return ReportForInputs(inputs, result.report);
+    EXPECT_EQ(result.Outcome, CalcOutcome::Done) << result.Message;
+    return ReportForInputs(inputs, result.Report);
 }
 
 struct ContentCase {
@@ -168,7 +168,7 @@ TEST(ReportPdf, ASweepOfManyPointsIsOneChart)
             std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
         BusCountGuard guard;
         InitGuard(guard, inputs.BusCount);
-        const CostReport report = Calculate(inputs, guard).report;
+        const CostReport report = Calculate(inputs, guard).Report;
         data.Chart.push_back({inputs.FuelPrice, tenths / 10.0, report.Payment,
                               double(report.PaymentRecommendedA),
                               double(report.PaymentRecommendedC)});

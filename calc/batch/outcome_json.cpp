@@ -1,6 +1,6 @@
 // The JSON object of one calculation's outcome.
 
-#include "report_json.h"
+#include "outcome_json.h"
 
 #include "breakdown_parts.h"
 #include "fields.h"
@@ -80,7 +80,7 @@ void AppendReportJson(std::string& out, const CostReport& r, RememberedNumberTex
     }
     out += "],\"Breakdown\":";
     char lead = '{';
-    for (const BreakdownPart& part : BreakdownParts) {
+    for (const BreakdownPart& part : kBreakdownParts) {
         AppendName(out, lead, part.JsonKey);
         // A part that a double cannot hold is absent.
         if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
@@ -152,12 +152,12 @@ const char* OutcomeName(CalcOutcome outcome)
 
 void AppendOutcomeJson(std::string& out, const CalcResult& result, RememberedNumberTexts* numbers)
 {
-    if (result.outcome == CalcOutcome::Done)
-        return AppendReportJson(out, result.report, numbers);
+    if (result.Outcome == CalcOutcome::Done)
+        return AppendReportJson(out, result.Report, numbers);
     out += "{\"outcome\":";
-    AppendJsonString(out, OutcomeName(result.outcome));
+    AppendJsonString(out, OutcomeName(result.Outcome));
     out += ",\"message\":";
-    AppendJsonString(out, result.message);
+    AppendJsonString(out, result.Message);
     out += '}';
 }
 
