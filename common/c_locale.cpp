@@ -4,6 +4,6 @@
 
 locale_t CLocale()
 {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t {});
     return c;
 }

@@ -19,7 +19,7 @@ struct BreakdownPart {
 // The heading of the month's cost by part.
 inline constexpr char BreakdownHeading[] = "Затраты в месяц";
 
-inline constexpr std::array<BreakdownPart, 4> kBreakdownParts{{
+inline constexpr std::array<BreakdownPart, 4> kBreakdownParts {{
     {&CostBreakdown::Fuel, "Fuel", "Топливо"},
     {&CostBreakdown::Drivers, "Drivers", "Зарплата водителей"},
     {&CostBreakdown::Conductors, "Conductors", "Зарплата кондукторов"},

@@ -19,7 +19,7 @@ int32_t Integer(std::string_view text)
 {
     Reading<int32_t> reading = ReadInteger(text);
     if (!reading.Ok())
-        throw Stop{std::move(reading.Error)};
+        throw Stop {std::move(reading.Error)};
     return reading.Value;
 }
 
@@ -27,7 +27,7 @@ long double Decimal(std::string_view text)
 {
     Reading<long double> reading = ReadDecimal(text);
     if (!reading.Ok())
-        throw Stop{std::move(reading.Error)};
+        throw Stop {std::move(reading.Error)};
     return reading.Value;
 }
 
@@ -43,9 +43,9 @@ bool BeyondDouble(long double value)
 double Stored(long double value)
 {
     if (std::isnan(value))
-        throw Stop{std::string(kInvalidFloatOperationMessage)};
+        throw Stop {std::string(kInvalidFloatOperationMessage)};
     if (BeyondDouble(value))
-        throw Stop{std::string(kFloatOverflowMessage)};
+        throw Stop {std::string(kFloatOverflowMessage)};
     return static_cast<double>(value);
 }
 
@@ -63,17 +63,29 @@ int64_t ToInt64(long double integral)
 {
     constexpr long double twoTo63 = 9223372036854775808.0L;
     if (!(integral >= -twoTo63 && integral < twoTo63))
-        throw Stop{std::string(kInvalidFloatOperationMessage)};
+        throw Stop {std::string(kInvalidFloatOperationMessage)};
     return static_cast<int64_t>(integral);
 }
 
-int64_t RoundTiesToEven(long double value) { return ToInt64(roundevenl(value)); }
+int64_t RoundTiesToEven(long double value)
+{
+    return ToInt64(roundevenl(value));
+}
 
-int64_t TruncateTowardZero(long double value) { return ToInt64(std::trunc(value)); }
+int64_t TruncateTowardZero(long double value)
+{
+    return ToInt64(std::trunc(value));
+}
 
-bool EmptyOrZeroInteger(const std::string& text) { return text.empty() || Integer(text) == 0; }
+bool EmptyOrZeroInteger(const std::string& text)
+{
+    return text.empty() || Integer(text) == 0;
+}
 
-bool EmptyOrZeroDecimal(const std::string& text) { return text.empty() || Decimal(text) == 0; }
+bool EmptyOrZeroDecimal(const std::string& text)
+{
+    return text.empty() || Decimal(text) == 0;
+}
 
 // Validation: all nine checks run in order, whatever the earlier ones found;
 // only a text that is not a number stops it.
@@ -118,8 +130,8 @@ long double DepreciationCost(const Figures& f)
 // Cost of one month in extended precision, in exactly this grouping and order.
 long double MonthlyCost(const Figures& f)
 {
-    const long double wages =
-        (static_cast<long double>(f.DriverSalary) + f.ConductorSalary) * f.BusCount;
+    const long double wages
+        = (static_cast<long double>(f.DriverSalary) + f.ConductorSalary) * f.BusCount;
     return (FuelCost(f) + wages) + DepreciationCost(f);
 }
 
@@ -139,13 +151,13 @@ CostBreakdown Breakdown(const Figures& f)
 // the arrival; a time outside the 32-bit range is refused, not wrapped.
 int32_t DepartureAt(int32_t speedKmh, double mileageAll, int32_t busCount, int32_t arrival)
 {
-    const long double driveExact =
-        ((static_cast<long double>(mileageAll) / busCount) / speedKmh) * 60;
+    const long double driveExact
+        = ((static_cast<long double>(mileageAll) / busCount) / speedKmh) * 60;
     const int64_t drive = RoundTiesToEven(driveExact);
     int64_t departure = 0;
-    if (__builtin_sub_overflow(static_cast<int64_t>(arrival), drive, &departure) ||
-        departure < INT32_MIN || departure > INT32_MAX)
-        throw Stop{std::string(kInvalidFloatOperationMessage)};
+    if (__builtin_sub_overflow(static_cast<int64_t>(arrival), drive, &departure)
+        || departure < INT32_MIN || departure > INT32_MAX)
+        throw Stop {std::string(kInvalidFloatOperationMessage)};
     return static_cast<int32_t>(departure);
 }
 
@@ -193,10 +205,10 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
 
     Reading<int32_t> classStart = ReadClassStart(in.ClassStart);
     if (!classStart.Ok())
-        throw Stop{std::move(classStart.Error)};
+        throw Stop {std::move(classStart.Error)};
     const int32_t arrival = classStart.Value - 10;
 
-    CalcResult result{CalcOutcome::Done, {}, {}};
+    CalcResult result {CalcOutcome::Done, {}, {}};
     CostReport& r = result.Report;
     r.Payment = Stored((MonthlyCost(f) / f.Students) / f.WorkDays);
     r.MoneyDay = Stored(MonthlyCost(f) / f.WorkDays);
@@ -223,8 +235,8 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
 
 TextResult ProposeBusCount(const std::string& students, const std::string& capacity)
 {
-    if (students.empty() || capacity.empty() || IsZeroIntegerText(students) ||
-        IsZeroIntegerText(capacity))
+    if (students.empty() || capacity.empty() || IsZeroIntegerText(students)
+        || IsZeroIntegerText(capacity))
         return {"-", {}};
     try {
         // 64-bit, so that -2147483648 / -1 gives its true quotient instead

@@ -13,7 +13,7 @@
 // Formulas are evaluated in x87 extended precision; results are only exact
 // if long double really is the 80-bit format with a 64-bit significand.
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be x87 extended precision (64-bit significand)");
+    "long double must be x87 extended precision (64-bit significand)");
 
 // Texts of the twelve input fields and the two check boxes, as typed.
 // A new one starts with the form's default texts (from the field table).
@@ -37,7 +37,7 @@ struct CostInputs {
 };
 
 // The average speeds of the timetable's rows, km/h.
-inline constexpr std::array<int32_t, 4> kScheduleSpeedsKmh{20, 30, 40, 50};
+inline constexpr std::array<int32_t, 4> kScheduleSpeedsKmh {20, 30, 40, 50};
 
 // One timetable row: speed and times in minutes after midnight.
 struct ScheduleRow {
@@ -56,8 +56,8 @@ using BreakdownAmount = std::optional<double>;
 struct CostBreakdown {
     BreakdownAmount Fuel = 0.0;
     BreakdownAmount Drivers = 0.0;
-    BreakdownAmount Conductors = 0.0;     // 0 with no conductors
-    BreakdownAmount Depreciation = 0.0;   // 0 with no depreciation
+    BreakdownAmount Conductors = 0.0;    // 0 with no conductors
+    BreakdownAmount Depreciation = 0.0;  // 0 with no depreciation
 };
 
 // Results of one successful calculation: values and their display texts.
@@ -68,7 +68,7 @@ struct CostReport {
     int64_t TicketPrice = 0;
     double MoneyDay = 0;
     double MoneyMonth = 0;
-    std::array<ScheduleRow, kScheduleSpeedsKmh.size()> Schedule{};
+    std::array<ScheduleRow, kScheduleSpeedsKmh.size()> Schedule {};
     CostBreakdown Breakdown;
 
     std::string PaymentText;

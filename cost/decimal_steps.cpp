@@ -110,14 +110,14 @@ int CompareSigned(bool aNegative, const std::string& a, bool bNegative, const st
 
 }  // namespace
 
-DecimalRangeResult MakeDecimalRange(std::string_view from, std::string_view to,
-                                    std::string_view step, int64_t limit)
+DecimalRangeResult MakeDecimalRange(
+    std::string_view from, std::string_view to, std::string_view step, int64_t limit)
 {
     const NumberParts fromParts = SplitNumber(from);
     const NumberParts toParts = SplitNumber(to);
     const NumberParts stepParts = SplitNumber(step);
-    const std::size_t scale = std::max(
-        {fromParts.Fraction.size(), toParts.Fraction.size(), stepParts.Fraction.size()});
+    const std::size_t scale
+        = std::max({fromParts.Fraction.size(), toParts.Fraction.size(), stepParts.Fraction.size()});
 
     DecimalRangeResult result;
     DecimalRange& range = result.Range;

@@ -35,8 +35,8 @@ struct DecimalRangeResult {
 // (optional sign, digits, at most one comma; check it with the field's own
 // reading first). Fails when FROM is above TO or STEP is not above zero.
 // Counting stops past `limit`, so Count is at most limit + 1.
-DecimalRangeResult MakeDecimalRange(std::string_view from, std::string_view to,
-                                    std::string_view step, int64_t limit);
+DecimalRangeResult MakeDecimalRange(
+    std::string_view from, std::string_view to, std::string_view step, int64_t limit);
 
 DecimalCursor RangeStart(const DecimalRange& range);
 void StepForward(const DecimalRange& range, DecimalCursor& cursor);

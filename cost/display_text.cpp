@@ -57,12 +57,13 @@ CutValue CutToDecimals(long double value, int decimals)
     const long cut = static_cast<long>(exponent) + 1 + decimals;
     CutValue result;
     if (cut > 0) {
-        result.digits = significant.substr(0, static_cast<std::size_t>(std::min<long>(cut, kSignificantDigits)));
+        result.digits = significant.substr(
+            0, static_cast<std::size_t>(std::min<long>(cut, kSignificantDigits)));
         if (cut > kSignificantDigits)
             result.digits.append(static_cast<std::size_t>(cut - kSignificantDigits), '0');
     }
-    const bool roundsUp = cut >= 0 && cut < kSignificantDigits &&
-                          significant[static_cast<std::size_t>(cut)] >= '5';
+    const bool roundsUp
+        = cut >= 0 && cut < kSignificantDigits && significant[static_cast<std::size_t>(cut)] >= '5';
     if (roundsUp)
         AddOneToLastDigit(result.digits);
     if (result.digits.size() < static_cast<std::size_t>(decimals) + 1)
@@ -94,7 +95,7 @@ const char* NonFiniteText(long double value)
 void AppendClock(std::string& out, int64_t minutes, bool twoDigitMinutes)
 {
     // Through the unsigned magnitude, so that even INT64_MIN has one.
-    const uint64_t magnitude = minutes < 0 ? uint64_t{0} - static_cast<uint64_t>(minutes)
+    const uint64_t magnitude = minutes < 0 ? uint64_t {0} - static_cast<uint64_t>(minutes)
                                            : static_cast<uint64_t>(minutes);
     char buffer[32];
     char* end = buffer;

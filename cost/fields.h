@@ -7,8 +7,8 @@
 #include "cost_model.h"
 
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,34 +26,34 @@ struct InputField {
     const char* Caption;      // the text beside it (a check box's, for two fields)
     const char* DefaultText;  // its text at start
     KeyFilterKind Filter;
-    int HelpContext;          // 0: the form's own context
-    const char* Option;       // batch option without its dashes: "students"
-    const char* Help;         // what the option sets, for the usage text
+    int HelpContext;     // 0: the form's own context
+    const char* Option;  // batch option without its dashes: "students"
+    const char* Help;    // what the option sets, for the usage text
 };
 
 // One check box: it decides whether its field is read at all, and its
 // caption is that field's caption.
 struct CheckField {
     bool CostInputs::*Member;
-    const char* Control;                // "CheckBox1"
+    const char* Control;               // "CheckBox1"
     std::string CostInputs::*Decides;  // the field read only when ticked
     bool DefaultChecked;
-    const char* Option;                 // batch switch that clears it: "no-conductor"
+    const char* Option;  // batch switch that clears it: "no-conductor"
     const char* Help;
 };
 
 // A result's value: the members differ in type, as the model stores them.
-using ResultValue =
-    std::variant<double CostReport::*, int64_t CostReport::*, long double CostReport::*>;
+using ResultValue
+    = std::variant<double CostReport::*, int64_t CostReport::*, long double CostReport::*>;
 
 // One result of the report.
 struct ResultField {
     ResultValue Value;
     std::string CostReport::*Text;
-    const char* Control;   // the label that shows it: "iresPayment"
-    const char* Caption;   // the text beside it
+    const char* Control;  // the label that shows it: "iresPayment"
+    const char* Caption;  // the text beside it
     const char* JsonKey;
-    const char* Unit;      // of the value
+    const char* Unit;  // of the value
 };
 
 // In the order of CostInputs: the form's binding and the usage text follow it.
@@ -82,8 +82,7 @@ std::string ValueText(const ResultField& field, const CostReport& report);
 
 // The shortest text that reads back as the same number, as the JSON writes
 // it, appended to `out` (a sweep writes millions: no string of its own).
-template <class Number>
-void AppendShortestNumberText(std::string& out, Number value)
+template <class Number> void AppendShortestNumberText(std::string& out, Number value)
 {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -99,19 +98,16 @@ public:
     // Starts a row: the next number is that of the first column.
     void StartRow() { column_ = 0; }
 
-    template <class Number>
-    std::string_view Next(Number value)
+    template <class Number> std::string_view Next(Number value)
     {
         return Next(value, [](std::string& out, Number v) { AppendShortestNumberText(out, v); });
     }
 
     // The same for a column with its own way of writing a value.
-    template <class Number, class Append>
-    std::string_view Next(Number value, Append&& append)
+    template <class Number, class Append> std::string_view Next(Number value, Append&& append)
     {
         // An x87 long double has 10 bytes of value and 6 of padding.
-        constexpr std::size_t bytes =
-            std::is_same_v<Number, long double> ? 10 : sizeof(Number);
+        constexpr std::size_t bytes = std::is_same_v<Number, long double> ? 10 : sizeof(Number);
         static_assert(bytes <= sizeof(Column::Bits));
         if (column_ == columns_.size())
             columns_.emplace_back();
@@ -135,8 +131,7 @@ private:
     std::size_t column_ = 0;
 };
 
-template <class Number>
-std::string ShortestNumberText(Number value)
+template <class Number> std::string ShortestNumberText(Number value)
 {
     std::string text;
     AppendShortestNumberText(text, value);

@@ -6,18 +6,18 @@
 #include <string_view>
 
 // Shown when a field fails validation.
-inline constexpr std::string_view kInvalidInputMessage =
-    "Пожалуйста, проверьте данные в полях ввода!";
+inline constexpr std::string_view kInvalidInputMessage
+    = "Пожалуйста, проверьте данные в полях ввода!";
 
 // Shown once when the bus count differs from the last accepted one.
-inline constexpr std::string_view kBusCountChangedMessage =
-    "Изменилось количество автобусов. Не забудьте пересчитать их общий путь, "
-    "иначе полученные данные могут быть некорректными!";
+inline constexpr std::string_view kBusCountChangedMessage
+    = "Изменилось количество автобусов. Не забудьте пересчитать их общий путь, "
+      "иначе полученные данные могут быть некорректными!";
 
 // A result that does not fit its integer type (fare, pass price, drive time,
 // departure time).
-inline constexpr std::string_view kInvalidFloatOperationMessage =
-    "Invalid floating point operation";
+inline constexpr std::string_view kInvalidFloatOperationMessage
+    = "Invalid floating point operation";
 
 // A value beyond the range of double at the moment it is stored.
 inline constexpr std::string_view kFloatOverflowMessage = "Floating point overflow";

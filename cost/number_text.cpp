@@ -34,7 +34,7 @@ Reading<int32_t> ReadInteger(std::string_view text)
         return {0, NotValidIntegerMessage(text)};
 
     // One past the largest magnitude, so the loop can stop before it overflows.
-    constexpr int64_t limit = int64_t{1} << 31;
+    constexpr int64_t limit = int64_t {1} << 31;
     int64_t magnitude = 0;
     for (const char c : number.rest) {
         if (!IsDecimalDigit(c))

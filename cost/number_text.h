@@ -8,9 +8,8 @@
 #include <string_view>
 
 // A number read from a field text, or the conversion error to show.
-template <class T>
-struct Reading {
-    T Value{};
+template <class T> struct Reading {
+    T Value {};
     std::string Error;  // empty on success
     bool Ok() const { return Error.empty(); }
 };

@@ -24,15 +24,16 @@ int RunMenuStart(const MenuStart& start, int argc, char** argv)
         Report("neither XDG_DATA_HOME nor HOME names an absolute folder; "
                "starting in the current folder");
     } else {
-        for (const std::string& problem : PrepareWorkFolder(folder, start.shippedFolder, kShippedTownFiles))
+        for (const std::string& problem :
+            PrepareWorkFolder(folder, start.shippedFolder, kShippedTownFiles))
             Report(problem);
         if (::chdir(folder.c_str()) != 0)
-            Report("cannot enter " + folder + ": " + std::strerror(errno) +
-                   "; starting in the current folder");
+            Report("cannot enter " + folder + ": " + std::strerror(errno)
+                + "; starting in the current folder");
     }
 
     // The calculator gets the menu's arguments under its own name.
-    std::vector<char*> arguments{const_cast<char*>("buscalc")};
+    std::vector<char*> arguments {const_cast<char*>("buscalc")};
     for (int i = 1; i < argc; ++i)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);

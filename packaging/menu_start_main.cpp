@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    const MenuStart start{
+    const MenuStart start {
         std::getenv("XDG_DATA_HOME"),
         std::getenv("HOME"),
         kBusesPackageName,

@@ -62,8 +62,8 @@ bool CopyBytes(int from, int to)
 
 // Writes a complete copy under a temporary name, then links it to `target`:
 // link() never replaces, so a file that got there first stays.
-std::optional<std::string> CopyIfAbsent(const std::string& source, const std::string& folder,
-                                        const std::string& name)
+std::optional<std::string> CopyIfAbsent(
+    const std::string& source, const std::string& folder, const std::string& name)
 {
     const std::string target = folder + "/" + name;
     struct stat info {};
@@ -111,9 +111,8 @@ std::string MenuWorkFolder(const char* xdgDataHome, const char* home, const std:
     return {};
 }
 
-std::vector<std::string> PrepareWorkFolder(const std::string& folder,
-                                           const std::string& shippedFolder,
-                                           std::span<const char* const> names)
+std::vector<std::string> PrepareWorkFolder(
+    const std::string& folder, const std::string& shippedFolder, std::span<const char* const> names)
 {
     if (const auto problem = MakeFolders(folder))
         return {*problem};

@@ -25,5 +25,4 @@ std::string MenuWorkFolder(const char* xdgDataHome, const char* home, const std:
 // the copy is written under a temporary name and then linked in, which fails
 // rather than replaces. Returns one line per problem; empty when all went well.
 std::vector<std::string> PrepareWorkFolder(const std::string& folder,
-                                           const std::string& shippedFolder,
-                                           std::span<const char* const> names);
+    const std::string& shippedFolder, std::span<const char* const> names);

@@ -8,7 +8,7 @@ struct Bounds {
     float maxY = 0;
 
     // The box of one point.
-    static Bounds of(float x, float y) { return Bounds{x, x, y, y}; }
+    static Bounds of(float x, float y) { return Bounds {x, x, y, y}; }
 
     // A coordinate replaces an extreme only when it lies strictly beyond it.
     void widen(float x, float y)

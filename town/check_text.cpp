@@ -15,7 +15,7 @@ bool isBlank(char c)
 
 constexpr std::size_t longestQuotedToken = 24;
 
-} // namespace
+}  // namespace
 
 CheckFault checkFaultList(int line, const char* format, std::va_list arguments)
 {
@@ -45,7 +45,8 @@ CheckFault checkNote(int line, const char* format, ...)
 
 CheckFault cascadeNote(int line)
 {
-    return checkNote(line, "what follows cannot be read reliably; the check of this file stops here");
+    return checkNote(
+        line, "what follows cannot be read reliably; the check of this file stops here");
 }
 
 std::vector<std::string_view> textLines(std::string_view text)

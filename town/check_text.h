@@ -18,7 +18,8 @@ struct CheckFault {
 // Formats a fault's text the printf way (the line is kept apart).
 CheckFault checkFault(int line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 CheckFault checkNote(int line, const char* format, ...) __attribute__((format(printf, 2, 3)));
-CheckFault checkFaultList(int line, const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
+CheckFault checkFaultList(int line, const char* format, std::va_list arguments)
+    __attribute__((format(printf, 2, 0)));
 
 // What the check says after a fault that shifts the reader's stream of
 // numbers: nothing after it can be held against what was drawn.

@@ -5,7 +5,7 @@
 constexpr int drawingHeaderLines = 9;
 constexpr int markersInDrawing = 2;
 constexpr int ellipseNumberCount = 20;
-constexpr int markerXNumber = 17; // start_x, counted from 1; start_y follows it
+constexpr int markerXNumber = 17;  // start_x, counted from 1; start_y follows it
 constexpr int polylineHeaderCount = 16;
 constexpr int blocksInDrawing = 27;
 constexpr int segmentsInDrawing = 73;

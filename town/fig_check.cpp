@@ -16,10 +16,10 @@
 namespace {
 
 // The subset: after the header, the two marker ellipses, the blocks and the roads.
-constexpr int firstBlockObject = markersInDrawing + 1; // objects count from 1
+constexpr int firstBlockObject = markersInDrawing + 1;  // objects count from 1
 constexpr int firstRoadObject = firstBlockObject + blocksInDrawing;
 constexpr int lastRoadObject = firstRoadObject + segmentsInDrawing - 1;
-constexpr int fewestBlockPoints = 4; // a triangle and its closing point
+constexpr int fewestBlockPoints = 4;  // a triangle and its closing point
 
 // XFig 3.2 object codes.
 constexpr int colourCode = 0;
@@ -43,7 +43,7 @@ struct ObjectLayout {
     int forwardArrow;  // the backward arrow's flag follows it
     int npoints;
     int startX;
-    unsigned fractionPlaces; // one bit a place
+    unsigned fractionPlaces;  // one bit a place
 };
 
 constexpr unsigned places(std::initializer_list<int> list)
@@ -54,8 +54,9 @@ constexpr unsigned places(std::initializer_list<int> list)
     return bits;
 }
 
-constexpr std::array<ObjectLayout, 5> objectLayouts{{
-    {ellipseCode, "an ellipse", "ellipse", ellipseNumberCount, -1, -1, markerXNumber - 1, places({9, 11})},
+constexpr std::array<ObjectLayout, 5> objectLayouts {{
+    {ellipseCode, "an ellipse", "ellipse", ellipseNumberCount, -1, -1, markerXNumber - 1,
+        places({9, 11})},
     {polylineCode, "a polyline", "polyline", polylineHeaderCount, 13, 15, -1, places({9})},
     {splineCode, "a spline", "spline", 14, 11, 13, -1, places({9})},
     {textCode, "a text", "text", 13, -1, -1, -1, places({6, 7, 9, 10})},
@@ -80,8 +81,8 @@ struct FigObject {
     int declaredPoints = 0;
     std::vector<CheckToken> pointTokens;
     std::vector<RoadPoint> points;
-    bool pointsComplete = false; // all its declared points were there
-    bool surplus = false;        // values follow its last point on the line
+    bool pointsComplete = false;  // all its declared points were there
+    bool surplus = false;         // values follow its last point on the line
 
     // Only the objects up to the last road are read by the viewer.
     bool read() const { return number <= lastRoadObject; }
@@ -92,7 +93,7 @@ bool readWhole(std::string_view token, int& value)
 {
     int read = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), read);
-    if (error != std::errc{} || end != token.data() + token.size())
+    if (error != std::errc {} || end != token.data() + token.size())
         return false;
     value = read;
     return true;
@@ -114,7 +115,8 @@ bool plainWhole(std::string_view token)
 {
     if (!token.empty() && (token[0] == '-' || token[0] == '+'))
         token.remove_prefix(1);
-    return !token.empty() && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !token.empty()
+        && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool plainFraction(std::string_view token)
@@ -164,7 +166,7 @@ bool samePoint(const RoadPoint& a, const RoadPoint& b)
 // One end of a road: which road, which end, where in the file.
 struct RoadEnd {
     int road;
-    bool isEnd; // false: the road's start
+    bool isEnd;  // false: the road's start
     RoadPoint point;
     const char* name() const { return isEnd ? "end" : "start"; }
 };
@@ -236,8 +238,9 @@ private:
     void finishOrder()
     {
         std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const Entry& a, const Entry& b) { return a.fault.line < b.fault.line; });
-        const auto first = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stops; });
+            [](const Entry& a, const Entry& b) { return a.fault.line < b.fault.line; });
+        const auto first = std::find_if(
+            entries_.begin(), entries_.end(), [](const Entry& e) { return e.stops; });
         if (first == entries_.end())
             return;
         const int line = first->fault.line;
@@ -263,10 +266,14 @@ private:
         }
         for (std::size_t at = 0; at < headerEnd; ++at) {
             if (text_[at] == '\r' && (at + 1 >= text_.size() || text_[at + 1] != '\n')) {
-                const int number = static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
-                stop(number, "line %d ends in a carriage return alone (old Mac line ends); the viewer ends a line only at a "
-                             "line feed, so it cannot find the nine header lines",
-                     number);
+                const int number = static_cast<int>(std::count(text_.begin(),
+                                       text_.begin() + static_cast<std::ptrdiff_t>(at), '\n'))
+                    + 1;
+                stop(number,
+                    "line %d ends in a carriage return alone (old Mac line ends); the viewer ends "
+                    "a line only at a "
+                    "line feed, so it cannot find the nine header lines",
+                    number);
                 return;
             }
         }
@@ -286,27 +293,49 @@ private:
 
     void checkHeader()
     {
-        static const std::array<HeaderLine, drawingHeaderLines> expected{{
+        static const std::array<HeaderLine, drawingHeaderLines> expected {{
             {"the version line '#FIG 3.2'",
-             [](std::string_view t) { return t.substr(0, 8) == "#FIG 3.2" && (t.size() == 8 || t[8] == ' ' || t[8] == '\r' || t[8] == '\t'); }},
-            {"the orientation, Landscape or Portrait", [](std::string_view t) { return oneOf(t, {"Landscape", "Portrait"}); }},
-            {"the justification, Center or Flush Left", [](std::string_view t) { return oneOf(t, {"Center", "Flush Left", "Flush left"}); }},
-            {"the units, Metric or Inches", [](std::string_view t) { return oneOf(t, {"Metric", "Inches"}); }},
+                [](std::string_view t) {
+                    return t.substr(0, 8) == "#FIG 3.2"
+                        && (t.size() == 8 || t[8] == ' ' || t[8] == '\r' || t[8] == '\t');
+                }},
+            {"the orientation, Landscape or Portrait",
+                [](std::string_view t) {
+                    return oneOf(t, {"Landscape", "Portrait"});
+                }},
+            {"the justification, Center or Flush Left",
+                [](std::string_view t) {
+                    return oneOf(t, {"Center", "Flush Left", "Flush left"});
+                }},
+            {"the units, Metric or Inches",
+                [](std::string_view t) {
+                    return oneOf(t, {"Metric", "Inches"});
+                }},
             {"a paper size such as A4 or Letter",
-             [](std::string_view t) {
-                 return oneOf(t, {"Letter", "Legal", "Ledger", "Tabloid", "A", "B", "C", "D", "E", "A4", "A3", "A2", "A1",
-                                  "A0", "B5"});
-             }},
+                [](std::string_view t) {
+                    return oneOf(t,
+                        {"Letter", "Legal", "Ledger", "Tabloid", "A", "B", "C", "D", "E", "A4",
+                            "A3", "A2", "A1", "A0", "B5"});
+                }},
             {"the magnification, such as 100.00",
-             [](std::string_view t) { const auto w = lineTokens(t); return w.size() == 1 && plainFraction(w[0]); }},
-            {"Single or Multiple (pages)", [](std::string_view t) { return oneOf(t, {"Single", "Multiple"}); }},
+                [](std::string_view t) {
+                    const auto w = lineTokens(t);
+                    return w.size() == 1 && plainFraction(w[0]);
+                }},
+            {"Single or Multiple (pages)",
+                [](std::string_view t) {
+                    return oneOf(t, {"Single", "Multiple"});
+                }},
             {"the transparent colour, such as -2",
-             [](std::string_view t) { const auto w = lineTokens(t); return w.size() == 1 && plainWhole(w[0]); }},
+                [](std::string_view t) {
+                    const auto w = lineTokens(t);
+                    return w.size() == 1 && plainWhole(w[0]);
+                }},
             {"the resolution and coordinate system, such as 1200 2",
-             [](std::string_view t) {
-                 const auto w = lineTokens(t);
-                 return w.size() == 2 && plainWhole(w[0]) && plainWhole(w[1]);
-             }},
+                [](std::string_view t) {
+                    const auto w = lineTokens(t);
+                    return w.size() == 2 && plainWhole(w[0]) && plainWhole(w[1]);
+                }},
         }};
         int at = 1;
         for (int n = 1; n <= drawingHeaderLines; ++n, ++at) {
@@ -321,9 +350,11 @@ private:
                 const int first = at;
                 while (at <= lineCount() && isComment(line(at)))
                     ++at;
-                stop(first, "a comment inside the header (%d line%s); the viewer skips exactly nine header lines and "
-                            "would read the resolution line as numbers",
-                     at - first, at - first == 1 ? "" : "s");
+                stop(first,
+                    "a comment inside the header (%d line%s); the viewer skips exactly nine header "
+                    "lines and "
+                    "would read the resolution line as numbers",
+                    at - first, at - first == 1 ? "" : "s");
                 return;
             }
             if (expected[static_cast<std::size_t>(n - 1)].fits(line(at)))
@@ -331,10 +362,10 @@ private:
             // Another version lays its header and objects out otherwise.
             if (n == 1)
                 stop(at, "header line 1 is %s; XFig 3.2 writes %s here", quoted(line(at)).c_str(),
-                     expected[0].what);
+                    expected[0].what);
             else
-                fault(at, "header line %d is %s; XFig 3.2 writes %s here", n, quoted(line(at)).c_str(),
-                      expected[static_cast<std::size_t>(n - 1)].what);
+                fault(at, "header line %d is %s; XFig 3.2 writes %s here", n,
+                    quoted(line(at)).c_str(), expected[static_cast<std::size_t>(n - 1)].what);
         }
         bodyStart_ = at;
     }
@@ -365,16 +396,19 @@ private:
     std::vector<CheckToken> takeTokens(int& at, std::size_t count, FigObject& object)
     {
         std::vector<CheckToken> tokens;
-        while (tokens.size() < count && at <= lineCount() && !isComment(line(at)) && !beginsObject(line(at))) {
+        while (tokens.size() < count && at <= lineCount() && !isComment(line(at))
+            && !beginsObject(line(at))) {
             const std::vector<std::string_view> words = lineTokens(line(at));
             std::size_t used = 0;
             for (; used < words.size() && tokens.size() < count; ++used)
                 tokens.push_back({words[used], at});
             object.surplus = object.surplus || used < words.size();
             if (used < words.size() && object.read())
-                stop(at, "object %d: %zu value%s after its last point; the viewer would read %s as the next object's",
-                     object.number, words.size() - used, words.size() - used == 1 ? "" : "s",
-                     words.size() - used == 1 ? "it" : "them");
+                stop(at,
+                    "object %d: %zu value%s after its last point; the viewer would read %s as the "
+                    "next object's",
+                    object.number, words.size() - used, words.size() - used == 1 ? "" : "s",
+                    words.size() - used == 1 ? "it" : "them");
             ++at;
         }
         return tokens;
@@ -387,7 +421,8 @@ private:
         int objectNumber = 0;
         auto closeComment = [&](int next) {
             if (commentStart != 0)
-                extras_.push_back({commentStart, next - commentStart, Extra::comment, objectNumber});
+                extras_.push_back(
+                    {commentStart, next - commentStart, Extra::comment, objectNumber});
             commentStart = 0;
         };
         while (at <= lineCount()) {
@@ -408,15 +443,18 @@ private:
             if (!readWhole(words[0], code)) {
                 if (objectNumber < lastRoadObject)
                     stop(at, "%s is no XFig object code; the viewer %s", quoted(words[0]).c_str(),
-                         viewerFloat(words[0]) ? "would read the line as numbers of the object before"
-                                               : "cannot read it as a number");
+                        viewerFloat(words[0])
+                            ? "would read the line as numbers of the object before"
+                            : "cannot read it as a number");
                 ++at;
                 continue;
             }
             if (code == colourCode || code == compoundCode || code == compoundEndCode) {
-                extras_.push_back({at, 1, code == colourCode ? Extra::colour
-                                                           : code == compoundCode ? Extra::compound : Extra::compoundEnd,
-                                   objectNumber});
+                extras_.push_back({at, 1,
+                    code == colourCode         ? Extra::colour
+                        : code == compoundCode ? Extra::compound
+                                               : Extra::compoundEnd,
+                    objectNumber});
                 ++at;
                 continue;
             }
@@ -439,20 +477,32 @@ private:
             if (extra.objectsBefore >= lastRoadObject)
                 continue;
             if (extra.kind == Extra::comment) {
-                stop(extra.line, "a comment (%d line%s) before the last road; the viewer reads only numbers there",
-                     extra.lines, extra.lines == 1 ? "" : "s");
+                stop(extra.line,
+                    "a comment (%d line%s) before the last road; the viewer reads only numbers "
+                    "there",
+                    extra.lines, extra.lines == 1 ? "" : "s");
             } else if (extra.kind == Extra::colour) {
-                stop(extra.line, "a colour object (code 0) before the last road; the viewer would read it as numbers of an object");
+                stop(extra.line,
+                    "a colour object (code 0) before the last road; the viewer would read it as "
+                    "numbers of an object");
             } else if (extra.kind == Extra::compound) {
-                stop(extra.line, "a compound (code 6) before the last road; the viewer would read its line as numbers of an object");
+                stop(extra.line,
+                    "a compound (code 6) before the last road; the viewer would read its line as "
+                    "numbers of an object");
             } else {
-                stop(extra.line, "the end of a compound (code -6) before the last road; the viewer would read it as a number of an object");
+                stop(extra.line,
+                    "the end of a compound (code -6) before the last road; the viewer would read "
+                    "it as a number of an object");
             }
         }
         if (static_cast<int>(objects_.size()) < lastRoadObject
-            && (objects_.empty() || objects_.back().pointsComplete || objects_.back().declaredPoints <= 0))
-            stop(lastLine(), "the drawing ends after object %zu; the viewer reads %d objects: %d ellipses, %d blocks and %d roads",
-                 objects_.size(), lastRoadObject, markersInDrawing, blocksInDrawing, segmentsInDrawing);
+            && (objects_.empty() || objects_.back().pointsComplete
+                || objects_.back().declaredPoints <= 0))
+            stop(lastLine(),
+                "the drawing ends after object %zu; the viewer reads %d objects: %d ellipses, %d "
+                "blocks and %d roads",
+                objects_.size(), lastRoadObject, markersInDrawing, blocksInDrawing,
+                segmentsInDrawing);
     }
 
     void readObject(FigObject& object, const std::vector<std::string_view>& words, int& at)
@@ -463,30 +513,35 @@ private:
         for (std::size_t i = 0; i < std::min(words.size(), numberValues); ++i)
             object.values.push_back({words[i], first});
         ++at;
-        const bool countWrong = layout.code == textCode ? words.size() <= numberValues : words.size() != numberValues;
+        const bool countWrong
+            = layout.code == textCode ? words.size() <= numberValues : words.size() != numberValues;
         if (countWrong && object.read())
-            stop(first, "object %d: its line holds %zu values; the line of an XFig 3.2 %s holds %d%s", object.number,
-                 words.size(), layout.noun, layout.values, layout.code == textCode ? " and its string" : "");
+            stop(first,
+                "object %d: its line holds %zu values; the line of an XFig 3.2 %s holds %d%s",
+                object.number, words.size(), layout.noun, layout.values,
+                layout.code == textCode ? " and its string" : "");
         if (object.values.size() > 1)
             readWhole(object.values[1].text, object.subType);
         if (layout.forwardArrow >= 0) {
             for (int arrow = 0; arrow < 2; ++arrow) {
                 const std::size_t place = static_cast<std::size_t>(layout.forwardArrow + arrow);
                 int flag = 0;
-                if (place < object.values.size() && readWhole(object.values[place].text, flag) && flag == 1)
+                if (place < object.values.size() && readWhole(object.values[place].text, flag)
+                    && flag == 1)
                     readArrowLine(object, arrow, at);
             }
         }
         if (layout.code == polylineCode && object.subType == pictureSubType && at <= lineCount()) {
             if (object.read())
-                stop(at, "object %d has a picture line (%s); the viewer cannot read it as numbers", object.number,
-                     quoted(line(at)).c_str());
+                stop(at, "object %d has a picture line (%s); the viewer cannot read it as numbers",
+                    object.number, quoted(line(at)).c_str());
             ++at;
         }
         if (layout.npoints < 0)
             return;
         const std::size_t place = static_cast<std::size_t>(layout.npoints);
-        if (place >= object.values.size() || !readWhole(object.values[place].text, object.declaredPoints)
+        if (place >= object.values.size()
+            || !readWhole(object.values[place].text, object.declaredPoints)
             || object.declaredPoints < 0)
             return;
         // Point pairs, then for a spline one shape factor a point.
@@ -496,20 +551,25 @@ private:
         object.pointTokens = coordinates;
         for (std::size_t i = 0; i + 1 < coordinates.size(); i += 2) {
             object.points.push_back({viewerFloat(coordinates[i].text).value_or(NAN),
-                                     viewerFloat(coordinates[i + 1].text).value_or(NAN)});
+                viewerFloat(coordinates[i + 1].text).value_or(NAN)});
         }
         object.pointsComplete = coordinates.size() == wanted;
         if (!object.pointsComplete && object.read()) {
             // Where the points stop: their last line, or the line that should hold them.
-            const int where = std::min(coordinates.empty() ? pointsLine : coordinates.back().line, lastLine());
+            const int where
+                = std::min(coordinates.empty() ? pointsLine : coordinates.back().line, lastLine());
             if (at > lineCount())
-                stop(where, "the drawing ends inside object %d: %zu of its %d points are there; the viewer reads %d "
-                            "objects: %d ellipses, %d blocks and %d roads",
-                     object.number, coordinates.size() / 2, object.declaredPoints, lastRoadObject, markersInDrawing,
-                     blocksInDrawing, segmentsInDrawing);
+                stop(where,
+                    "the drawing ends inside object %d: %zu of its %d points are there; the viewer "
+                    "reads %d "
+                    "objects: %d ellipses, %d blocks and %d roads",
+                    object.number, coordinates.size() / 2, object.declaredPoints, lastRoadObject,
+                    markersInDrawing, blocksInDrawing, segmentsInDrawing);
             else
-                stop(where, "object %d: %zu of its %d points are there; the viewer would read the next object's numbers as its points",
-                     object.number, coordinates.size() / 2, object.declaredPoints);
+                stop(where,
+                    "object %d: %zu of its %d points are there; the viewer would read the next "
+                    "object's numbers as its points",
+                    object.number, coordinates.size() / 2, object.declaredPoints);
         }
         if (layout.code == splineCode && object.pointsComplete)
             takeTokens(at, static_cast<std::size_t>(object.declaredPoints), object);
@@ -520,9 +580,11 @@ private:
         if (at > lineCount())
             return;
         if (object.read())
-            stop(at, "object %d has a %s arrow line; the viewer would read its %d numbers as points and misread "
-                     "everything after",
-                 object.number, arrow == 0 ? "forward" : "backward", arrowLineValues);
+            stop(at,
+                "object %d has a %s arrow line; the viewer would read its %d numbers as points and "
+                "misread "
+                "everything after",
+                object.number, arrow == 0 ? "forward" : "backward", arrowLineValues);
         ++at;
     }
 
@@ -537,25 +599,30 @@ private:
             if (!fraction) {
                 const double exact = std::strtod(std::string(token.text).c_str(), nullptr);
                 if (static_cast<double>(*read) != exact)
-                    fault(token.line, "object %d: %s would be read as %.0f; a float holds whole numbers up to 16777216 exactly",
-                          object.number, quoted(token.text).c_str(), static_cast<double>(*read));
+                    fault(token.line,
+                        "object %d: %s would be read as %.0f; a float holds whole numbers up to "
+                        "16777216 exactly",
+                        object.number, quoted(token.text).c_str(), static_cast<double>(*read));
             }
             return;
         }
         if (read && decimalNotation(token.text)) {
             const double exact = std::strtod(std::string(token.text).c_str(), nullptr);
-            const bool sameValue = fraction || (std::nearbyint(exact) == exact && static_cast<double>(*read) == exact);
+            const bool sameValue = fraction
+                || (std::nearbyint(exact) == exact && static_cast<double>(*read) == exact);
             if (sameValue) {
                 otherNotation_.push_back(token);
                 return;
             }
         }
         if (read)
-            fault(token.line, "object %d: %s is no plain %s number; the viewer would read it as %.9g", object.number,
-                  quoted(token.text).c_str(), fraction ? "decimal" : "whole", static_cast<double>(*read));
+            fault(token.line,
+                "object %d: %s is no plain %s number; the viewer would read it as %.9g",
+                object.number, quoted(token.text).c_str(), fraction ? "decimal" : "whole",
+                static_cast<double>(*read));
         else
-            stop(token.line, "object %d: %s is no plain %s number; the viewer cannot read it", object.number,
-                 quoted(token.text).c_str(), fraction ? "decimal" : "whole");
+            stop(token.line, "object %d: %s is no plain %s number; the viewer cannot read it",
+                object.number, quoted(token.text).c_str(), fraction ? "decimal" : "whole");
     }
 
     // Digits with a point or an exponent, as a person writes a number.
@@ -579,10 +646,14 @@ private:
             return;
         const CheckToken& first = otherNotation_.front();
         const std::size_t more = otherNotation_.size() - 1;
-        add(checkNote(first.line, "%s%s is written with a decimal point or an exponent where XFig writes a whole "
-                                  "number; the viewer reads the same value",
-                      quoted(first.text).c_str(),
-                      more == 0 ? "" : (" (and " + std::to_string(more) + " more number" + (more == 1 ? "" : "s") + ")").c_str()),
+        add(checkNote(first.line,
+                "%s%s is written with a decimal point or an exponent where XFig writes a whole "
+                "number; the viewer reads the same value",
+                quoted(first.text).c_str(),
+                more == 0 ? ""
+                          : (" (and " + std::to_string(more) + " more number"
+                              + (more == 1 ? "" : "s") + ")")
+                                .c_str()),
             false);
     }
 
@@ -600,9 +671,11 @@ private:
         }
         if (!first)
             return;
-        add(checkNote(first->line, "%zu object%s other than texts after the last road (from object %d); the viewer "
-                                   "reads the first %d objects only and ignores %s",
-                      unread, unread == 1 ? "" : "s", first->number, lastRoadObject, unread == 1 ? "it" : "them"),
+        add(checkNote(first->line,
+                "%zu object%s other than texts after the last road (from object %d); the viewer "
+                "reads the first %d objects only and ignores %s",
+                unread, unread == 1 ? "" : "s", first->number, lastRoadObject,
+                unread == 1 ? "it" : "them"),
             false);
     }
 
@@ -612,7 +685,8 @@ private:
     {
         const ObjectLayout& layout = *object.layout;
         if (layout.code == polylineCode)
-            return "a polyline with " + std::to_string(object.declaredPoints) + " point" + (object.declaredPoints == 1 ? "" : "s");
+            return "a polyline with " + std::to_string(object.declaredPoints) + " point"
+                + (object.declaredPoints == 1 ? "" : "s");
         return std::string(layout.kind) + " (code " + std::to_string(layout.code) + ")";
     }
 
@@ -652,8 +726,8 @@ private:
         if (object.number < firstBlockObject) {
             const int marker = object.number - 1;
             if (code != ellipseCode) {
-                stop(object.line, "object %d is %s; marker %d must be an ellipse (code 1)", object.number,
-                     kindOf(object).c_str(), marker);
+                stop(object.line, "object %d is %s; marker %d must be an ellipse (code 1)",
+                    object.number, kindOf(object).c_str(), marker);
                 return;
             }
             const std::size_t x = static_cast<std::size_t>(object.layout->startX);
@@ -661,41 +735,51 @@ private:
                 const std::optional<float> mx = viewerFloat(object.values[x].text);
                 const std::optional<float> my = viewerFloat(object.values[x + 1].text);
                 if (mx && my)
-                    result_.markers[static_cast<std::size_t>(marker)] = MarkerPoint{*mx, *my};
+                    result_.markers[static_cast<std::size_t>(marker)] = MarkerPoint {*mx, *my};
                 markerLines_[static_cast<std::size_t>(marker)] = object.line;
             }
         } else if (object.number < firstRoadObject) {
             const int block = object.number - firstBlockObject;
             if (isRoadShape(object))
-                stop(object.line, "object %d is a polyline with 2 points where block %d belongs: the drawing has %d "
-                                  "block%s before its first road; the viewer reads %d",
-                     object.number, block, blocksBeforeFirstRoad(), blocksBeforeFirstRoad() == 1 ? "" : "s",
-                     blocksInDrawing);
+                stop(object.line,
+                    "object %d is a polyline with 2 points where block %d belongs: the drawing has "
+                    "%d "
+                    "block%s before its first road; the viewer reads %d",
+                    object.number, block, blocksBeforeFirstRoad(),
+                    blocksBeforeFirstRoad() == 1 ? "" : "s", blocksInDrawing);
             else if (code != polylineCode)
-                stop(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
-                     kindOf(object).c_str(), block);
+                stop(object.line, "object %d is %s; block %d must be a closed polyline (code 2)",
+                    object.number, kindOf(object).c_str(), block);
             else if (object.declaredPoints < fewestBlockPoints)
-                fault(object.line, "object %d is %s; block %d must be a closed polyline (code 2)", object.number,
-                      kindOf(object).c_str(), block);
+                fault(object.line, "object %d is %s; block %d must be a closed polyline (code 2)",
+                    object.number, kindOf(object).c_str(), block);
             else if (object.pointsComplete && !object.points.empty() && !closed(object))
                 fault(object.line,
-                      "object %d (block %d) is not closed: its last point (%g %g) is not its first (%g %g)",
-                      object.number, block, static_cast<double>(object.points.back().x),
-                      static_cast<double>(object.points.back().y), static_cast<double>(object.points.front().x),
-                      static_cast<double>(object.points.front().y));
+                    "object %d (block %d) is not closed: its last point (%g %g) is not its first "
+                    "(%g %g)",
+                    object.number, block, static_cast<double>(object.points.back().x),
+                    static_cast<double>(object.points.back().y),
+                    static_cast<double>(object.points.front().x),
+                    static_cast<double>(object.points.front().y));
         } else if (!isRoadShape(object)) {
             if (!roadShapeFrom(object.number))
-                stop(object.line, "object %d is %s where road %d belongs: the drawing has %d roads (polylines of 2 "
-                                  "points); the viewer reads %d",
-                     object.number, kindOf(object).c_str(), object.number - firstRoadObject,
-                     object.number - firstRoadObject, segmentsInDrawing);
-            else if (object.number == firstRoadObject && code == polylineCode && object.declaredPoints > 2)
-                stop(object.line, "object %d is %s where road 0 belongs: the drawing has %d blocks (polylines of "
-                                  "other than 2 points) before its first road; the viewer reads %d",
-                     object.number, kindOf(object).c_str(), blocksBeforeFirstRoad(), blocksInDrawing);
+                stop(object.line,
+                    "object %d is %s where road %d belongs: the drawing has %d roads (polylines of "
+                    "2 "
+                    "points); the viewer reads %d",
+                    object.number, kindOf(object).c_str(), object.number - firstRoadObject,
+                    object.number - firstRoadObject, segmentsInDrawing);
+            else if (object.number == firstRoadObject && code == polylineCode
+                && object.declaredPoints > 2)
+                stop(object.line,
+                    "object %d is %s where road 0 belongs: the drawing has %d blocks (polylines of "
+                    "other than 2 points) before its first road; the viewer reads %d",
+                    object.number, kindOf(object).c_str(), blocksBeforeFirstRoad(),
+                    blocksInDrawing);
             else
-                stop(object.line, "object %d is %s; a road must be a polyline (code 2) with 2 points",
-                     object.number, kindOf(object).c_str());
+                stop(object.line,
+                    "object %d is %s; a road must be a polyline (code 2) with 2 points",
+                    object.number, kindOf(object).c_str());
         }
     }
 
@@ -706,20 +790,26 @@ private:
                 break;
             // A point count that does not match the points is the cause,
             // reported on the points; the kind it claims says nothing.
-            const bool countOff = object.declaredPoints > 0 && (!object.pointsComplete || object.surplus);
+            const bool countOff
+                = object.declaredPoints > 0 && (!object.pointsComplete || object.surplus);
             if (!countOff)
                 checkKind(object);
             for (std::size_t i = 0; i < object.values.size(); ++i)
-                checkNumber(object, object.values[i], (object.layout->fractionPlaces >> i & 1u) != 0);
+                checkNumber(
+                    object, object.values[i], (object.layout->fractionPlaces >> i & 1u) != 0);
             for (const CheckToken& coordinate : object.pointTokens)
                 checkNumber(object, coordinate, false);
             if (object.number >= firstRoadObject && isRoadShape(object)) {
                 const bool known = object.points.size() == 2
-                    && std::all_of(object.points.begin(), object.points.end(),
-                                   [](const RoadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-                result_.roads.push_back(known ? RoadSegment{object.points[0], object.points[1]} : RoadSegment{});
+                    && std::all_of(
+                        object.points.begin(), object.points.end(), [](const RoadPoint& p) {
+                            return std::isfinite(p.x) && std::isfinite(p.y);
+                        });
+                result_.roads.push_back(
+                    known ? RoadSegment {object.points[0], object.points[1]} : RoadSegment {});
                 result_.roadKnown.push_back(known);
-                roadLines_.push_back(object.pointTokens.empty() ? object.line : object.pointTokens.front().line);
+                roadLines_.push_back(
+                    object.pointTokens.empty() ? object.line : object.pointTokens.front().line);
             }
         }
     }
@@ -750,22 +840,31 @@ private:
             const RoadSegment& road = result_.roads[k];
             const int number = static_cast<int>(k);
             if (samePoint(road.start, road.end)) {
-                fault(roadLine(number), "road %d (object %d) has no length: both its points are (%g %g)%s", number,
-                      number + firstRoadObject, static_cast<double>(road.start.x), static_cast<double>(road.start.y),
-                      number == 1 ? "; road 1 is the 1000 m scale, so the viewer writes no route lengths or matrix"
-                                  : "; the viewer leaves it out of the matrix");
+                fault(roadLine(number),
+                    "road %d (object %d) has no length: both its points are (%g %g)%s", number,
+                    number + firstRoadObject, static_cast<double>(road.start.x),
+                    static_cast<double>(road.start.y),
+                    number == 1 ? "; road 1 is the 1000 m scale, so the viewer writes no route "
+                                  "lengths or matrix"
+                                : "; the viewer leaves it out of the matrix");
                 continue;
             }
             if (roadLength(number) <= oneToTheEyeUnits)
-                fault(roadLine(number), "road %d (object %d) is only %s long: its ends look like one point", number,
-                      number + firstRoadObject, units(roadLength(number)).c_str());
+                fault(roadLine(number),
+                    "road %d (object %d) is only %s long: its ends look like one point", number,
+                    number + firstRoadObject, units(roadLength(number)).c_str());
             for (const auto& [other, otherNumber] : seen) {
-                const bool same = samePoint(road.start, other->start) && samePoint(road.end, other->end);
-                const bool reversed = samePoint(road.start, other->end) && samePoint(road.end, other->start);
+                const bool same
+                    = samePoint(road.start, other->start) && samePoint(road.end, other->end);
+                const bool reversed
+                    = samePoint(road.start, other->end) && samePoint(road.end, other->start);
                 if (same || reversed) {
-                    fault(roadLine(number), "road %d (object %d) is drawn on top of road %d%s; the matrix keeps only one "
-                                            "road between two points",
-                          number, number + firstRoadObject, otherNumber, reversed ? ", the other way" : "");
+                    fault(roadLine(number),
+                        "road %d (object %d) is drawn on top of road %d%s; the matrix keeps only "
+                        "one "
+                        "road between two points",
+                        number, number + firstRoadObject, otherNumber,
+                        reversed ? ", the other way" : "");
                     break;
                 }
             }
@@ -778,7 +877,8 @@ private:
     {
         const double apart = distance(a.point, b.point);
         const double shorter = std::min(roadLength(a.road), roadLength(b.road));
-        return apart > 0 && apart <= nearMissUnits && (apart < nearMissShareOfRoad * shorter || apart <= oneToTheEyeUnits);
+        return apart > 0 && apart <= nearMissUnits
+            && (apart < nearMissShareOfRoad * shorter || apart <= oneToTheEyeUnits);
     }
 
     double roadLength(int road) const
@@ -804,11 +904,14 @@ private:
                 if (!nearlyMeet(later, earlier) || already(later.point, earlier.point))
                     continue;
                 reported.emplace_back(later.point, earlier.point);
-                fault(roadLine(later.road), "road %d's %s (%g %g) is %s from road %d's %s (%g %g) but does not "
-                                            "meet it; the viewer joins only equal points",
-                      later.road, later.name(), static_cast<double>(later.point.x), static_cast<double>(later.point.y),
-                      units(distance(later.point, earlier.point)).c_str(), earlier.road, earlier.name(),
-                      static_cast<double>(earlier.point.x), static_cast<double>(earlier.point.y));
+                fault(roadLine(later.road),
+                    "road %d's %s (%g %g) is %s from road %d's %s (%g %g) but does not "
+                    "meet it; the viewer joins only equal points",
+                    later.road, later.name(), static_cast<double>(later.point.x),
+                    static_cast<double>(later.point.y),
+                    units(distance(later.point, earlier.point)).c_str(), earlier.road,
+                    earlier.name(), static_cast<double>(earlier.point.x),
+                    static_cast<double>(earlier.point.y));
             }
         }
     }
@@ -818,7 +921,7 @@ private:
         for (std::size_t m = 0; m < result_.markers.size(); ++m) {
             if (!result_.markers[m])
                 continue;
-            const RoadPoint marker{result_.markers[m]->x, result_.markers[m]->y};
+            const RoadPoint marker {result_.markers[m]->x, result_.markers[m]->y};
             const RoadEnd* nearest = nullptr;
             bool on = false;
             for (const RoadEnd& end : ends) {
@@ -835,13 +938,16 @@ private:
     {
         const double apart = nearest ? distance(nearest->point, marker) : 0;
         if (nearest && apart <= nearMissUnits)
-            fault(markerLines_[m], "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point; road "
-                                   "%d's %s (%g %g) is %s from it",
-                  m, static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1, nearest->road, nearest->name(),
-                  static_cast<double>(nearest->point.x), static_cast<double>(nearest->point.y), units(apart).c_str());
+            fault(markerLines_[m],
+                "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point; road "
+                "%d's %s (%g %g) is %s from it",
+                m, static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1,
+                nearest->road, nearest->name(), static_cast<double>(nearest->point.x),
+                static_cast<double>(nearest->point.y), units(apart).c_str());
         else
-            fault(markerLines_[m], "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point", m,
-                  static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1);
+            fault(markerLines_[m],
+                "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point", m,
+                static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1);
     }
 
     // The viewer maps the drawing into its window in floats before it
@@ -853,13 +959,15 @@ private:
         scene.blockCount = blocksInDrawing;
         scene.blocks.resize(blocksInDrawing);
         for (int block = 0; block < blocksInDrawing; ++block)
-            for (const RoadPoint& point : objects_[static_cast<std::size_t>(firstBlockObject - 1 + block)].points)
+            for (const RoadPoint& point :
+                objects_[static_cast<std::size_t>(firstBlockObject - 1 + block)].points)
                 scene.blocks[static_cast<std::size_t>(block)].points.pushFront(point.x, point.y);
         scene.segments = result_.roads;
         scene.segmentCount = static_cast<int32_t>(scene.segments.size());
         if (!normalizeQuietly(scene)) {
-            fault(objects_[firstBlockObject - 1].line, "the blocks have no extent the viewer can scale: it leaves the "
-                                                      "drawing unscaled in its window");
+            fault(objects_[firstBlockObject - 1].line,
+                "the blocks have no extent the viewer can scale: it leaves the "
+                "drawing unscaled in its window");
             return;
         }
         const auto viewed = [&scene](const RoadEnd& end) {
@@ -869,27 +977,30 @@ private:
         for (const RoadEnd& later : ends) {
             const RoadPoint here = viewed(later);
             if (!std::isfinite(here.x) || !std::isfinite(here.y)) {
-                fault(roadLine(later.road), "road %d's %s (%g %g) lies too far outside the blocks for the viewer's "
-                                            "float arithmetic",
-                      later.road, later.name(), static_cast<double>(later.point.x), static_cast<double>(later.point.y));
+                fault(roadLine(later.road),
+                    "road %d's %s (%g %g) lies too far outside the blocks for the viewer's "
+                    "float arithmetic",
+                    later.road, later.name(), static_cast<double>(later.point.x),
+                    static_cast<double>(later.point.y));
                 return;
             }
             for (const RoadEnd& earlier : ends) {
                 if (earlier.road >= later.road)
                     break;
                 if (!samePoint(later.point, earlier.point) && samePoint(here, viewed(earlier))) {
-                    fault(roadLine(later.road), "road %d's %s (%g %g) and road %d's %s (%g %g) are apart in the file, "
-                                                "but the viewer's float arithmetic makes them one point",
-                          later.road, later.name(), static_cast<double>(later.point.x),
-                          static_cast<double>(later.point.y), earlier.road, earlier.name(),
-                          static_cast<double>(earlier.point.x), static_cast<double>(earlier.point.y));
+                    fault(roadLine(later.road),
+                        "road %d's %s (%g %g) and road %d's %s (%g %g) are apart in the file, "
+                        "but the viewer's float arithmetic makes them one point",
+                        later.road, later.name(), static_cast<double>(later.point.x),
+                        static_cast<double>(later.point.y), earlier.road, earlier.name(),
+                        static_cast<double>(earlier.point.x), static_cast<double>(earlier.point.y));
                     return;
                 }
             }
         }
         const std::optional<ExportScale> scale = measureScale(scene);
         if (!scale)
-            return; // road 1 without length is reported above
+            return;  // road 1 without length is reported above
         const double reference = roadLength(1);
         int first = -1;
         int more = 0;
@@ -909,10 +1020,14 @@ private:
             }
         }
         if (first >= 0)
-            fault(roadLine(first), "road %d is %.6g m as drawn, but the viewer's float arithmetic measures %.6g m%s: "
-                                   "the drawing's coordinates are too large for its roads' lengths",
-                  first, drawnFirst, measuredFirst,
-                  more == 0 ? "" : (" (and " + std::to_string(more) + " more road" + (more == 1 ? "" : "s") + ")").c_str());
+            fault(roadLine(first),
+                "road %d is %.6g m as drawn, but the viewer's float arithmetic measures %.6g m%s: "
+                "the drawing's coordinates are too large for its roads' lengths",
+                first, drawnFirst, measuredFirst,
+                more == 0 ? ""
+                          : (" (and " + std::to_string(more) + " more road" + (more == 1 ? "" : "s")
+                              + ")")
+                                .c_str());
     }
 
     struct Extra {
@@ -933,11 +1048,11 @@ private:
     std::vector<Extra> extras_;
     std::vector<CheckToken> otherNotation_;
     std::vector<int> roadLines_;
-    std::array<int, 2> markerLines_{};
+    std::array<int, 2> markerLines_ {};
     CheckedDrawing result_;
 };
 
-} // namespace
+}  // namespace
 
 CheckedDrawing checkDrawing(std::string_view text)
 {

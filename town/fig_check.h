@@ -16,12 +16,12 @@
 // What the route check needs from the drawing, in the file's own
 // coordinates read as the viewer reads them (floats).
 struct CheckedDrawing {
-    std::vector<RoadSegment> roads;        // the two-point polylines, in file order
-    std::vector<bool> roadKnown;           // false where a road's points are missing
+    std::vector<RoadSegment> roads;  // the two-point polylines, in file order
+    std::vector<bool> roadKnown;     // false where a road's points are missing
     std::array<std::optional<MarkerPoint>, 2> markers;
     // The viewer reads the roads as drawn: the routes may be held against them.
     bool readable = false;
-    std::vector<CheckFault> faults;        // causes first
+    std::vector<CheckFault> faults;  // causes first
 };
 
 CheckedDrawing checkDrawing(std::string_view text);

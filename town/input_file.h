@@ -8,15 +8,16 @@
 #include <cstdio>
 
 enum class FileRead {
-    notFound, // reported; the caller keeps what it had
-    broken,   // the reader reported what it could not read
+    notFound,  // reported; the caller keeps what it had
+    broken,    // the reader reported what it could not read
     read,
 };
 
 // Reads the file at `path` with `reader` (which gets `path` as the name for
 // its messages) into `out`; a reader leaves `out` untouched when it fails.
 template <class Record>
-FileRead readInputFile(const char* path, bool (*reader)(std::FILE*, const char*, Record&), Record& out)
+FileRead readInputFile(
+    const char* path, bool (*reader)(std::FILE*, const char*, Record&), Record& out)
 {
     std::FILE* file = openInputFile(path);
     if (!file) {

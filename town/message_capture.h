@@ -9,7 +9,7 @@
 class MessageCapture {
 public:
     MessageCapture();
-    ~MessageCapture(); // the channel points where it pointed before
+    ~MessageCapture();  // the channel points where it pointed before
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
 

@@ -12,7 +12,7 @@ std::FILE* currentSink()
 {
     return messageSink ? messageSink : stdout;
 }
-} // namespace
+}  // namespace
 
 void writeMessage(const char* format, ...)
 {

@@ -35,7 +35,7 @@ std::optional<std::string> fileText(const std::string& path)
 // Nothing when the file cannot be opened; otherwise whether it read whole.
 template <class Record>
 std::optional<bool> readPart(const std::string& path, const char* name,
-                             bool (*reader)(std::FILE*, const char*, Record&), Record& out)
+    bool (*reader)(std::FILE*, const char*, Record&), Record& out)
 {
     std::FILE* file = openInputFile(path.c_str());
     if (!file)
@@ -47,28 +47,29 @@ std::optional<bool> readPart(const std::string& path, const char* name,
 
 bool hasLineOf(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    return std::any_of(lines.begin(), lines.end(),
+        [&](const std::string& line) { return line.starts_with(prefix); });
 }
 
 // A file that did not read whole but that the checker passed still gets a
 // line: the reader's own, which names the place where it stopped. It goes
 // before `before`'s lines, so the drawing's come first.
-void addReaderLines(std::vector<std::string>& faultLines, const std::vector<std::string>& messages, const char* name,
-                    const char* before)
+void addReaderLines(std::vector<std::string>& faultLines, const std::vector<std::string>& messages,
+    const char* name, const char* before)
 {
     const std::string prefix = std::string(name) + ":";
     if (hasLineOf(faultLines, prefix))
         return;
-    auto at = before == nullptr ? faultLines.end()
-                                : std::find_if(faultLines.begin(), faultLines.end(), [&](const std::string& line) {
-                                      return line.starts_with(std::string(before) + ":");
-                                  });
+    auto at = before == nullptr
+        ? faultLines.end()
+        : std::find_if(faultLines.begin(), faultLines.end(),
+            [&](const std::string& line) { return line.starts_with(std::string(before) + ":"); });
     for (const std::string& message : messages)
         if (message.starts_with(prefix))
             at = std::next(faultLines.insert(at, message));
 }
 
-} // namespace
+}  // namespace
 
 std::string fileInFolder(const std::string& folder, const char* name)
 {
@@ -84,14 +85,16 @@ PlanningTown loadPlanningTown(const std::string& folder)
     const std::string drawingPath = fileInFolder(folder, drawingFileName);
     const std::string routesPath = fileInFolder(folder, routeFileName);
 
-    const std::optional<bool> drawing = readPart(drawingPath, drawingFileName, readDrawingPart, town.scene);
+    const std::optional<bool> drawing
+        = readPart(drawingPath, drawingFileName, readDrawingPart, town.scene);
     town.drawingFound = drawing.has_value();
     town.drawingRead = drawing.value_or(false);
     if (town.drawingFound)
         town.scene.normalize();
     town.scale = measureScale(town.scene);
 
-    const std::optional<bool> routes = readPart(routesPath, routeFileName, readRoutesPart, town.routes);
+    const std::optional<bool> routes
+        = readPart(routesPath, routeFileName, readRoutesPart, town.routes);
     town.routesFound = routes.has_value();
     town.routesRead = routes.value_or(false);
 
@@ -101,7 +104,8 @@ PlanningTown loadPlanningTown(const std::string& folder)
         town.faultLines.push_back(std::string("file not found ") + drawingFileName);
         return town;
     }
-    const std::optional<std::string> routesText = town.routesFound ? fileText(routesPath) : std::nullopt;
+    const std::optional<std::string> routesText
+        = town.routesFound ? fileText(routesPath) : std::nullopt;
     town.faultLines = checkTown(*drawingText, routesText ? *routesText : emptyRoutesText).lines;
     const std::vector<std::string> messages = capture.lines();
     if (!town.drawingRead)

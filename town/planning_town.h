@@ -25,10 +25,10 @@ struct PlanningTown {
     // for a file that cannot be opened, with the checker's notes. Empty when
     // both files check clean without a note.
     std::vector<std::string> faultLines;
-    bool drawingFound = false; // town.fig could be opened
-    bool drawingRead = false;  // ... and was read whole
-    bool routesFound = false;  // mars.dat could be opened
-    bool routesRead = false;   // ... and was read whole
+    bool drawingFound = false;  // town.fig could be opened
+    bool drawingRead = false;   // ... and was read whole
+    bool routesFound = false;   // mars.dat could be opened
+    bool routesRead = false;    // ... and was read whole
 };
 
 // Loads drawingFileName and routeFileName of `folder` ("" or "." for the

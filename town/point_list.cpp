@@ -27,7 +27,7 @@ PointList::~PointList()
 
 void PointList::pushFront(float x, float y)
 {
-    head = new PointNode{x, y, head};
+    head = new PointNode {x, y, head};
     ++count;
 }
 

@@ -30,8 +30,7 @@ public:
     void clear();
 
     // Walks the nodes from head: for (const PointNode& node : list).
-    template <class Node>
-    class Walk {
+    template <class Node> class Walk {
     public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = PointNode;
@@ -40,7 +39,10 @@ public:
         using reference = Node&;
 
         Walk() = default;
-        explicit Walk(Node* node) : node_(node) {}
+        explicit Walk(Node* node)
+            : node_(node)
+        {
+        }
         Node& operator*() const { return *node_; }
         Node* operator->() const { return node_; }
         Walk& operator++()

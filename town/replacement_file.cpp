@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr int creationAttempts = 100;
 constexpr std::size_t streamBufferSize = 1 << 16;
-constexpr int largestLinkChain = 40; // as the kernel's own limit
+constexpr int largestLinkChain = 40;  // as the kernel's own limit
 
 // Whether the file or folder at `path` (which exists) was protected against
 // writing. An ordinary user gets the kernel's answer, the one cp gets; root
@@ -36,15 +36,17 @@ bool protectedAgainstWriting(const fs::path& path, const struct stat& status)
 int protectionError(const fs::path& target)
 {
     struct stat status {};
-    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && protectedAgainstWriting(target, status))
+    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && protectedAgainstWriting(target, status))
         return EACCES;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && protectedAgainstWriting(folder, status))
+    if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+        && protectedAgainstWriting(folder, status))
         return EACCES;
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<fs::path> finalTarget(const std::string& name)
 {
@@ -107,7 +109,8 @@ bool ReplacementFile::open()
     target_ = target->string();
     for (const std::string& input : inputs_) {
         if (sameFile(target_, input)) {
-            writeMessage("cannot write %s: it leads to %s, which is read\n", name_.c_str(), input.c_str());
+            writeMessage(
+                "cannot write %s: it leads to %s, which is read\n", name_.c_str(), input.c_str());
             return false;
         }
     }

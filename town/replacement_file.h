@@ -29,21 +29,21 @@ public:
     // `inputs`: files this run reads, which open() refuses to replace (a
     // link could lead the output onto one of them).
     explicit ReplacementFile(std::string name, std::vector<std::string> inputs = {});
-    ~ReplacementFile(); // removes the temporary file unless committed
+    ~ReplacementFile();  // removes the temporary file unless committed
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Each step prints one line naming the file when it fails.
     bool open();
     std::FILE* stream() const { return file_; }
-    bool finish(); // flushes and closes the temporary file, checking for errors
-    bool commit(); // renames it over the file's name
+    bool finish();  // flushes and closes the temporary file, checking for errors
+    bool commit();  // renames it over the file's name
 
 private:
     bool fail();
 
-    std::string name_;   // as given, for the messages
-    std::string target_; // where the file really goes
+    std::string name_;    // as given, for the messages
+    std::string target_;  // where the file really goes
     std::vector<std::string> inputs_;
     std::string temporaryName_;
     std::FILE* file_ = nullptr;

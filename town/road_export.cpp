@@ -62,7 +62,8 @@ RoadGraph buildRoadGraph(const TownScene& scene)
             graph.nodes.push_back(p);
             return static_cast<int32_t>(graph.nodes.size() - 1);
         }
-        const auto [where, added] = nodeOfPoint.try_emplace(pointKey(p), static_cast<int32_t>(graph.nodes.size()));
+        const auto [where, added]
+            = nodeOfPoint.try_emplace(pointKey(p), static_cast<int32_t>(graph.nodes.size()));
         if (added)
             graph.nodes.push_back(p);
         return where->second;
@@ -88,8 +89,9 @@ std::vector<std::vector<int32_t>> filledColumnsByRow(const TownScene& scene, con
     std::unordered_map<uint64_t, int32_t> decidingSegment;
     decidingSegment.reserve(static_cast<std::size_t>(scene.segmentCount));
     for (int32_t k = 0; k < scene.segmentCount; ++k) {
-        const uint64_t cell = static_cast<uint64_t>(graph.endNode[k]) << 32 | static_cast<uint32_t>(graph.startNode[k]);
-        decidingSegment[cell] = k; // later segments have higher numbers
+        const uint64_t cell = static_cast<uint64_t>(graph.endNode[k]) << 32
+            | static_cast<uint32_t>(graph.startNode[k]);
+        decidingSegment[cell] = k;  // later segments have higher numbers
     }
 
     std::vector<std::vector<int32_t>> filled(graph.nodes.size());
@@ -104,7 +106,8 @@ std::vector<std::vector<int32_t>> filledColumnsByRow(const TownScene& scene, con
 
 float cellDistance(const RoadPoint& column, const RoadPoint& row, float factor)
 {
-    const double metres = drawnLength(column, row) * static_cast<double>(factor) * metresPerReference;
+    const double metres
+        = drawnLength(column, row) * static_cast<double>(factor) * metresPerReference;
     return static_cast<float>(metres);
 }
 
@@ -139,7 +142,7 @@ void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
     std::fwrite(line.data(), 1, line.size(), out);
 }
 
-} // namespace
+}  // namespace
 
 double segmentDrawnLength(const RoadSegment& segment)
 {
@@ -151,9 +154,11 @@ std::optional<ExportScale> measureScale(const TownScene& scene)
     if (scene.segmentCount < 2)
         return std::nullopt;
     ExportScale scale;
-    scale.segmentOneLength = static_cast<float>(drawnLength(scene.segments[1].start, scene.segments[1].end));
+    scale.segmentOneLength
+        = static_cast<float>(drawnLength(scene.segments[1].start, scene.segments[1].end));
     scale.factor = 1.0f / scale.segmentOneLength;
-    if (!(scale.segmentOneLength > 0) || !std::isfinite(scale.segmentOneLength) || !std::isfinite(scale.factor))
+    if (!(scale.segmentOneLength > 0) || !std::isfinite(scale.segmentOneLength)
+        || !std::isfinite(scale.factor))
         return std::nullopt;
     return scale;
 }
@@ -164,14 +169,17 @@ std::optional<ExportScale> exportScale(const TownScene& scene)
     if (scale)
         return scale;
     if (scene.segmentCount < 2)
-        writeMessage("no road network is loaded: %s and %s are not written\n", lengthsFileName, matrixFileName);
+        writeMessage("no road network is loaded: %s and %s are not written\n", lengthsFileName,
+            matrixFileName);
     else
-        writeMessage("road segment 1 has no usable length, so there is no scale: %s and %s are not written\n",
-                     lengthsFileName, matrixFileName);
+        writeMessage("road segment 1 has no usable length, so there is no scale: %s and %s are not "
+                     "written\n",
+            lengthsFileName, matrixFileName);
     return std::nullopt;
 }
 
-double routeLength(const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale)
+double routeLength(
+    const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale)
 {
     const double perDrawnUnit = 1.0 / static_cast<double>(scale.segmentOneLength);
     double sum = 0;
@@ -183,11 +191,12 @@ double routeLength(const TownScene& scene, const std::vector<int32_t>& segments,
     return sum;
 }
 
-void writeRouteLengths(std::FILE* out, const TownScene& scene, const RouteTable& routes,
-                       const ExportScale& scale)
+void writeRouteLengths(
+    std::FILE* out, const TownScene& scene, const RouteTable& routes, const ExportScale& scale)
 {
     for (int route = 0; route < routeCountInTable; ++route)
-        std::fprintf(out, "length of %i = %f\n", route, routeLength(scene, routes.routeSegments[route], scale));
+        std::fprintf(out, "length of %i = %f\n", route,
+            routeLength(scene, routes.routeSegments[route], scale));
 }
 
 void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale)
@@ -234,7 +243,7 @@ bool exportRoadGraph()
         return false;
 
     // A link named like an output never leads it onto an input.
-    const std::vector<std::string> inputs{drawingFileName, routeFileName};
+    const std::vector<std::string> inputs {drawingFileName, routeFileName};
     ReplacementFile lengths(lengthsFileName, inputs);
     ReplacementFile matrix(matrixFileName, inputs);
     if (!lengths.open() || !matrix.open())

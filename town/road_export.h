@@ -25,7 +25,7 @@ bool exportRoadGraph();
 // working folder.
 
 // Segments that never fill a matrix cell; segment 1 is the scale reference.
-inline constexpr std::array<int32_t, 20> excludedSegments{
+inline constexpr std::array<int32_t, 20> excludedSegments {
     1, 4, 9, 11, 12, 15, 21, 24, 25, 26, 28, 36, 45, 46, 52, 58, 59, 60, 61, 62};
 
 // Segment 1 counts as 1000 m: its drawn length L1 and F = 1 / L1, both floats.
@@ -45,12 +45,13 @@ double segmentDrawnLength(const RoadSegment& segment);
 
 // A route's length in metres as "len.txt" gives it; entries that name no
 // segment of the scene count nothing.
-double routeLength(const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale);
+double routeLength(
+    const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale);
 
 // The text of "len.txt": six lines "length of %i = %f". Route entries that
 // name no segment of the scene are left out.
-void writeRouteLengths(std::FILE* out, const TownScene& scene, const RouteTable& routes,
-                       const ExportScale& scale);
+void writeRouteLengths(
+    std::FILE* out, const TownScene& scene, const RouteTable& routes, const ExportScale& scale);
 
 // The text of "mat.csv": marker lines, header line and one row per node.
 void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale);

@@ -31,7 +31,8 @@ bool betterWay(const Way& a, const Way& b)
         return false;
     if (a.roads.size() != b.roads.size())
         return a.roads.size() < b.roads.size();
-    return std::lexicographical_compare(a.roads.begin(), a.roads.end(), b.roads.begin(), b.roads.end());
+    return std::lexicographical_compare(
+        a.roads.begin(), a.roads.end(), b.roads.begin(), b.roads.end());
 }
 
 struct Edge {
@@ -81,7 +82,7 @@ std::vector<std::optional<Way>> bestWaysFrom(const RoadNetwork& network, std::si
 {
     std::vector<std::optional<Way>> best(network.nodes.size());
     std::vector<bool> settled(network.nodes.size(), false);
-    best[from] = Way{};
+    best[from] = Way {};
     for (;;) {
         std::optional<std::size_t> next;
         for (std::size_t n = 0; n < best.size(); ++n)
@@ -102,29 +103,33 @@ std::vector<std::optional<Way>> bestWaysFrom(const RoadNetwork& network, std::si
     }
 }
 
-std::vector<RoadEnds<RoadPoint>> roadEndsOf(const TownScene& scene, const std::vector<int32_t>& route)
+std::vector<RoadEnds<RoadPoint>> roadEndsOf(
+    const TownScene& scene, const std::vector<int32_t>& route)
 {
     std::vector<RoadEnds<RoadPoint>> ends;
     for (const int32_t k : route)
         if (routeSegmentValid(scene, k))
-            ends.push_back({scene.segments[static_cast<std::size_t>(k)].start, scene.segments[static_cast<std::size_t>(k)].end});
+            ends.push_back({scene.segments[static_cast<std::size_t>(k)].start,
+                scene.segments[static_cast<std::size_t>(k)].end});
     return ends;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker)
 {
     if (marker < 0 || marker >= static_cast<int>(scene.markers.size()))
         return std::nullopt;
-    const RoadPoint place{scene.markers[static_cast<std::size_t>(marker)].x, scene.markers[static_cast<std::size_t>(marker)].y};
+    const RoadPoint place {scene.markers[static_cast<std::size_t>(marker)].x,
+        scene.markers[static_cast<std::size_t>(marker)].y};
     std::optional<RoadPoint> nearest;
     double nearestDistance = 0;
     for (const RoadSegment& road : scene.segments)
         for (const RoadPoint& end : {road.start, road.end}) {
             if (end == place)
                 return end;
-            const double distance = std::hypot(static_cast<double>(end.x) - place.x, static_cast<double>(end.y) - place.y);
+            const double distance = std::hypot(
+                static_cast<double>(end.x) - place.x, static_cast<double>(end.y) - place.y);
             if (!nearest || distance < nearestDistance) {
                 nearest = end;
                 nearestDistance = distance;
@@ -133,7 +138,8 @@ std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker)
     return nearest;
 }
 
-std::optional<std::vector<int32_t>> shortestWay(const TownScene& scene, const RoadPoint& from, const RoadPoint& to)
+std::optional<std::vector<int32_t>> shortestWay(
+    const TownScene& scene, const RoadPoint& from, const RoadPoint& to)
 {
     const RoadNetwork network = roadNetwork(scene);
     const std::optional<std::size_t> start = network.nodeAt(from);
@@ -160,7 +166,7 @@ std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<i
     const std::optional<RoadPoint> depot = markerRoadEnd(scene, 0);
     const std::vector<RoadEnds<RoadPoint>> roads = roadEndsOf(scene, route);
     if (roads.empty())
-        return depot ? std::vector<RoadPoint>{*depot} : std::vector<RoadPoint>{};
+        return depot ? std::vector<RoadPoint> {*depot} : std::vector<RoadPoint> {};
     const RoadEnds<RoadPoint>& first = roads.front();
     if (depot && (first.a == *depot || first.b == *depot)) {
         std::vector<RoadPoint> ends = placesAfterDriving<RoadPoint>(roads, {*depot});
@@ -174,7 +180,8 @@ std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<i
     return {roads.back().b, roads.back().a};
 }
 
-std::vector<int32_t> extendRoute(const TownScene& scene, const std::vector<int32_t>& route, int32_t road)
+std::vector<int32_t> extendRoute(
+    const TownScene& scene, const std::vector<int32_t>& route, int32_t road)
 {
     if (!routeSegmentValid(scene, road))
         return route;

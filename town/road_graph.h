@@ -24,7 +24,8 @@ std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker);
 std::optional<std::vector<int32_t>> shortestRoute(const TownScene& scene);
 
 // The shortest way from point `from` to point `to` (both road end points).
-std::optional<std::vector<int32_t>> shortestWay(const TownScene& scene, const RoadPoint& from, const RoadPoint& to);
+std::optional<std::vector<int32_t>> shortestWay(
+    const TownScene& scene, const RoadPoint& from, const RoadPoint& to);
 
 // Where the route stands after its last road. An empty route stands at the
 // depot's road end; a route whose first road starts or ends there is driven
@@ -38,4 +39,5 @@ std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<i
 // way). Clicking the route's last road takes it off again. A road that no
 // way reaches is appended as it is, leaving a gap that the route's state
 // names; a road number the drawing does not have changes nothing.
-std::vector<int32_t> extendRoute(const TownScene& scene, const std::vector<int32_t>& route, int32_t road);
+std::vector<int32_t> extendRoute(
+    const TownScene& scene, const std::vector<int32_t>& route, int32_t road);

@@ -16,8 +16,8 @@ namespace {
 
 struct RouteNumber {
     CheckToken token;
-    std::optional<int32_t> value; // as the route reader reads it; none: it cannot
-    std::string_view rest;        // what the read left of the token, read next
+    std::optional<int32_t> value;  // as the route reader reads it; none: it cannot
+    std::string_view rest;         // what the read left of the token, read next
 };
 
 // What "%i" makes of a token: a sign, then "0x" and hexadecimal digits, a
@@ -31,22 +31,27 @@ RouteNumber readRouteNumber(const CheckToken& token, std::vector<CheckFault>& fa
     const long long read = std::strtoll(text.c_str(), &end, 0);
     const std::size_t used = static_cast<std::size_t>(end - text.c_str());
     if (used == 0) {
-        faults.push_back(checkFault(token.line, "%s is not a number; the viewer stops there and shows no routes",
-                                    quoted(token.text).c_str()));
+        faults.push_back(
+            checkFault(token.line, "%s is not a number; the viewer stops there and shows no routes",
+                quoted(token.text).c_str()));
         return {token, std::nullopt, {}};
     }
-    if (errno == ERANGE || read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max()) {
-        faults.push_back(checkFault(token.line, "%s is too large for the viewer; it stops there and shows no routes",
-                                    quoted(token.text).c_str()));
+    if (errno == ERANGE || read < std::numeric_limits<int32_t>::min()
+        || read > std::numeric_limits<int32_t>::max()) {
+        faults.push_back(checkFault(token.line,
+            "%s is too large for the viewer; it stops there and shows no routes",
+            quoted(token.text).c_str()));
         return {token, std::nullopt, {}};
     }
-    const std::string_view digits = token.text.substr(token.text[0] == '-' || token.text[0] == '+' ? 1 : 0);
+    const std::string_view digits
+        = token.text.substr(token.text[0] == '-' || token.text[0] == '+' ? 1 : 0);
     if (used < text.size()) {
-        faults.push_back(checkFault(token.line, "%s would be read as %lld followed by %s", quoted(token.text).c_str(),
-                                    read, quoted(token.text.substr(used)).c_str()));
+        faults.push_back(checkFault(token.line, "%s would be read as %lld followed by %s",
+            quoted(token.text).c_str(), read, quoted(token.text.substr(used)).c_str()));
     } else if (digits.size() > 1 && digits[0] == '0') {
-        faults.push_back(checkFault(token.line, "%s would be read as %lld: a leading 0 makes it %s", quoted(token.text).c_str(),
-                                    read, digits[1] == 'x' || digits[1] == 'X' ? "hexadecimal" : "octal"));
+        faults.push_back(checkFault(token.line, "%s would be read as %lld: a leading 0 makes it %s",
+            quoted(token.text).c_str(), read,
+            digits[1] == 'x' || digits[1] == 'X' ? "hexadecimal" : "octal"));
     }
     return {token, static_cast<int32_t>(read), token.text.substr(used)};
 }
@@ -94,7 +99,10 @@ public:
     bool split() const { return split_; }
     int line() const { return tokens_[next_].line; }
     // The next number is the first of its line.
-    bool atLineStart() const { return next_ == 0 || tokens_[next_ - 1].line != tokens_[next_].line; }
+    bool atLineStart() const
+    {
+        return next_ == 0 || tokens_[next_ - 1].line != tokens_[next_].line;
+    }
 
 private:
     std::vector<CheckToken> tokens_;
@@ -111,7 +119,7 @@ struct RouteRoad {
 // The roads of one stretch of a route (between numbers that name no known
 // road) must be drivable one after the other.
 void checkDrivable(int route, const std::vector<RouteRoad>& stretch, const CheckedDrawing& drawing,
-                   std::vector<CheckFault>& faults)
+    std::vector<CheckFault>& faults)
 {
     std::size_t from = 0;
     while (from + 1 < stretch.size()) {
@@ -126,12 +134,14 @@ void checkDrivable(int route, const std::vector<RouteRoad>& stretch, const Check
         const RoadSegment& a = drawing.roads[static_cast<std::size_t>(before.segment)];
         const RoadSegment& b = drawing.roads[static_cast<std::size_t>(after.segment)];
         if (!shareEndPoint(a, b))
-            faults.push_back(checkFault(after.line, "route %d: segments %d and %d share no end point (a gap)", route,
-                                        before.segment, after.segment));
+            faults.push_back(
+                checkFault(after.line, "route %d: segments %d and %d share no end point (a gap)",
+                    route, before.segment, after.segment));
         else
-            faults.push_back(checkFault(after.line, "route %d: segment %d cannot follow segment %d: however the segments "
-                                                    "before it are driven, segment %d does not end where %d begins",
-                                        route, after.segment, before.segment, before.segment, after.segment));
+            faults.push_back(checkFault(after.line,
+                "route %d: segment %d cannot follow segment %d: however the segments "
+                "before it are driven, segment %d does not end where %d begins",
+                route, after.segment, before.segment, before.segment, after.segment));
         // Check on from the road that could not follow, for faults of their own.
         from += *stuck;
     }
@@ -145,7 +155,7 @@ int linesHoldingNumbers(const std::vector<CheckToken>& tokens)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing& drawing)
 {
@@ -162,8 +172,10 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
     RouteCursor cursor(std::move(tokens));
     for (int route = 0; route < routeCountInTable; ++route) {
         if (cursor.atEnd()) {
-            faults.push_back(checkFault(lastLine, "the file holds %d route%s; the viewer reads six and shows none when the file ends early",
-                                        route, route == 1 ? "" : "s"));
+            faults.push_back(checkFault(lastLine,
+                "the file holds %d route%s; the viewer reads six and shows none when the file ends "
+                "early",
+                route, route == 1 ? "" : "s"));
             return faults;
         }
         const bool startsLine = cursor.atLineStart();
@@ -176,14 +188,17 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
             return faults;
         }
         if (*count.value < 0)
-            routeFaults.push_back(checkFault(count.token.line, "route %d has the count %d; the viewer takes it as an empty route",
-                                             route, *count.value));
+            routeFaults.push_back(checkFault(count.token.line,
+                "route %d has the count %d; the viewer takes it as an empty route", route,
+                *count.value));
         std::vector<RouteRoad> stretch;
         for (int32_t n = 0; n < *count.value; ++n) {
             if (cursor.atEnd()) {
                 faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
-                faults.push_back(checkFault(lastLine, "route %d ends after %d of its %d segment numbers; the viewer shows no routes when the file ends early",
-                                            route, n, *count.value));
+                faults.push_back(checkFault(lastLine,
+                    "route %d ends after %d of its %d segment numbers; the viewer shows no routes "
+                    "when the file ends early",
+                    route, n, *count.value));
                 return faults;
             }
             const RouteNumber number = cursor.read(routeFaults);
@@ -195,12 +210,15 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
             }
             const int32_t segment = *number.value;
             if (segment < 0 || segment >= segmentsInDrawing) {
-                routeFaults.push_back(checkFault(number.token.line, "route %d names segment %d; the drawing's segments are 0 to %d",
-                                                 route, segment, segmentsInDrawing - 1));
+                routeFaults.push_back(checkFault(number.token.line,
+                    "route %d names segment %d; the drawing's segments are 0 to %d", route, segment,
+                    segmentsInDrawing - 1));
             } else if (!stretch.empty() && stretch.back().segment == segment) {
-                routeFaults.push_back(checkFault(number.token.line, "route %d names segment %d twice in a row", route, segment));
+                routeFaults.push_back(checkFault(
+                    number.token.line, "route %d names segment %d twice in a row", route, segment));
             }
-            const bool known = drawing.readable && segment >= 0 && static_cast<std::size_t>(segment) < drawing.roads.size()
+            const bool known = drawing.readable && segment >= 0
+                && static_cast<std::size_t>(segment) < drawing.roads.size()
                 && drawing.roadKnown[static_cast<std::size_t>(segment)];
             if (known) {
                 stretch.push_back({segment, number.token.line});
@@ -212,21 +230,25 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
         checkDrivable(route, stretch, drawing, routeFaults);
         // A count one too low leaves numbers on the route's line; one too
         // high takes the next line's count: every route after is misread.
-        if (routePerLine && startsLine && *count.value >= 0 && !cursor.atEnd() && !cursor.atLineStart()) {
+        if (routePerLine && startsLine && *count.value >= 0 && !cursor.atEnd()
+            && !cursor.atLineStart()) {
             if (cursor.line() == count.token.line)
-                faults.push_back(checkFault(count.token.line, "route %d has the count %d, but its line holds more segment "
-                                                              "numbers; the viewer reads the rest of the line as route %d",
-                                            route, *count.value, route + 1));
+                faults.push_back(checkFault(count.token.line,
+                    "route %d has the count %d, but its line holds more segment "
+                    "numbers; the viewer reads the rest of the line as route %d",
+                    route, *count.value, route + 1));
             else
-                faults.push_back(checkFault(count.token.line, "route %d has the count %d, but its line holds fewer segment "
-                                                              "numbers; the viewer reads numbers of line %d as route %d's",
-                                            route, *count.value, cursor.line(), route));
+                faults.push_back(checkFault(count.token.line,
+                    "route %d has the count %d, but its line holds fewer segment "
+                    "numbers; the viewer reads numbers of line %d as route %d's",
+                    route, *count.value, cursor.line(), route));
             faults.push_back(cascadeNote(count.token.line));
             return faults;
         }
         faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
     }
     if (!cursor.atEnd())
-        faults.push_back(checkNote(cursor.line(), "numbers after the sixth route; the viewer reads six routes and ignores the rest"));
+        faults.push_back(checkNote(cursor.line(),
+            "numbers after the sixth route; the viewer reads six routes and ignores the rest"));
     return faults;
 }

@@ -7,8 +7,7 @@
 #include <span>
 #include <vector>
 
-template <class Point>
-struct RoadEnds {
+template <class Point> struct RoadEnds {
     Point a;
     Point b;
 };
@@ -43,7 +42,7 @@ std::optional<std::size_t> firstUndrivableRoad(std::span<const RoadEnds<Point>> 
     if (roads.empty())
         return std::nullopt;
     // The points where the route may stand after the roads so far.
-    std::vector<Point> here{roads[0].a, roads[0].b};
+    std::vector<Point> here {roads[0].a, roads[0].b};
     for (std::size_t i = 1; i < roads.size(); ++i) {
         std::vector<Point> next = placesAfter(here, roads[i]);
         if (next.empty())
@@ -56,7 +55,8 @@ std::optional<std::size_t> firstUndrivableRoad(std::span<const RoadEnds<Point>> 
 // The points where a route may stand after all its roads when it starts at
 // one of `start`; empty when it cannot be driven from there.
 template <class Point>
-std::vector<Point> placesAfterDriving(std::span<const RoadEnds<Point>> roads, std::vector<Point> start)
+std::vector<Point> placesAfterDriving(
+    std::span<const RoadEnds<Point>> roads, std::vector<Point> start)
 {
     for (const RoadEnds<Point>& road : roads) {
         start = placesAfter(start, road);

@@ -37,7 +37,7 @@ std::string writtenPath(const std::string& path)
     return slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
 }
 
-} // namespace
+}  // namespace
 
 std::string routeFileText(const RouteTable& routes)
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 struct RoadLanes {
-    std::vector<int> routes; // the routes on the road, smallest number first
+    std::vector<int> routes;  // the routes on the road, smallest number first
 };
 
 // For every segment of the scene, the routes on it; a route that uses a road

@@ -27,11 +27,12 @@ std::string twoDecimals(double value)
     // Halves away from zero, as the calculator rounds its texts.
     value = std::round(value * 100) / 100 + 0.0;
     char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    const auto result
+        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
     return withComma(digits, result.ptr);
 }
 
-} // namespace
+}  // namespace
 
 std::string mileageFieldText(double km)
 {
@@ -51,7 +52,9 @@ RouteMileage routeMileage(const TownScene& scene, const RouteTable& routes, cons
         const int32_t count = buses[static_cast<std::size_t>(r)];
         if (count <= 0)
             continue;
-        const double length = scale ? routeLength(scene, routes.routeSegments[static_cast<std::size_t>(r)], *scale) : 0;
+        const double length = scale
+            ? routeLength(scene, routes.routeSegments[static_cast<std::size_t>(r)], *scale)
+            : 0;
         mileage.busCount += count;
         metres += count * length;
         if (!mileage.formula.empty())
@@ -66,7 +69,7 @@ RouteMileage routeMileage(const TownScene& scene, const RouteTable& routes, cons
 
 RouteBuses spreadBuses(int64_t busCount, const RouteTable& routes)
 {
-    RouteBuses buses{};
+    RouteBuses buses {};
     int64_t used = 0;
     for (const std::vector<int32_t>& route : routes.routeSegments)
         used += route.empty() ? 0 : 1;
@@ -79,7 +82,8 @@ RouteBuses spreadBuses(int64_t busCount, const RouteTable& routes)
             continue;
         const int64_t count = share + (rest > 0 ? 1 : 0);
         rest -= rest > 0 ? 1 : 0;
-        buses[static_cast<std::size_t>(r)] = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+        buses[static_cast<std::size_t>(r)]
+            = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
     }
     return buses;
 }

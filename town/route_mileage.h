@@ -12,8 +12,8 @@
 using RouteBuses = std::array<int32_t, routeCountInTable>;
 
 struct RouteMileage {
-    int64_t busCount = 0; // buses on all routes together
-    double km = 0;        // Σ buses × route length in km (len.txt's metres / 1000)
+    int64_t busCount = 0;  // buses on all routes together
+    double km = 0;         // Σ buses × route length in km (len.txt's metres / 1000)
     // The sum in words: "2 × 8,50 + 1 × 9,50 = 26,5 км"; one term per route
     // that has buses, lengths to 0,01 km; "0 км" when no route has any.
     std::string formula;
@@ -23,7 +23,8 @@ struct RouteMileage {
 };
 
 // Routes without a scale (no usable segment 1) count 0 km.
-RouteMileage routeMileage(const TownScene& scene, const RouteTable& routes, const RouteBuses& buses);
+RouteMileage routeMileage(
+    const TownScene& scene, const RouteTable& routes, const RouteBuses& buses);
 
 // The field text of a mileage in km, as RouteMileage::fieldText.
 std::string mileageFieldText(double km);

@@ -20,7 +20,8 @@ RouteState routeState(const TownScene& scene, const std::vector<int32_t>& route)
         state.fault = RouteFault::empty;
         return state;
     }
-    const auto unknown = std::find_if(route.begin(), route.end(), [&](int32_t k) { return !routeSegmentValid(scene, k); });
+    const auto unknown = std::find_if(
+        route.begin(), route.end(), [&](int32_t k) { return !routeSegmentValid(scene, k); });
     if (unknown != route.end()) {
         state.fault = RouteFault::unknownRoad;
         state.roadA = *unknown;
@@ -28,7 +29,8 @@ RouteState routeState(const TownScene& scene, const std::vector<int32_t>& route)
     }
     std::vector<RoadEnds<RoadPoint>> roads;
     for (const int32_t k : route)
-        roads.push_back({scene.segments[static_cast<std::size_t>(k)].start, scene.segments[static_cast<std::size_t>(k)].end});
+        roads.push_back({scene.segments[static_cast<std::size_t>(k)].start,
+            scene.segments[static_cast<std::size_t>(k)].end});
     if (const std::optional<std::size_t> gap = firstUndrivableRoad<RoadPoint>(roads)) {
         state.fault = RouteFault::gap;
         state.roadA = route[*gap - 1];
@@ -36,7 +38,8 @@ RouteState routeState(const TownScene& scene, const std::vector<int32_t>& route)
         return state;
     }
     const std::optional<RoadPoint> depot = markerRoadEnd(scene, 0);
-    const std::vector<RoadPoint> ends = depot ? placesAfterDriving<RoadPoint>(roads, {*depot}) : std::vector<RoadPoint>{};
+    const std::vector<RoadPoint> ends
+        = depot ? placesAfterDriving<RoadPoint>(roads, {*depot}) : std::vector<RoadPoint> {};
     if (ends.empty()) {
         state.fault = RouteFault::notFromDepot;
         return state;

@@ -9,16 +9,16 @@
 #include <vector>
 
 enum class RouteFault {
-    none,            // driven from the depot's road end to the university's
-    empty,           // no roads
-    unknownRoad,     // `roadA` is a number the drawing does not have
-    gap,             // roads `roadA` and `roadB`, one after the other, cannot be driven in turn
-    notFromDepot,    // the route does not start at the depot's road end
-    notToUniversity, // it starts there but does not end at the university's
+    none,             // driven from the depot's road end to the university's
+    empty,            // no roads
+    unknownRoad,      // `roadA` is a number the drawing does not have
+    gap,              // roads `roadA` and `roadB`, one after the other, cannot be driven in turn
+    notFromDepot,     // the route does not start at the depot's road end
+    notToUniversity,  // it starts there but does not end at the university's
 };
 
 struct RouteState {
-    RouteFault fault = RouteFault::none; // the first fault, in the order above
+    RouteFault fault = RouteFault::none;  // the first fault, in the order above
     int32_t roadA = -1;
     int32_t roadB = -1;
     int32_t roadCount = 0;

@@ -24,7 +24,7 @@ constexpr int32_t largestReservation = 4096;
 // reports a number that could not be read.
 struct RoutePlace {
     int route;
-    int32_t number = 0; // counted from 1; 0 for the route's count
+    int32_t number = 0;  // counted from 1; 0 for the route's count
     int32_t count = 0;
 };
 
@@ -41,12 +41,12 @@ bool readRouteNumber(std::FILE* file, const char* name, int32_t& value, const Ro
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool readRoutesPart(std::FILE* file, const char* name, RouteTable& out)
 {
     const CNumberLocale cNumbers;
-    out = RouteTable{};
+    out = RouteTable {};
     for (int route = 0; route < routeCountInTable; ++route) {
         int32_t count = 0;
         if (!readRouteNumber(file, name, count, {route}))
@@ -96,8 +96,9 @@ void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes
         for (const int32_t segment : routes.routeSegments[route]) {
             if (routeSegmentValid(scene, segment) || !reported.insert(segment).second)
                 continue;
-            writeMessage("route %d names road segment %d, which the drawing does not have: it is left out\n",
-                         route, segment);
+            writeMessage(
+                "route %d names road segment %d, which the drawing does not have: it is left out\n",
+                route, segment);
         }
     }
 }

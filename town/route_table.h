@@ -17,7 +17,7 @@ constexpr int routeCountInTable = 6;
 // routeCounts[i] always equals routeSegments[i].size(): the reader sets both
 // together (a count of 0 or less gives an empty route).
 struct RouteTable {
-    std::array<int32_t, routeCountInTable> routeCounts{};
+    std::array<int32_t, routeCountInTable> routeCounts {};
     std::array<std::vector<int32_t>, routeCountInTable> routeSegments;
 };
 

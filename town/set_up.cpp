@@ -31,9 +31,11 @@ int runFileMode(const std::string& file, SetUpSteps steps, const std::function<b
     else
         written = write();
     if (written && !outcome.exported)
-        writeMessage("%s is written; %s and %s are not\n", file.c_str(), lengthsFileName, matrixFileName);
+        writeMessage(
+            "%s is written; %s and %s are not\n", file.c_str(), lengthsFileName, matrixFileName);
     else if (!written && outcome.exported)
-        writeMessage("%s and %s are written; %s is not\n", lengthsFileName, matrixFileName, file.c_str());
+        writeMessage(
+            "%s and %s are written; %s is not\n", lengthsFileName, matrixFileName, file.c_str());
     flushMessages();
     return outcome.complete() && written ? 0 : 1;
 }

@@ -20,9 +20,9 @@ struct SetUpSteps {
 
 // What the set-up could read and write; each fault was reported by a line.
 struct SetUpOutcome {
-    bool routesRead = false;  // mars.dat was read whole
-    bool drawingRead = false; // town.fig was read whole
-    bool exported = false;    // len.txt and mat.csv were written
+    bool routesRead = false;   // mars.dat was read whole
+    bool drawingRead = false;  // town.fig was read whole
+    bool exported = false;     // len.txt and mat.csv were written
     bool complete() const { return routesRead && drawingRead && exported; }
 };
 

@@ -33,13 +33,13 @@ bool readWholeText(std::FILE* file, const char* name, std::string& out)
 void append(TownCheckReport& report, const char* name, const std::vector<CheckFault>& faults)
 {
     for (const CheckFault& fault : faults) {
-        report.lines.push_back(std::string(name) + ":" + std::to_string(fault.line) + ": " + (fault.note ? "note: " : "")
-                               + fault.text);
+        report.lines.push_back(std::string(name) + ":" + std::to_string(fault.line) + ": "
+            + (fault.note ? "note: " : "") + fault.text);
         report.clean = report.clean && fault.note;
     }
 }
 
-} // namespace
+}  // namespace
 
 TownCheckReport checkTown(std::string_view drawing, std::string_view routes)
 {
@@ -54,7 +54,8 @@ int runTownCheck()
 {
     std::string drawing;
     std::string routes;
-    const bool drawingRead = readInputFile(drawingFileName, readWholeText, drawing) == FileRead::read;
+    const bool drawingRead
+        = readInputFile(drawingFileName, readWholeText, drawing) == FileRead::read;
     const bool routesRead = readInputFile(routeFileName, readWholeText, routes) == FileRead::read;
     if (!drawingRead || !routesRead) {
         flushMessages();

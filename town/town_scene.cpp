@@ -4,9 +4,9 @@
 #include "town_scene.h"
 
 #include "bounds.h"
+#include "drawing_layout.h"
 #include "input_file.h"
 #include "messages.h"
-#include "drawing_layout.h"
 #include "number_reader.h"
 
 #include <cmath>
@@ -23,10 +23,10 @@ constexpr std::size_t lineBufferSize = 1000;
 // a number that could not be read: "the header of block 3", "point 2 of
 // block 3".
 struct DrawingPlace {
-    const char* part;   // "ellipse", "header" or "points"; unused for one point
-    const char* object; // "marker", "block" or "road segment"
+    const char* part;    // "ellipse", "header" or "points"; unused for one point
+    const char* object;  // "marker", "block" or "road segment"
     int index;
-    int point = 0; // one point of a block, counted from 1
+    int point = 0;  // one point of a block, counted from 1
 };
 
 constexpr const char* markerObject = "marker";
@@ -95,7 +95,7 @@ bool skipHeader(std::FILE* file, const char* name)
 
 bool readEllipse(DrawingNumbers& numbers, int index, MarkerPoint& out)
 {
-    const DrawingPlace place{"ellipse", markerObject, index};
+    const DrawingPlace place {"ellipse", markerObject, index};
     float value = 0;
     for (int n = 1; n <= ellipseNumberCount; ++n) {
         if (!numbers.read(value, place))
@@ -116,7 +116,7 @@ bool readBlock(DrawingNumbers& numbers, int index, BlockOutline& out)
     // The file's point count may be any number; as many pairs are read as
     // are needed for the count of points read to reach it.
     for (int read = 0; static_cast<float>(read) < npoints; ++read) {
-        const DrawingPlace place{nullptr, blockObject, index, read + 1};
+        const DrawingPlace place {nullptr, blockObject, index, read + 1};
         float x = 0;
         float y = 0;
         if (!numbers.read(x, place) || !numbers.read(y, place))
@@ -129,7 +129,7 @@ bool readBlock(DrawingNumbers& numbers, int index, BlockOutline& out)
 bool readRoad(DrawingNumbers& numbers, int index, RoadSegment& out)
 {
     // A road is always two points, whatever its header's count says.
-    const DrawingPlace points{"points", roadObject, index};
+    const DrawingPlace points {"points", roadObject, index};
     return numbers.readObject(polylineHeaderCount, {"header", roadObject, index})
         && numbers.read(out.start.x, points) && numbers.read(out.start.y, points)
         && numbers.read(out.end.x, points) && numbers.read(out.end.y, points);
@@ -181,7 +181,7 @@ std::optional<NormalTransform> normalTransform(const Bounds& box)
     if (!(half > 0) || !std::isfinite(half) || !std::isfinite(scale) || !std::isfinite(cx)
         || !std::isfinite(cy))
         return std::nullopt;
-    return NormalTransform{cx, cy, scale};
+    return NormalTransform {cx, cy, scale};
 }
 
 void transformScene(TownScene& scene, const NormalTransform& transform)
@@ -198,7 +198,7 @@ void transformScene(TownScene& scene, const NormalTransform& transform)
         transform.apply(marker.x, marker.y);
 }
 
-} // namespace
+}  // namespace
 
 void readLine(std::FILE* file, char* buffer, std::size_t bufferSize)
 {
@@ -225,7 +225,7 @@ bool normalizeQuietly(TownScene& scene)
 bool readDrawingPart(std::FILE* file, const char* name, TownScene& out)
 {
     const CNumberLocale cNumbers;
-    out = TownScene{};
+    out = TownScene {};
     if (!skipHeader(file, name))
         return false;
 
@@ -285,7 +285,8 @@ void TownScene::normalize(BoxLine boxLine)
         return;
     }
     if (blocks.front().points.count == 0)
-        writeMessage("block 0 has no points: the bounding box starts at the first block that has\n");
+        writeMessage(
+            "block 0 has no points: the bounding box starts at the first block that has\n");
     // The drawing's own coordinates, before any change.
     if (boxLine == BoxLine::print)
         writeMessage("%.2f %.2f %.2f %.2f\n", box->minX, box->maxX, box->minY, box->maxY);

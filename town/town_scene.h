@@ -46,7 +46,7 @@ enum class BoxLine { print, omit };
 struct TownScene {
     std::vector<RoadSegment> segments;
     int32_t segmentCount = 0;
-    std::array<MarkerPoint, 2> markers{};
+    std::array<MarkerPoint, 2> markers {};
     std::vector<BlockOutline> blocks;
     int32_t blockCount = 0;
 

@@ -45,8 +45,8 @@ bool setLight(RunRequest& request, std::string_view)
 bool readSide(std::string_view text, int& side)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
-    return error == std::errc{} && end == text.data() + text.size() && !text.empty() && text[0] != '+'
-        && side >= 1 && side <= largestPictureSide;
+    return error == std::errc {} && end == text.data() + text.size() && !text.empty()
+        && text[0] != '+' && side >= 1 && side <= largestPictureSide;
 }
 
 bool setSize(RunRequest& request, std::string_view value)
@@ -54,7 +54,8 @@ bool setSize(RunRequest& request, std::string_view value)
     const std::size_t times = value.find('x');
     if (times == std::string_view::npos)
         return false;
-    return readSide(value.substr(0, times), request.width) && readSide(value.substr(times + 1), request.height);
+    return readSide(value.substr(0, times), request.width)
+        && readSide(value.substr(times + 1), request.height);
 }
 
 std::string sizeRule()
@@ -62,36 +63,37 @@ std::string sizeRule()
     return "each side 1 to " + std::to_string(largestPictureSide);
 }
 
-constexpr OptionRow sizeOption{"--size", "WxH", "the picture's size in pixels", setSize, sizeRule};
-constexpr OptionRow numbersOption{"--numbers", nullptr, "print each road's segment number beside it", setNumbers,
-                                  nullptr};
-constexpr OptionRow lightOption{"--light", nullptr, "for print: white paper, dark roads and routes", setLight,
-                                nullptr};
-constexpr std::array<const OptionRow*, 3> optionRows{&sizeOption, &numbersOption, &lightOption};
+constexpr OptionRow sizeOption {"--size", "WxH", "the picture's size in pixels", setSize, sizeRule};
+constexpr OptionRow numbersOption {
+    "--numbers", nullptr, "print each road's segment number beside it", setNumbers, nullptr};
+constexpr OptionRow lightOption {
+    "--light", nullptr, "for print: white paper, dark roads and routes", setLight, nullptr};
+constexpr std::array<const OptionRow*, 3> optionRows {&sizeOption, &numbersOption, &lightOption};
 
 struct ModeRow {
     const char* word;
     RunMode mode;
-    const char* operand; // null: the mode takes no file
-    const char* suffix;  // the operand's, in any letter case
-    std::array<const OptionRow*, 2> options; // null: none
+    const char* operand;                      // null: the mode takes no file
+    const char* suffix;                       // the operand's, in any letter case
+    std::array<const OptionRow*, 2> options;  // null: none
     const char* meaning;
-    bool otherWordsOpenWindow; // kept from the program's first command line
+    bool otherWordsOpenWindow;  // kept from the program's first command line
 };
 
-constexpr std::array<ModeRow, 4> modeRows{{
-    {"--export", RunMode::exportFiles, nullptr, nullptr, {}, "write len.txt and mat.csv without a window", true},
+constexpr std::array<ModeRow, 4> modeRows {{
+    {"--export", RunMode::exportFiles, nullptr, nullptr, {},
+        "write len.txt and mat.csv without a window", true},
     {"--picture", RunMode::picture, "FILE.png", ".png", {&sizeOption, nullptr},
-     "the window's first frame as a PNG file, without a display", false},
+        "the window's first frame as a PNG file, without a display", false},
     {"--svg", RunMode::svgMap, "FILE.svg", ".svg", {&numbersOption, &lightOption},
-     "a top view of the town as an SVG drawing", false},
+        "a top view of the town as an SVG drawing", false},
     {"--check", RunMode::check, nullptr, nullptr, {},
-     "check town.fig and mars.dat against the drawing rules; change nothing", false},
+        "check town.fig and mars.dat against the drawing rules; change nothing", false},
 }};
 
 // The files the viewer reads and writes in the working folder, which no
 // output of a mode may replace.
-constexpr std::array<std::pair<const char*, const char*>, 4> ownFiles{{
+constexpr std::array<std::pair<const char*, const char*>, 4> ownFiles {{
     {drawingFileName, "reads"},
     {routeFileName, "reads"},
     {lengthsFileName, "writes"},
@@ -100,13 +102,15 @@ constexpr std::array<std::pair<const char*, const char*>, 4> ownFiles{{
 
 const ModeRow* findMode(std::string_view word)
 {
-    const auto row = std::find_if(modeRows.begin(), modeRows.end(), [&](const ModeRow& r) { return word == r.word; });
+    const auto row = std::find_if(
+        modeRows.begin(), modeRows.end(), [&](const ModeRow& r) { return word == r.word; });
     return row == modeRows.end() ? nullptr : &*row;
 }
 
 const OptionRow* findOption(std::string_view word)
 {
-    const auto row = std::find_if(optionRows.begin(), optionRows.end(), [&](const OptionRow* r) { return word == r->word; });
+    const auto row = std::find_if(
+        optionRows.begin(), optionRows.end(), [&](const OptionRow* r) { return word == r->word; });
     return row == optionRows.end() ? nullptr : *row;
 }
 
@@ -126,7 +130,8 @@ RunRequest usageError(std::string error)
 // What is wrong with `file` as the output of `mode`, or nothing.
 std::string outputNameFault(const ModeRow& mode, const std::string& file)
 {
-    const std::string wants = std::string(mode.word) + " wants " + mode.operand + ", not '" + file + "'";
+    const std::string wants
+        = std::string(mode.word) + " wants " + mode.operand + ", not '" + file + "'";
     if (file.starts_with('-'))
         return wants + ": a file name may not begin with '-'";
     if (!NamesFileWithSuffix(file, mode.suffix))
@@ -138,7 +143,7 @@ std::string outputNameFault(const ModeRow& mode, const std::string& file)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 RunRequest parseCommandLine(int argc, const char* const* argv)
 {
@@ -178,7 +183,7 @@ RunRequest parseCommandLine(int argc, const char* const* argv)
         const OptionRow* option = findOption(word);
         if (!option)
             return usageError("unexpected word '" + std::string(word) + "'"
-                              + (mode ? std::string(" after ") + mode->word : std::string()));
+                + (mode ? std::string(" after ") + mode->word : std::string()));
         if (std::find(given.begin(), given.end(), option) != given.end())
             return usageError(std::string(option->word) + " given twice");
         given.push_back(option);
@@ -190,8 +195,8 @@ RunRequest parseCommandLine(int argc, const char* const* argv)
         }
         if (!option->apply(request, value))
             return usageError(std::string(option->word) + " wants " + option->operand
-                              + (option->rule ? " (" + option->rule() + ")" : std::string()) + ", not '"
-                              + std::string(value) + "'");
+                + (option->rule ? " (" + option->rule() + ")" : std::string()) + ", not '"
+                + std::string(value) + "'");
     }
     if (!mode)
         return usageError(std::string(given.front()->word) + " needs a mode that takes it");
@@ -211,7 +216,8 @@ void printUsage(std::FILE* out)
             words = words + " " + row.operand;
         for (const OptionRow* option : row.options) {
             if (option)
-                words = words + " [" + option->word + (option->operand ? std::string(" ") + option->operand : "") + "]";
+                words = words + " [" + option->word
+                    + (option->operand ? std::string(" ") + option->operand : "") + "]";
         }
         std::fprintf(out, "       routemap %-36s %s\n", words.c_str(), row.meaning);
         for (const OptionRow* option : row.options) {
@@ -221,15 +227,16 @@ void printUsage(std::FILE* out)
     }
     std::fprintf(out, "       routemap %-36s %s\n", "--help", "print this text");
     std::fprintf(out, "       routemap %-36s %s\n", "--version", "print the version");
-    std::fprintf(out, "A picture is %dx%d pixels unless --size says otherwise (%s).\n", defaultPictureWidth,
-                 defaultPictureHeight, sizeRule().c_str());
+    std::fprintf(out, "A picture is %dx%d pixels unless --size says otherwise (%s).\n",
+        defaultPictureWidth, defaultPictureHeight, sizeRule().c_str());
     std::fprintf(out,
-                 "Files are read from and written to the working folder: --export writes %s and %s,\n"
-                 "--picture and --svg write their FILE and these two, --check writes nothing.\n"
-                 "A mode's words may come in any order. FILE may not begin with '-' nor be\n"
-                 "%s, %s, %s or %s; a write-protected FILE is left as it is.\n",
-                 lengthsFileName, matrixFileName, drawingFileName, routeFileName, lengthsFileName, matrixFileName);
+        "Files are read from and written to the working folder: --export writes %s and %s,\n"
+        "--picture and --svg write their FILE and these two, --check writes nothing.\n"
+        "A mode's words may come in any order. FILE may not begin with '-' nor be\n"
+        "%s, %s, %s or %s; a write-protected FILE is left as it is.\n",
+        lengthsFileName, matrixFileName, drawingFileName, routeFileName, lengthsFileName,
+        matrixFileName);
     std::fputs("Exit status: 0 done (--check: the town checks clean), 1 a file could not be\n"
                "read or written (--check: faults were found), 2 usage error.\n",
-               out);
+        out);
 }

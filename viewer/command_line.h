@@ -6,12 +6,12 @@
 #include <string>
 
 enum class RunMode {
-    window,      // the viewer window (also for any words that are no mode)
-    exportFiles, // --export: len.txt and mat.csv only
-    picture,     // --picture FILE.png [--size WxH]
-    svgMap,      // --svg FILE.svg [--numbers] [--light]
-    check,       // --check: town.fig and mars.dat against the drawing rules
-    help,        // --help: the usage on standard output
+    window,       // the viewer window (also for any words that are no mode)
+    exportFiles,  // --export: len.txt and mat.csv only
+    picture,      // --picture FILE.png [--size WxH]
+    svgMap,       // --svg FILE.svg [--numbers] [--light]
+    check,        // --check: town.fig and mars.dat against the drawing rules
+    help,         // --help: the usage on standard output
     usageError,
 };
 
@@ -25,8 +25,8 @@ struct RunRequest {
     int width = defaultPictureWidth;
     int height = defaultPictureHeight;
     bool numbers = false;
-    bool light = false; // the SVG map for print: white paper, dark ink
-    std::string error; // what is wrong, for usageError
+    bool light = false;  // the SVG map for print: white paper, dark ink
+    std::string error;   // what is wrong, for usageError
 };
 
 // A command line whose first word is a mode, one of the modes' options or

@@ -26,7 +26,8 @@ int main(int argc, char** argv)
         return CloseStandardOutput(
             "routemap", runOffscreenPicture(request.file, request.width, request.height));
     case RunMode::svgMap:
-        return CloseStandardOutput("routemap", runSvgMap(request.file, SvgOptions{request.numbers, request.light}));
+        return CloseStandardOutput(
+            "routemap", runSvgMap(request.file, SvgOptions {request.numbers, request.light}));
     case RunMode::check:
         return CloseStandardOutput("routemap", runTownCheck());
     case RunMode::help:

@@ -43,7 +43,7 @@ void BM_DisplayText(benchmark::State& state, Format format, Value value)
 }
 BENCHMARK_CAPTURE(BM_DisplayText, TwoToThreeDecimals, TextTwoToThreeDecimals, 5.835688888888889L);
 BENCHMARK_CAPTURE(BM_DisplayText, UpToOneDecimal, TextUpToOneDecimal, 5.5L);
-BENCHMARK_CAPTURE(BM_DisplayText, Integer, IntegerText, int64_t{140});
-BENCHMARK_CAPTURE(BM_DisplayText, Clock, ClockText, int64_t{414});
+BENCHMARK_CAPTURE(BM_DisplayText, Integer, IntegerText, int64_t {140});
+BENCHMARK_CAPTURE(BM_DisplayText, Clock, ClockText, int64_t {414});
 
 }  // namespace

@@ -88,7 +88,7 @@ void BM_BareCalculate(benchmark::State& state)
                 inputs.Students = students[i];
                 inputs.BusCount = busCounts[i];
                 inputs.FuelPrice = price;
-                BusCountGuard guard{counts[i], true};
+                BusCountGuard guard {counts[i], true};
                 CalcResult result = Calculate(inputs, guard);
                 benchmark::DoNotOptimize(result);
             }

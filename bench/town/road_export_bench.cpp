@@ -23,9 +23,9 @@ TownScene syntheticScene()
     // Road k runs from (k, 0) to (k, 1 + k % 7): all ends distinct.
     TownScene scene;
     for (int k = 0; k < roadCount; ++k)
-        scene.segments.push_back(RoadSegment{{float(k), 0}, {float(k), float(1 + k % 7)}});
+        scene.segments.push_back(RoadSegment {{float(k), 0}, {float(k), float(1 + k % 7)}});
     scene.segmentCount = roadCount;
-    scene.markers = {MarkerPoint{0, 0}, MarkerPoint{999, 1 + 999 % 7}};
+    scene.markers = {MarkerPoint {0, 0}, MarkerPoint {999, 1 + 999 % 7}};
     return scene;
 }
 
@@ -35,7 +35,8 @@ public:
     ScratchWorkingFolder()
         : previous_(std::filesystem::current_path())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "road-export-bench-XXXXXX").string();
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / "road-export-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;
@@ -65,9 +66,10 @@ void BM_ExportRoadGraph(benchmark::State& state)
         if (!exportRoadGraph())
             state.SkipWithError("export failed");
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size("mat.csv")));
-    townScene = TownScene{};
-    routeTable = RouteTable{};
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<int64_t>(std::filesystem::file_size("mat.csv")));
+    townScene = TownScene {};
+    routeTable = RouteTable {};
 }
 BENCHMARK(BM_ExportRoadGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -104,8 +106,9 @@ void BM_ToCharsFloor(benchmark::State& state)
             *out++ = ';';
             for (std::size_t c = 0; c < nodes; ++c) {
                 char digits[32];
-                const char* end = std::to_chars(digits, digits + sizeof digits, cells[r * nodes + c],
-                                                std::chars_format::fixed, 6).ptr;
+                const char* end = std::to_chars(digits, digits + sizeof digits,
+                    cells[r * nodes + c], std::chars_format::fixed, 6)
+                                      .ptr;
                 const std::size_t length = static_cast<std::size_t>(end - digits);
                 for (std::size_t pad = length; pad < 20; ++pad)
                     *out++ = ' ';
@@ -122,4 +125,4 @@ void BM_ToCharsFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ToCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -28,12 +28,13 @@ long runPicture(const fs::path& folder, int side)
         if (chdir(folder.c_str()) != 0)
             _exit(127);
         execl(ROUTEMAP_PROGRAM, "routemap", "--picture", "picture.png", "--size", size.c_str(),
-              static_cast<char*>(nullptr));
+            static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss;
 }
@@ -64,7 +65,12 @@ void BM_PicturePeakResident(benchmark::State& state)
     state.counters["image_MiB"] = image;
 }
 
-BENCHMARK(BM_PicturePeakResident)->Arg(640)->Arg(2048)->Arg(8192)->Iterations(1)->Unit(benchmark::kSecond)
+BENCHMARK(BM_PicturePeakResident)
+    ->Arg(640)
+    ->Arg(2048)
+    ->Arg(8192)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-} // namespace
+}  // namespace

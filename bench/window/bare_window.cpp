@@ -26,7 +26,7 @@ void onKeyboard(unsigned char key, int, int)
         std::exit(0);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

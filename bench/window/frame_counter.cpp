@@ -35,14 +35,15 @@ void report(long frames, double seconds)
     std::fflush(out);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" void glutSwapBuffers()
 {
     using Swap = void (*)();
     static const Swap realSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glutSwapBuffers"));
     static const bool firstOnly = std::strcmp(setting("FRAME_COUNTER_MODE", "count"), "first") == 0;
-    static const auto skip = std::chrono::milliseconds(std::atol(setting("FRAME_COUNTER_SKIP_MS", "1500")));
+    static const auto skip
+        = std::chrono::milliseconds(std::atol(setting("FRAME_COUNTER_SKIP_MS", "1500")));
     static const auto span = std::chrono::seconds(std::atol(setting("FRAME_COUNTER_SECONDS", "5")));
     static Clock::time_point firstFrame;
     static Clock::time_point countFrom;

@@ -9,8 +9,8 @@
 #include "display_text.h"
 #include "fields.h"
 #include "number_text.h"
-#include "report_data.h"
 #include "outcome_json.h"
+#include "report_data.h"
 #include "report_writer.h"
 #include "route_buses.h"
 #include "scenario_output.h"
@@ -42,10 +42,10 @@ struct BatchRequest {
     bool Csv = false;
     bool Help = false;
     std::vector<std::string> Sweeps;
-    std::vector<std::string> Reports;  // at most one
-    std::vector<std::string> xlsxs;    // at most one
+    std::vector<std::string> Reports;     // at most one
+    std::vector<std::string> xlsxs;       // at most one
     std::vector<std::string> routeBuses;  // at most one
-    std::vector<std::string> given;    // names of the single-valued options seen
+    std::vector<std::string> given;       // names of the single-valued options seen
     bool mileageGiven = false;
     std::optional<RoutePlan> routePlan;  // made from routeBuses before the run
 };
@@ -86,17 +86,18 @@ struct RequestValue {
 
 constexpr RequestValue kRequestValues[] = {
     {"sweep", &BatchRequest::Sweeps, true,
-     "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
+        "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
     {"report", &BatchRequest::Reports, false, "FILE.pdf: also the one-page printable report"},
     {"xlsx", &BatchRequest::xlsxs, false, "FILE.xlsx: also the scenarios as a spreadsheet"},
     {"route-buses", &BatchRequest::routeBuses, false,
-     "N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig and mars.dat"},
+        "N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig "
+        "and mars.dat"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
 struct Argument {
-    std::string_view name;                   // without the dashes; empty if none
-    std::optional<std::string_view> value;   // the text after "=", if any
+    std::string_view name;                  // without the dashes; empty if none
+    std::optional<std::string_view> value;  // the text after "=", if any
 };
 
 Argument SplitArgument(std::string_view arg)
@@ -104,7 +105,8 @@ Argument SplitArgument(std::string_view arg)
     if (!arg.starts_with("--"))
         return {};
     const std::size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+    const std::string_view name
+        = arg.substr(2, equals == std::string_view::npos ? equals : equals - 2);
     if (equals == std::string_view::npos)
         return {name, std::nullopt};
     return {name, arg.substr(equals + 1)};
@@ -118,14 +120,15 @@ void PrintOptionLine(std::FILE* out, std::string_view name, const char* help)
 void PrintUsage(std::FILE* out)
 {
     std::fputs("Usage: buscalc --batch [--json] [OPTIONS]\n"
-               "       buscalc --batch [OPTIONS] --sweep NAME=FROM..TO[/STEP] [--sweep ...] [--csv | --json]\n"
+               "       buscalc --batch [OPTIONS] --sweep NAME=FROM..TO[/STEP] [--sweep ...] [--csv "
+               "| --json]\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --xlsx FILE.xlsx\n"
                "       buscalc --help\n"
                "       buscalc --version\n"
                "Computes one report without opening a window. Values are typed as in the\n"
                "form: decimal comma, no blanks (--students 450 or --students=450).\n\n",
-               out);
+        out);
     for (const InputField& field : InputFields()) {
         PrintOptionLine(out, field.Option, field.Help);
         // The bus count's default is whatever the proposal gives.
@@ -148,11 +151,11 @@ void PrintUsage(std::FILE* out)
         std::fputc('\n', out);
     }
     std::fprintf(out,
-                 "\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
-                 "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
-                 "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
-                 "make at most %lld scenarios in all, and at most %lld with --report.\n",
-                 static_cast<long long>(kMaxSweepScenarios), static_cast<long long>(kMaxReportScenarios));
+        "\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
+        "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
+        "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
+        "make at most %lld scenarios in all, and at most %lld with --report.\n",
+        static_cast<long long>(kMaxSweepScenarios), static_cast<long long>(kMaxReportScenarios));
 }
 
 // The fault of a switch given a value, or nullopt once the switch is set.
@@ -241,7 +244,7 @@ void PrintReport(const CostReport& r)
     std::printf("\t%s\t%s\n", kDepartureHeading, kArrivalHeading);
     for (const ScheduleRow& row : r.Schedule)
         std::printf("%s\t%s\t%s\n", SpeedCaption(row.SpeedKmh).c_str(), row.DepartureText.c_str(),
-                    row.ArrivalText.c_str());
+            row.ArrivalText.c_str());
 }
 
 // The fault of --route-buses that cannot run with the rest of the request.
@@ -254,20 +257,21 @@ std::optional<std::string> RouteBusesFault(const BatchRequest& request)
     const std::string& text = request.routeBuses.back();
     const std::optional<RouteBuses> buses = ParseRouteBuses(text);
     if (!buses)
-        return "--route-buses '" + text + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
+        return "--route-buses '" + text
+            + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
     int64_t sum = 0;
     for (const int32_t count : *buses)
         sum += count;
     // A bus count that does not read is the model's to report, as always.
     const Reading<int32_t> busCount = ReadInteger(request.Inputs.BusCount);
     if (request.BusCountGiven && busCount.Ok() && busCount.Value != sum)
-        return "--bus-count " + request.Inputs.BusCount + " differs from the " + std::to_string(sum) +
-               " buses of --route-buses";
+        return "--bus-count " + request.Inputs.BusCount + " differs from the " + std::to_string(sum)
+            + " buses of --route-buses";
     for (const std::string& sweep : request.Sweeps) {
         const SweepAxisResult parsed = ParseSweepAxis(sweep);
         if (parsed.Ok() && parsed.Axis.Field->Member == &CostInputs::MileageAll)
-            return "options '--route-buses' and '--sweep " + std::string(parsed.Axis.Field->Option) +
-                   "' exclude each other";
+            return "options '--route-buses' and '--sweep " + std::string(parsed.Axis.Field->Option)
+                + "' exclude each other";
     }
     return std::nullopt;
 }
@@ -311,8 +315,8 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
             return "the spreadsheet '" + path + "' looks like an option, not a file name";
         if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())
             return "the spreadsheet '" + path + "' must be named FILE.xlsx";
-        if (!request.Reports.empty() &&
-            ResolvedOutputPath(path) == ResolvedOutputPath(request.Reports.back()))
+        if (!request.Reports.empty()
+            && ResolvedOutputPath(path) == ResolvedOutputPath(request.Reports.back()))
             return "the spreadsheet '" + path + "' is the report's own file";
     }
     return RouteBusesFault(request);
@@ -346,14 +350,15 @@ std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& gri
 
 // The spreadsheet of the request, started before any scenario is written;
 // nullptr when none is asked for or it cannot be written (`failed` set).
-std::unique_ptr<ScenarioWorkbook> StartWorkbook(const BatchRequest& request, const SweepGrid& grid,
-                                                bool& failed)
+std::unique_ptr<ScenarioWorkbook> StartWorkbook(
+    const BatchRequest& request, const SweepGrid& grid, bool& failed)
 {
     failed = false;
     if (request.xlsxs.empty())
         return nullptr;
     std::string fault;
-    std::unique_ptr<ScenarioWorkbook> book = ScenarioWorkbook::Start(request.xlsxs.front(), grid, fault);
+    std::unique_ptr<ScenarioWorkbook> book
+        = ScenarioWorkbook::Start(request.xlsxs.front(), grid, fault);
     if (!book) {
         std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
         failed = true;
@@ -430,9 +435,9 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
 {
     const bool charting = !request.Reports.empty() && grid.Axes.size() == 1;
     std::vector<ReportChartPoint> chart;
-    const SweepFormat format = request.Csv    ? SweepFormat::Csv
-                               : request.Json ? SweepFormat::JsonLines
-                                              : SweepFormat::Table;
+    const SweepFormat format = request.Csv ? SweepFormat::Csv
+        : request.Json                     ? SweepFormat::JsonLines
+                                           : SweepFormat::Table;
     bool failed = false;
     const std::unique_ptr<ScenarioWorkbook> book = StartWorkbook(request, grid, failed);
     if (failed)
@@ -447,8 +452,7 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
         allDone = allDone && done;
         if (charting && done)
             chart.push_back(ChartPointOf(scenario.Texts[0],
-                                         AxisNumber(grid.Axes[0], scenario.Texts[0]),
-                                         scenario.Result.Report));
+                AxisNumber(grid.Axes[0], scenario.Texts[0]), scenario.Result.Report));
     });
     if (!StandardOutputWritten())
         return 1;

@@ -24,14 +24,15 @@ void AppendName(std::string& out, char lead, std::string_view name)
 // A number's shortest text, kept from the row before when the caller keeps them.
 class NumberAppender {
 public:
-    NumberAppender(std::string& out, RememberedNumberTexts* numbers) : out_(out), numbers_(numbers)
+    NumberAppender(std::string& out, RememberedNumberTexts* numbers)
+        : out_(out)
+        , numbers_(numbers)
     {
         if (numbers_ != nullptr)
             numbers_->StartRow();
     }
 
-    template <class Number>
-    void operator()(Number value)
+    template <class Number> void operator()(Number value)
     {
         if (numbers_ != nullptr)
             out_ += numbers_->Next(value);
@@ -141,11 +142,15 @@ std::string JsonString(std::string_view text)
 const char* OutcomeName(CalcOutcome outcome)
 {
     switch (outcome) {
-    case CalcOutcome::Done: return "Done";
-    case CalcOutcome::InvalidInput: return "InvalidInput";
+    case CalcOutcome::Done:
+        return "Done";
+    case CalcOutcome::InvalidInput:
+        return "InvalidInput";
     // Batch never arms a warning, but the name is there should it happen.
-    case CalcOutcome::BusCountChanged: return "BusCountChanged";
-    case CalcOutcome::Error: break;
+    case CalcOutcome::BusCountChanged:
+        return "BusCountChanged";
+    case CalcOutcome::Error:
+        break;
     }
     return "Error";
 }

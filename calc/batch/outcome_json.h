@@ -22,5 +22,5 @@ const char* OutcomeName(CalcOutcome outcome);
 std::string OutcomeJson(const CalcResult& result);
 // The same object appended to `out`, for a writer that reuses its buffer;
 // a sweep passes the texts of its numbers kept from the row before.
-void AppendOutcomeJson(std::string& out, const CalcResult& result,
-                       RememberedNumberTexts* numbers = nullptr);
+void AppendOutcomeJson(
+    std::string& out, const CalcResult& result, RememberedNumberTexts* numbers = nullptr);

@@ -34,7 +34,7 @@ bool IsRead(const InputField& field, const CostInputs& inputs)
 std::string Today()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     char text[16] = "";
     if (localtime_r(&now, &local) != nullptr)
         std::strftime(text, sizeof text, "%d.%m.%Y", &local);
@@ -123,22 +123,22 @@ std::string InputTableText(const std::string& text)
     }
     if (!number) {
         const std::size_t characters = CharacterCount(text);
-        return "(текст из " + GroupedCount(characters) +
-               (characters % 10 == 1 && characters % 100 != 11 ? " знака)" : " знаков)");
+        return "(текст из " + GroupedCount(characters)
+            + (characters % 10 == 1 && characters % 100 != 11 ? " знака)" : " знаков)");
     }
     std::string kind = "число";
     if (text.find(',') != std::string::npos)
         kind = "дробное " + kind;
     if (text.starts_with("-"))
         kind = "отрицательное " + kind;
-    return "(" + kind + " из " + GroupedCount(digits) +
-           (digits % 10 == 1 && digits % 100 != 11 ? " цифры)" : " цифр)");
+    return "(" + kind + " из " + GroupedCount(digits)
+        + (digits % 10 == 1 && digits % 100 != 11 ? " цифры)" : " цифр)");
 }
 
 ReportChartPoint ChartPointOf(std::string xText, double x, const CostReport& report)
 {
     return {std::move(xText), x, report.Payment, static_cast<double>(report.PaymentRecommendedA),
-            static_cast<double>(report.PaymentRecommendedC)};
+        static_cast<double>(report.PaymentRecommendedC)};
 }
 
 std::string SweepChartCaption(const SweepAxis& axis)
@@ -151,10 +151,10 @@ std::string SweepChartCaption(const SweepAxis& axis)
     });
     DecimalRange stepRange = axis.Range;
     std::string step;
-    AppendDecimalText(stepRange, DecimalCursor{false, axis.Range.Step}, step);
+    AppendDecimalText(stepRange, DecimalCursor {false, axis.Range.Step}, step);
     const bool minutes = axis.Field->Filter == KeyFilterKind::Time;
-    return std::string(axis.Field->Caption) + ": от " + first + " до " + last + ", шаг " + step +
-           (minutes ? " мин" : "");
+    return std::string(axis.Field->Caption) + ": от " + first + " до " + last + ", шаг " + step
+        + (minutes ? " мин" : "");
 }
 
 ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
@@ -163,18 +163,16 @@ ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
     data.Date = Today();
     for (const InputField& field : InputFields()) {
         const bool busCount = field.Member == &CostInputs::BusCount;
-        data.Inputs.push_back(
-            {busCount ? BusCountCaption(field, inputs) : field.Caption,
-             IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
+        data.Inputs.push_back({busCount ? BusCountCaption(field, inputs) : field.Caption,
+            IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
     }
     data.Report = report;
 
     // Varying the bus count would keep a mileage worked out for another
     // count; the fuel price leaves every other input valid.
-    data.ChartAxisCaption = std::string(InputFieldOf(&CostInputs::FuelPrice)->Caption) +
-                            ", % от введённой: от " + PercentText(-ChartReachPercent) + " до " +
-                            PercentText(ChartReachPercent) + ", шаг " +
-                            std::to_string(ChartStepPercent) + " %";
+    data.ChartAxisCaption = std::string(InputFieldOf(&CostInputs::FuelPrice)->Caption)
+        + ", % от введённой: от " + PercentText(-ChartReachPercent) + " до "
+        + PercentText(ChartReachPercent) + ", шаг " + std::to_string(ChartStepPercent) + " %";
     for (int percent = -ChartReachPercent; percent <= ChartReachPercent;
          percent += ChartStepPercent) {
         CostInputs scenario = inputs;

@@ -23,7 +23,7 @@ std::vector<ReportInputLine> ResultLines(const CostReport& report)
 
 std::vector<TimetableRow> TimetableRows(const CostReport& report)
 {
-    std::vector<TimetableRow> rows{{"", kDepartureHeading, kArrivalHeading}};
+    std::vector<TimetableRow> rows {{"", kDepartureHeading, kArrivalHeading}};
     for (const ScheduleRow& row : report.Schedule)
         rows.push_back({SpeedCaption(row.SpeedKmh), row.DepartureText, row.ArrivalText});
     return rows;

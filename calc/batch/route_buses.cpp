@@ -5,8 +5,8 @@
 
 #include "digits.h"
 #include "fields.h"
-#include "planning_town.h"
 #include "outcome_json.h"
+#include "planning_town.h"
 #include "route_state.h"
 
 #include <algorithm>
@@ -42,26 +42,32 @@ std::vector<std::string> LinesOfRoute(const std::vector<std::string>& lines, int
 // Our own line for a route fault the checker has no line for, in its form.
 std::string RouteFaultLine(int route, const RouteState& state)
 {
-    const std::string prefix = std::string(routeFileName) + ": route " + std::to_string(route) + ": ";
+    const std::string prefix
+        = std::string(routeFileName) + ": route " + std::to_string(route) + ": ";
     switch (state.fault) {
-    case RouteFault::none: break;
-    case RouteFault::empty: return prefix + "has buses but no roads";
+    case RouteFault::none:
+        break;
+    case RouteFault::empty:
+        return prefix + "has buses but no roads";
     case RouteFault::unknownRoad:
-        return prefix + "names segment " + std::to_string(state.roadA) + ", which the drawing does not have";
+        return prefix + "names segment " + std::to_string(state.roadA)
+            + ", which the drawing does not have";
     case RouteFault::gap:
-        return prefix + "segments " + std::to_string(state.roadA) + " and " + std::to_string(state.roadB) +
-               " cannot be driven one after the other (a gap)";
-    case RouteFault::notFromDepot: return prefix + "does not start at the depot's road end";
-    case RouteFault::notToUniversity: return prefix + "does not end at the university's road end";
+        return prefix + "segments " + std::to_string(state.roadA) + " and "
+            + std::to_string(state.roadB) + " cannot be driven one after the other (a gap)";
+    case RouteFault::notFromDepot:
+        return prefix + "does not start at the depot's road end";
+    case RouteFault::notToUniversity:
+        return prefix + "does not end at the university's road end";
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::optional<RouteBuses> ParseRouteBuses(std::string_view text)
 {
-    RouteBuses buses{};
+    RouteBuses buses {};
     int64_t total = 0;
     std::size_t start = 0;
     for (std::size_t r = 0; r < buses.size(); ++r) {
@@ -69,8 +75,10 @@ std::optional<RouteBuses> ParseRouteBuses(std::string_view text)
         const bool last = r + 1 == buses.size();
         if (last != (comma == std::string_view::npos))
             return std::nullopt;
-        const std::string_view count = text.substr(start, last ? std::string_view::npos : comma - start);
-        if (count.empty() || count.size() > 10 || !std::all_of(count.begin(), count.end(), [](char c) { return IsDecimalDigit(c); }))
+        const std::string_view count
+            = text.substr(start, last ? std::string_view::npos : comma - start);
+        if (count.empty() || count.size() > 10
+            || !std::all_of(count.begin(), count.end(), [](char c) { return IsDecimalDigit(c); }))
             return std::nullopt;
         const int64_t value = std::stoll(std::string(count));
         total += value;
@@ -99,8 +107,8 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
         return plan;
     }
     if (!town.scale) {
-        plan.Faults.push_back(std::string(drawingFileName) +
-                              ": road segment 1 has no usable length, so the routes have no length");
+        plan.Faults.push_back(std::string(drawingFileName)
+            + ": road segment 1 has no usable length, so the routes have no length");
         return plan;
     }
     for (int r = 0; r < routeCountInTable; ++r) {
@@ -138,7 +146,8 @@ std::string WithRoutesJson(std::string json, const RoutePlan& plan)
         json += "\"Route\":" + std::to_string(route.Route) + ",\"Roads\":[";
         for (std::size_t k = 0; k < route.Roads.size(); ++k)
             json += (k == 0 ? "" : ",") + std::to_string(route.Roads[k]);
-        json += "],\"LengthKm\":" + ShortestNumberText(route.LengthKm) + ",\"Buses\":" + std::to_string(route.Buses) + "}";
+        json += "],\"LengthKm\":" + ShortestNumberText(route.LengthKm)
+            + ",\"Buses\":" + std::to_string(route.Buses) + "}";
     }
     return json + "]}";
 }

@@ -23,8 +23,8 @@ struct RouteUsed {
 };
 
 struct RoutePlan {
-    std::string MileageText; // for the mileage field
-    int64_t BusCount = 0;    // buses on all routes
+    std::string MileageText;  // for the mileage field
+    int64_t BusCount = 0;     // buses on all routes
     std::vector<RouteUsed> Routes;
     // Why the plan cannot be made: the checker's lines of a file that cannot
     // be read, or of a route with buses that cannot be driven from the depot

@@ -103,7 +103,7 @@ void AppendSweptNumber(const InputField& field, const std::string& text, std::st
 // writer's own strings, so a row makes no string of its own.
 template <class Cell>
 void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
-                 const std::vector<const InputField*>* swept, Cell&& cell)
+    const std::vector<const InputField*>* swept, Cell&& cell)
 {
     const bool displayTexts = swept == nullptr;
     std::string& scratch = writer.Scratch;
@@ -121,8 +121,8 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
     cell(std::string_view(OutcomeName(result.Outcome)), false);
     const bool done = result.Outcome == CalcOutcome::Done;
     const CostReport& r = result.Report;
-    const std::size_t cells = ResultFields().size() + kScheduleSpeedsKmh.size() +
-                              (displayTexts ? 0 : kBreakdownParts.size() + kScheduleSpeedsKmh.size());
+    const std::size_t cells = ResultFields().size() + kScheduleSpeedsKmh.size()
+        + (displayTexts ? 0 : kBreakdownParts.size() + kScheduleSpeedsKmh.size());
     if (!done) {
         for (std::size_t k = 0; k < cells; ++k)
             cell(std::string_view(), true);
@@ -140,7 +140,7 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
             if (const BreakdownAmount& amount = r.Breakdown.*part.Member)
                 number(*amount);
             else
-                cell(std::string_view(), true); // a part that a double cannot hold
+                cell(std::string_view(), true);  // a part that a double cannot hold
         }
     }
     for (const ScheduleRow& row : r.Schedule) {
@@ -150,8 +150,8 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
         }
         number(row.Departure);
         cell(writer.Numbers.Next(row.Departure,
-                                 [](std::string& out, int32_t minutes) { AppendHoursMinutes(out, minutes); }),
-             true);
+                 [](std::string& out, int32_t minutes) { AppendHoursMinutes(out, minutes); }),
+            true);
     }
     cell(std::string_view(), false);
 }
@@ -228,7 +228,7 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
     std::vector<std::string> columns;
     for (const std::string& heading : headings)
         if (std::none_of(kBreakdownParts.begin(), kBreakdownParts.end(),
-                         [&](const BreakdownPart& part) { return heading == part.JsonKey; }))
+                [&](const BreakdownPart& part) { return heading == part.JsonKey; }))
             columns.push_back(heading);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         std::size_t width = columns[c].size();
@@ -284,7 +284,7 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
     case SweepFormat::Table: {
         std::size_t c = 0;
         ForEachCell(writer, scenario, nullptr,
-                    [&](std::string_view cell, bool) { AppendTableCell(writer, c++, cell); });
+            [&](std::string_view cell, bool) { AppendTableCell(writer, c++, cell); });
         EndTableLine(line);
         break;
     }

@@ -201,13 +201,13 @@ struct ScenarioWorkbook::State {
     }
 
     void text(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, std::string_view value,
-              lxw_format* format = nullptr)
+        lxw_format* format = nullptr)
     {
         keep(worksheet_write_string(sheet, r, c, CellText(value).c_str(), format));
     }
 
-    void number(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, double value,
-                lxw_format* format = nullptr)
+    void number(
+        lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, double value, lxw_format* format = nullptr)
     {
         // A value beyond a double has no cell; its place stays empty.
         if (std::isfinite(value))
@@ -227,7 +227,7 @@ struct ScenarioWorkbook::State {
     // A field's text as its cell: the number it reads as, a clock for a
     // time; when it does not read, the text itself or nothing.
     void fieldValue(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const InputField& field,
-                    const std::string& value, bool textWhenUnread)
+        const std::string& value, bool textWhenUnread)
     {
         switch (field.Filter) {
         case KeyFilterKind::Integer:
@@ -248,12 +248,15 @@ struct ScenarioWorkbook::State {
     }
 };
 
-ScenarioWorkbook::ScenarioWorkbook(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ScenarioWorkbook::ScenarioWorkbook(std::unique_ptr<State> state)
+    : state_(std::move(state))
+{
+}
 
 ScenarioWorkbook::~ScenarioWorkbook() = default;
 
-std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& path,
-                                                          const SweepGrid& grid, std::string& error)
+std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(
+    const std::string& path, const SweepGrid& grid, std::string& error)
 {
     auto s = std::make_unique<State>();
     s->path = path;
@@ -276,8 +279,8 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& pat
     // A name of our own beside the target, so the final rename is atomic;
     // O_EXCL never takes over a file that another process is writing.
     for (int attempt = 0; attempt < 100 && s->temporary.empty(); ++attempt) {
-        std::string candidate = s->target + "." + std::to_string(getpid()) + "." +
-                                std::to_string(attempt) + ".tmp";
+        std::string candidate
+            = s->target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
         const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             close(fd);
@@ -292,7 +295,7 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& pat
     }
 
     LibraryMessages messages;
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
     s->book = workbook_new_opt(s->temporary.c_str(), &options);
     if (s->book != nullptr)
@@ -301,7 +304,7 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(const std::string& pat
         error = WriteFault(path, messages.reason("the workbook could not be started"));
         return nullptr;
     }
-    lxw_doc_properties properties{};
+    lxw_doc_properties properties {};
     properties.title = const_cast<char*>("Расчет затрат на перевозку студентов");
     properties.author = const_cast<char*>("buscalc");
     s->keep(workbook_set_properties(s->book, &properties));
@@ -398,7 +401,8 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
         const auto swept = std::find(s.swept.begin(), s.swept.end(), &field);
         if (swept != s.swept.end()) {
             s.text(sheet, r, 1,
-                   SweptTextPrefix + inputs.SweepTexts[static_cast<std::size_t>(swept - s.swept.begin())]);
+                SweptTextPrefix
+                    + inputs.SweepTexts[static_cast<std::size_t>(swept - s.swept.begin())]);
             continue;
         }
         // A field that is not read shows why and has no value.
@@ -423,8 +427,8 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
     if (closed != LXW_NO_ERROR)
         return WriteFault(s.path, messages.reason(lxw_strerror(closed)));
     // A replaced file keeps its permissions; a new one has the usual ones.
-    if ((s.replaces && chmod(s.temporary.c_str(), s.mode) != 0) ||
-        rename(s.temporary.c_str(), s.target.c_str()) != 0)
+    if ((s.replaces && chmod(s.temporary.c_str(), s.mode) != 0)
+        || rename(s.temporary.c_str(), s.target.c_str()) != 0)
         return WriteFault(s.path, std::strerror(errno));
     s.temporary.clear();
     return {};

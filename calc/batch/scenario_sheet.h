@@ -28,7 +28,7 @@ std::string ResolvedOutputPath(const std::string& path);
 struct SheetInputs {
     std::vector<ReportInputLine> Inputs;
     std::vector<std::string> SweepTexts;  // per axis: "FROM..TO[/STEP]"
-    const CostReport* Base = nullptr;      // nullptr: not done
+    const CostReport* Base = nullptr;     // nullptr: not done
 };
 
 // A workbook being written. Rows go out as they come, so memory stays flat
@@ -41,8 +41,8 @@ public:
 
     // Starts the workbook for the grid's swept fields; nullptr with `error`
     // set to one line when the file cannot be written.
-    static std::unique_ptr<ScenarioWorkbook> Start(const std::string& path, const SweepGrid& grid,
-                                                   std::string& error);
+    static std::unique_ptr<ScenarioWorkbook> Start(
+        const std::string& path, const SweepGrid& grid, std::string& error);
 
     void Add(const Scenario& scenario);
 

@@ -76,8 +76,8 @@ SweepAxisResult ParseSweepAxis(std::string_view sweepText)
             if (std::string fault = NumberFault(field->Filter, text); !fault.empty())
                 return fail(fault);
     }
-    const KeyFilterKind stepKind =
-        field->Filter == KeyFilterKind::Decimal ? KeyFilterKind::Decimal : KeyFilterKind::Integer;
+    const KeyFilterKind stepKind
+        = field->Filter == KeyFilterKind::Decimal ? KeyFilterKind::Decimal : KeyFilterKind::Integer;
     if (std::string fault = NumberFault(stepKind, step); !fault.empty())
         return fail(fault);
 
@@ -108,17 +108,20 @@ void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::str
     for (const char digit : cursor.Magnitude)
         minutes = minutes * 10 + (digit - '0');
     const int32_t hour = minutes / 60, minute = minutes % 60;
-    const char time[] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
-                         static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+    const char time[] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10),
+        ':', static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
     out.append(time, sizeof time);
 }
 
 double AxisNumber(const SweepAxis& axis, std::string_view text)
 {
     switch (axis.Field->Filter) {
-    case KeyFilterKind::Integer: return ReadInteger(text).Value;
-    case KeyFilterKind::Decimal: return static_cast<double>(ReadDecimal(text).Value);
-    case KeyFilterKind::Time: return ReadClassStart(text).Value;
+    case KeyFilterKind::Integer:
+        return ReadInteger(text).Value;
+    case KeyFilterKind::Decimal:
+        return static_cast<double>(ReadDecimal(text).Value);
+    case KeyFilterKind::Time:
+        return ReadClassStart(text).Value;
     }
     return 0;
 }

@@ -54,15 +54,13 @@ struct Scenario {
 
 // Walks the grid in order and hands each computed scenario to `visit`; the
 // scenario is reused, so memory stays the same whatever the grid's size.
-template <class Visit>
-void WalkSweep(const SweepGrid& grid, Visit&& visit);
+template <class Visit> void WalkSweep(const SweepGrid& grid, Visit&& visit);
 
 // The swept text of an axis at a cursor, appended to `out`.
 void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::string& out);
 
 // Hands each text of the axis, in order, to `visit`.
-template <class Visit>
-void ForEachAxisText(const SweepAxis& axis, Visit&& visit)
+template <class Visit> void ForEachAxisText(const SweepAxis& axis, Visit&& visit)
 {
     std::string text;
     DecimalCursor cursor = RangeStart(axis.Range);
@@ -83,8 +81,7 @@ double AxisNumber(const SweepAxis& axis, std::string_view text);
 // proposed unless given, and the guard set to the count in use.
 CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven);
 
-template <class Visit>
-void WalkSweep(const SweepGrid& grid, Visit&& visit)
+template <class Visit> void WalkSweep(const SweepGrid& grid, Visit&& visit)
 {
     const std::size_t axes = grid.Axes.size();
     std::vector<DecimalCursor> cursors;

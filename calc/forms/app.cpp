@@ -22,9 +22,9 @@ bool InstallQtTranslation()
     // windows' own numbers never go through the locale.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     static QTranslator qtTexts;
-    return qtTexts.load(QStringLiteral("qtbase_ru"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-           QCoreApplication::installTranslator(&qtTexts);
+    return qtTexts.load(
+               QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(&qtTexts);
 }
 
 int RunWindows(int argc, char** argv)
@@ -55,7 +55,8 @@ int RunWindows(int argc, char** argv)
 
     // "--routes" opens the route planner instead of the input form; its
     // "В форму" shows the input form.
-    if (std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "--routes") == 0; }))
+    if (std::any_of(argv + 1, argv + argc,
+            [](const char* arg) { return std::strcmp(arg, "--routes") == 0; }))
         showRoutes();
     else
         Form1.show();

@@ -63,11 +63,19 @@ void ApplyStyle(QWidget* control, TextStyle style)
 {
     QColor colour;
     switch (style) {
-    case TextStyle::FormFont: return;
-    case TextStyle::Bold: break;
-    case TextStyle::Caption: colour = Qt::black; break;
-    case TextStyle::Result: colour = Qt::blue; break;
-    case TextStyle::Note: colour = QColor(0x80, 0x80, 0x80); break;  // the framework's grey
+    case TextStyle::FormFont:
+        return;
+    case TextStyle::Bold:
+        break;
+    case TextStyle::Caption:
+        colour = Qt::black;
+        break;
+    case TextStyle::Result:
+        colour = Qt::blue;
+        break;
+    case TextStyle::Note:
+        colour = QColor(0x80, 0x80, 0x80);
+        break;  // the framework's grey
     }
     control->setFont(VerdanaFont(true));
     if (colour.isValid()) {
@@ -103,9 +111,8 @@ QFont MsSansSerifFont()
 
 void SetUpFixedForm(QWidget* form, const QString& caption, QSize clientSize, int helpContext)
 {
-    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowContextHelpButtonHint);
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     form->setWindowTitle(caption);
     form->setFixedSize(clientSize);
     SetHelpContext(form, helpContext);
@@ -143,7 +150,7 @@ void BuildControls(QWidget* form, std::span<const ControlEntry> table)
             control->setFocusPolicy(Qt::NoFocus);
     }
     std::sort(tabbed.begin(), tabbed.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+        [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabbed.size(); ++i)
         QWidget::setTabOrder(tabbed[i - 1].second, tabbed[i].second);
 }

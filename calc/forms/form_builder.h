@@ -36,14 +36,14 @@ struct ControlEntry {
     ControlKind kind = ControlKind::Label;
     const char* name = "";
     ControlRect rect;
-    const char* text = "";            // caption, default text, or a picture's resource path
-    int tabOrder = -1;                // -1: not in the tab order
+    const char* text = "";  // caption, default text, or a picture's resource path
+    int tabOrder = -1;      // -1: not in the tab order
     TextStyle style = TextStyle::FormFont;
     bool centred = false;
     bool wrap = false;
-    bool checked = false;             // check boxes only
+    bool checked = false;                                // check boxes only
     std::optional<KeyFilterKind> filter = std::nullopt;  // edit fields only
-    int helpContext = 0;              // 0: the enclosing form's context
+    int helpContext = 0;                                 // 0: the enclosing form's context
 };
 
 // "Verdana" at 13 pixels (10 points at 96 dpi).
@@ -68,8 +68,7 @@ void SetFormBackground(QWidget* form, const QColor& colour);
 void BuildControls(QWidget* form, std::span<const ControlEntry> table);
 
 // A control created by BuildControls, looked up by name.
-template <class W>
-W* Control(const QWidget* form, const char* name)
+template <class W> W* Control(const QWidget* form, const char* name)
 {
     W* widget = form->findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT_X(widget, "Control", name);

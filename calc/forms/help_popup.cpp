@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
-#include <algorithm>
 #include <QVariant>
+#include <algorithm>
 
 #include "build_info.h"
 #include "message_boxes.h"
@@ -27,7 +27,8 @@ QString& OverriddenHelpFilePath()
 // A popup that goes away on the next key or click, like a help topic popup.
 class HelpPopup : public QLabel {
 public:
-    HelpPopup(const QString& html, QWidget* parent) : QLabel(parent, Qt::Popup)
+    HelpPopup(const QString& html, QWidget* parent)
+        : QLabel(parent, Qt::Popup)
     {
         setObjectName(QStringLiteral("HelpPopup"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +106,7 @@ std::map<int, HelpTopic> ParseHelpText(const QString& text)
         const QRegularExpressionMatch match = header.match(line);
         if (match.hasMatch()) {
             current = &topics[match.captured(1).toInt()];
-            *current = HelpTopic{};
+            *current = HelpTopic {};
         } else if (!current || line.isEmpty()) {
             continue;  // comments before the first topic, blank lines
         } else if (current->title.isEmpty()) {
@@ -132,8 +133,8 @@ QString HelpFilePath()
 {
     if (!OverriddenHelpFilePath().isEmpty())
         return OverriddenHelpFilePath();
-    return FindHelpFile({QCoreApplication::applicationDirPath(),
-                         QString::fromUtf8(kBusesInstalledDataFolder)});
+    return FindHelpFile(
+        {QCoreApplication::applicationDirPath(), QString::fromUtf8(kBusesInstalledDataFolder)});
 }
 
 void SetHelpFilePath(const QString& path)
@@ -164,18 +165,18 @@ void ShowHelpFor(QWidget* widget)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ShowMessage(widget->window(),
-                    QStringLiteral("Не удалось открыть файл справки %1. Справка недоступна; "
-                                   "переустановка программы, возможно, решит эту проблему")
-                        .arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Не удалось открыть файл справки %1. Справка недоступна; "
+                           "переустановка программы, возможно, решит эту проблему")
+                .arg(QDir::toNativeSeparators(path)));
         return;
     }
     const auto topics = ParseHelpText(QString::fromUtf8(file.readAll()));
     const auto found = topics.find(context);
     if (found == topics.end()) {
         ShowMessage(widget->window(),
-                    QStringLiteral("В файле справки %1 нет раздела %2")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(context));
+            QStringLiteral("В файле справки %1 нет раздела %2")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(context));
         return;
     }
     auto* popup = new HelpPopup(TopicHtml(found->second), widget->window());
@@ -185,8 +186,8 @@ void ShowHelpFor(QWidget* widget)
         const QRect available = screen->availableGeometry();
         placed.moveRight(std::min(placed.right(), available.right()));
         placed.moveBottom(std::min(placed.bottom(), available.bottom()));
-        placed.moveTopLeft(QPoint(std::max(placed.left(), available.left()),
-                                  std::max(placed.top(), available.top())));
+        placed.moveTopLeft(QPoint(
+            std::max(placed.left(), available.left()), std::max(placed.top(), available.top())));
     }
     popup->setGeometry(placed);
     popup->show();

@@ -48,25 +48,37 @@ const FieldPlace kFieldPlaces[] = {
 // they are created.
 std::vector<ControlEntry> InputControls()
 {
-    std::vector<ControlEntry> controls{
-        {.kind = ControlKind::Label, .name = "Label1", .rect = {8, 8, 537, 25},
-         .text = "Исходные данные", .style = TextStyle::Bold, .centred = true}};
+    std::vector<ControlEntry> controls {{.kind = ControlKind::Label,
+        .name = "Label1",
+        .rect = {8, 8, 537, 25},
+        .text = "Исходные данные",
+        .style = TextStyle::Bold,
+        .centred = true}};
     for (const FieldPlace& place : kFieldPlaces) {
         const InputField& field = *InputFieldByControl(place.edit);
-        ControlEntry caption{.kind = ControlKind::Label, .name = place.caption,
-                             .rect = place.captionRect, .text = field.Caption};
+        ControlEntry caption {.kind = ControlKind::Label,
+            .name = place.caption,
+            .rect = place.captionRect,
+            .text = field.Caption};
         if (const CheckField* box = CheckFieldByControl(place.caption)) {
             caption.kind = ControlKind::CheckBox;
             caption.tabOrder = place.captionTab;
             caption.checked = box->DefaultChecked;
         }
         controls.push_back(caption);
-        controls.push_back({.kind = ControlKind::Edit, .name = place.edit, .rect = place.editRect,
-                            .text = field.DefaultText, .tabOrder = place.editTab,
-                            .filter = field.Filter, .helpContext = field.HelpContext});
+        controls.push_back({.kind = ControlKind::Edit,
+            .name = place.edit,
+            .rect = place.editRect,
+            .text = field.DefaultText,
+            .tabOrder = place.editTab,
+            .filter = field.Filter,
+            .helpContext = field.HelpContext});
     }
-    controls.push_back({.kind = ControlKind::Button, .name = "Button1", .rect = {160, 408, 233, 25},
-                        .text = "Рассчитать", .tabOrder = 10});
+    controls.push_back({.kind = ControlKind::Button,
+        .name = "Button1",
+        .rect = {160, 408, 233, 25},
+        .text = "Рассчитать",
+        .tabOrder = 10});
     return controls;
 }
 
@@ -77,7 +89,8 @@ std::string TextOf(const QLineEdit* edit)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
 {
     SetUpFixedForm(this, QStringLiteral("Экономическая задача"), QSize(556, 440), 1);
     SetFormBackground(this, palette().color(QPalette::Button));

@@ -10,8 +10,14 @@
 
 namespace {
 
-bool IsControl(unsigned char key) { return key >= 1 && key <= 31; }
-bool InRange(unsigned char key, char low, char high) { return key >= low && key <= high; }
+bool IsControl(unsigned char key)
+{
+    return key >= 1 && key <= 31;
+}
+bool InRange(unsigned char key, char low, char high)
+{
+    return key >= low && key <= high;
+}
 
 BeepFunction& CurrentBeep()
 {
@@ -55,21 +61,30 @@ bool EditsKeyPressTIME(std::string_view current, unsigned char key)
     if (IsControl(key))
         return true;
     switch (current.size()) {
-    case 0: return InRange(key, '0', '2');
-    case 1: return IsDecimalDigit(key);
-    case 2: return key == ':';
-    case 3: return InRange(key, '0', '5');
-    case 4: return IsDecimalDigit(key);
-    default: return false;
+    case 0:
+        return InRange(key, '0', '2');
+    case 1:
+        return IsDecimalDigit(key);
+    case 2:
+        return key == ':';
+    case 3:
+        return InRange(key, '0', '5');
+    case 4:
+        return IsDecimalDigit(key);
+    default:
+        return false;
     }
 }
 
 bool KeyAccepted(KeyFilterKind kind, std::string_view current, unsigned char key)
 {
     switch (kind) {
-    case KeyFilterKind::Integer: return EditsKeyPressINT(current, key);
-    case KeyFilterKind::Decimal: return EditsKeyPressFLOAT(current, key);
-    case KeyFilterKind::Time: return EditsKeyPressTIME(current, key);
+    case KeyFilterKind::Integer:
+        return EditsKeyPressINT(current, key);
+    case KeyFilterKind::Decimal:
+        return EditsKeyPressFLOAT(current, key);
+    case KeyFilterKind::Time:
+        return EditsKeyPressTIME(current, key);
     }
     return false;
 }
@@ -92,7 +107,11 @@ void InstallKeyFilter(QLineEdit* edit, KeyFilterKind kind)
     edit->installEventFilter(new KeyFilter(kind, edit));
 }
 
-KeyFilter::KeyFilter(KeyFilterKind kind, QObject* parent) : QObject(parent), kind_(kind) {}
+KeyFilter::KeyFilter(KeyFilterKind kind, QObject* parent)
+    : QObject(parent)
+    , kind_(kind)
+{
+}
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
@@ -107,9 +126,9 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         // companion (AltGr, the keypad, Meta) the field inserts the key's
         // character, so it is judged like any typed one.
         const auto mods = key->modifiers();
-        const bool shortcut =
-            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) &&
-            !(key->text().size() > 0 && key->text().at(0).category() == QChar::Other_Format);
+        const bool shortcut
+            = (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))
+            && !(key->text().size() > 0 && key->text().at(0).category() == QChar::Other_Format);
         if (shortcut)
             return false;
         return filterTyped(edit, key->text());

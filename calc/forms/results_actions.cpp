@@ -4,14 +4,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 
 #include "message_boxes.h"
@@ -30,7 +30,7 @@ const char kReportFileName[] = "Отчет.pdf";
 QString AskPdfPath(QWidget* parent)
 {
     QFileDialog dialog(parent, QString::fromUtf8("Сохранить отчёт"), QDir::currentPath(),
-                       QString::fromUtf8("Документ PDF (*.pdf)"));
+        QString::fromUtf8("Документ PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(QString::fromUtf8(kReportFileName));
@@ -80,7 +80,7 @@ ReportDialogs SystemReportDialogs()
 }
 
 void AddShortcutItem(QWidget* form, const char* name, const char* text, const QKeySequence& key,
-                     std::function<void()> onClick)
+    std::function<void()> onClick)
 {
     auto* item = new QAction(QString::fromUtf8(text), form);
     item->setObjectName(QString::fromLatin1(name));

@@ -25,7 +25,7 @@ ReportDialogs SystemReportDialogs();
 // Adds an item to the form's context menu, with a shortcut that works
 // anywhere in the form's window.
 void AddShortcutItem(QWidget* form, const char* name, const char* text, const QKeySequence& key,
-                     std::function<void()> onClick);
+    std::function<void()> onClick);
 
 // The inputs, the six results, the timetable and the month's cost by part
 // onto the clipboard (ResultsTabText).

@@ -41,22 +41,33 @@ const ResultPlace kResultPlaces[] = {
 // the order they are created.
 std::vector<ControlEntry> ResultsControls()
 {
-    std::vector<ControlEntry> controls{
+    std::vector<ControlEntry> controls {
         {.kind = K::Picture, .name = "Image1", .rect = {8, 16, 105, 105}, .text = kLogoResource}};
     for (const ResultPlace& place : kResultPlaces) {
-        controls.push_back({.kind = K::Label, .name = place.caption, .rect = place.captionRect,
-                            .text = ResultFieldByControl(place.result)->Caption,
-                            .style = S::Caption, .wrap = place.wrap});
+        controls.push_back({.kind = K::Label,
+            .name = place.caption,
+            .rect = place.captionRect,
+            .text = ResultFieldByControl(place.result)->Caption,
+            .style = S::Caption,
+            .wrap = place.wrap});
         controls.push_back(
             {.kind = K::Label, .name = place.result, .rect = place.resultRect, .style = S::Result});
     }
-    controls.push_back({.kind = K::Label, .name = "Label2", .rect = {8, 314, 673, 17},
-                        .text = kScheduleHeading, .style = S::Note, .centred = true,
-                        .wrap = true});
+    controls.push_back({.kind = K::Label,
+        .name = "Label2",
+        .rect = {8, 314, 673, 17},
+        .text = kScheduleHeading,
+        .style = S::Note,
+        .centred = true,
+        .wrap = true});
     controls.push_back(
         {.kind = K::Grid, .name = "TimeGrid", .rect = {16, 338, 657, 113}, .tabOrder = 0});
-    controls.push_back({.kind = K::Button, .name = "Button1", .rect = {216, 458, 233, 25},
-                        .text = "Визуализировать маршруты", .tabOrder = 1, .style = S::Bold});
+    controls.push_back({.kind = K::Button,
+        .name = "Button1",
+        .rect = {216, 458, 233, 25},
+        .text = "Визуализировать маршруты",
+        .tabOrder = 1,
+        .style = S::Bold});
     return controls;
 }
 
@@ -114,7 +125,8 @@ QString FromUtf8(const std::string& text)
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent)
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent)
 {
     SetUpFixedForm(this, QStringLiteral("Результаты расчета"), QSize(697, 490), 1);
     SetFormBackground(this, Qt::white);
@@ -130,11 +142,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     SetUpGrid(TimeGrid);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     AddShortcutItem(this, "CopyItem", "Копировать", QKeySequence(Qt::CTRL | Qt::Key_C),
-                    [this] { CopyItemClick(); });
+        [this] { CopyItemClick(); });
     AddShortcutItem(this, "SaveReportItem", "Сохранить отчёт…", QKeySequence(Qt::CTRL | Qt::Key_S),
-                    [this] { SaveReportItemClick(); });
+        [this] { SaveReportItemClick(); });
     AddShortcutItem(this, "PrintItem", "Печать…", QKeySequence(Qt::CTRL | Qt::Key_P),
-                    [this] { PrintItemClick(); });
+        [this] { PrintItemClick(); });
     AddRoutesItem(this, [this] { emit RoutesRequested(); });
     InstallHelp(this);
     FormCreate();
@@ -151,7 +163,7 @@ void TForm2::FormCreate()
 
 void TForm2::ShowReport(const CostInputs& inputs, const CostReport& report)
 {
-    Shown = ShownCalculation{inputs, report};
+    Shown = ShownCalculation {inputs, report};
     for (const ResultField& field : ResultFields())
         Control<QLabel>(this, field.Control)->setText(FromUtf8(report.*field.Text));
     for (int row = 1; row <= static_cast<int>(report.Schedule.size()); ++row) {

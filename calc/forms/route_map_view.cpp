@@ -38,7 +38,7 @@ constexpr double kLaneStep = 4.4;  // between the middles of two lanes
 constexpr double kMarkerRadius = 6;
 constexpr double kMarkerNameSize = 13;
 constexpr double kLabelSizeOfCell = 0.85;
-constexpr int kPickPixels = 6;  // how near a road the cursor must be
+constexpr int kPickPixels = 6;         // how near a road the cursor must be
 constexpr double kWheelStep = 1.0015;  // zoom factor per eighth of a degree
 constexpr double kLeastZoom = 0.5;     // of the scale that fits the town
 constexpr double kMostZoom = 40;
@@ -52,8 +52,8 @@ const char* const kMarkerNames[] = {"Депо", "Университет"};
 
 QColor ColourOf(float red, float green, float blue)
 {
-    return QColor::fromRgbF(std::clamp(red, 0.0f, 1.0f), std::clamp(green, 0.0f, 1.0f),
-                            std::clamp(blue, 0.0f, 1.0f));
+    return QColor::fromRgbF(
+        std::clamp(red, 0.0f, 1.0f), std::clamp(green, 0.0f, 1.0f), std::clamp(blue, 0.0f, 1.0f));
 }
 
 bool Finite(QPointF p)
@@ -80,7 +80,10 @@ public:
     std::vector<Stroke> markers;
     std::vector<Label> labels;
 
-    void color(float red, float green, float blue) override { colour_ = ColourOf(red, green, blue); }
+    void color(float red, float green, float blue) override
+    {
+        colour_ = ColourOf(red, green, blue);
+    }
     void pointSize(float) override {}
     void lineWidth(float) override {}
     void begin(Primitive) override { current_ = {colour_, {}}; }
@@ -92,16 +95,23 @@ public:
     {
         std::vector<Stroke>* list = nullptr;
         switch (part_) {
-        case ScenePart::block: list = &blocks; break;
-        case ScenePart::road: list = &roads; break;
-        case ScenePart::marker: list = &markers; break;
-        case ScenePart::route: return;  // routes are drawn in lanes
+        case ScenePart::block:
+            list = &blocks;
+            break;
+        case ScenePart::road:
+            list = &roads;
+            break;
+        case ScenePart::marker:
+            list = &markers;
+            break;
+        case ScenePart::route:
+            return;  // routes are drawn in lanes
         }
         list->resize(std::max(list->size(), index_ + 1));
         (*list)[index_] = current_;
     }
-    void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
-              const char* label) override
+    void text(
+        const Vec3& origin, const Vec3& advance, const Vec3& height, const char* label) override
     {
         labels.push_back({origin, advance, height, QString::fromUtf8(label), colour_});
     }
@@ -137,7 +147,8 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
 
 }  // namespace
 
-RouteMapView::RouteMapView(QWidget* parent) : QGraphicsView(parent)
+RouteMapView::RouteMapView(QWidget* parent)
+    : QGraphicsView(parent)
 {
     setScene(new QGraphicsScene(this));
     setRenderHint(QPainter::Antialiasing);
@@ -169,7 +180,7 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
     roadKm_ = std::move(roadKm);
 
     MapSceneSink sink;
-    emitScene(town, RouteTable{}, sink);
+    emitScene(town, RouteTable {}, sink);
 
     // The box of the town's points (QRectF::united ignores boxes of no size).
     std::optional<QRectF> bounds;
@@ -202,10 +213,12 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
     for (const MapSceneSink::Label& label : sink.labels) {
         // As on the SVG map: digits of most of a label cell's height, centred
         // on the cells.
-        const double size = kLabelSizeOfCell * std::fabs(static_cast<double>(label.height.y)) * kSceneScale;
+        const double size
+            = kLabelSizeOfCell * std::fabs(static_cast<double>(label.height.y)) * kSceneScale;
         const double cells = static_cast<double>(label.text.size());
-        const QPointF centre = ScenePoint(label.origin.x + 0.5f * static_cast<float>(cells) * label.advance.x,
-                                          label.origin.y + 0.5f * label.height.y);
+        const QPointF centre
+            = ScenePoint(label.origin.x + 0.5f * static_cast<float>(cells) * label.advance.x,
+                label.origin.y + 0.5f * label.height.y);
         if (!(size > 0) || !std::isfinite(size) || !Finite(centre))
             continue;
         labelFont.setPixelSize(100);
@@ -242,8 +255,8 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
             continue;
         const QPointF at = marker.points[0];
         auto* dot = map->addEllipse(QRectF(at - QPointF(kMarkerRadius, kMarkerRadius),
-                                           QSizeF(2 * kMarkerRadius, 2 * kMarkerRadius)),
-                                    QPen(Qt::black, 1.5), marker.colour);
+                                        QSizeF(2 * kMarkerRadius, 2 * kMarkerRadius)),
+            QPen(Qt::black, 1.5), marker.colour);
         dot->setZValue(3);
         if (m < std::size(kMarkerNames)) {
             auto* name = map->addSimpleText(QString::fromUtf8(kMarkerNames[m]), nameFont);
@@ -268,7 +281,7 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
 }
 
 void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, int selected,
-                             std::optional<std::pair<int32_t, int32_t>> gap)
+    std::optional<std::pair<int32_t, int32_t>> gap)
 {
     delete routeLayer_;
     routeLayer_ = new QGraphicsItemGroup;
@@ -284,9 +297,10 @@ void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, in
         for (const int route : lanes[k].routes) {
             const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
             const double offset = laneOffset(lanes[k], route) * kLaneStep;
-            auto* item = new QGraphicsLineItem(line.translated(normal.x * offset, normal.y * offset));
+            auto* item
+                = new QGraphicsLineItem(line.translated(normal.x * offset, normal.y * offset));
             item->setPen(ScenePen(ColourOf(style.red, style.green, style.blue),
-                                  route == selected ? kSelectedRouteWidth : kRouteWidth));
+                route == selected ? kSelectedRouteWidth : kRouteWidth));
             // The selected route stands out; the others stay readable.
             item->setOpacity(route == selected ? 1.0 : 0.6);
             routeLayer_->addToGroup(item);
@@ -297,8 +311,8 @@ void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, in
         // A ring about each of the two roads' middles, joined by a dashed line.
         std::vector<QPointF> middles;
         for (const int32_t road : {gap->first, gap->second})
-            if (road >= 0 && static_cast<std::size_t>(road) < roadLines_.size() &&
-                roads_[static_cast<std::size_t>(road)])
+            if (road >= 0 && static_cast<std::size_t>(road) < roadLines_.size()
+                && roads_[static_cast<std::size_t>(road)])
                 middles.push_back(roadLines_[static_cast<std::size_t>(road)].center());
         QPen ring(kGapColour, 2);
         for (const QPointF& middle : middles) {
@@ -337,8 +351,8 @@ QString RouteMapView::RoadToolTip(int road) const
 {
     QString text = QString::fromUtf8("Дорога %1").arg(road);
     if (road >= 0 && static_cast<std::size_t>(road) < roadKm_.size())
-        text += QString::fromUtf8(": %1 км")
-                    .arg(QString::fromStdString(lengthKmText(roadKm_[static_cast<std::size_t>(road)])));
+        text += QString::fromUtf8(": %1 км").arg(
+            QString::fromStdString(lengthKmText(roadKm_[static_cast<std::size_t>(road)])));
     return text;
 }
 
@@ -388,8 +402,8 @@ void RouteMapView::wheelEvent(QWheelEvent* event)
     const QPointF under = mapToScene(cursor);
     const double fit = FitScale();
     const double now = transform().m11();
-    const double wanted = std::clamp(now * std::pow(kWheelStep, event->angleDelta().y()),
-                                     fit * kLeastZoom, fit * kMostZoom);
+    const double wanted = std::clamp(
+        now * std::pow(kWheelStep, event->angleDelta().y()), fit * kLeastZoom, fit * kMostZoom);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     scale(wanted / now, wanted / now);
     const QPointF shift = mapFromScene(under) - QPointF(cursor);
@@ -423,7 +437,8 @@ void RouteMapView::mouseReleaseEvent(QMouseEvent* event)
         return;
     pressed_ = false;
     // A press and release in one place is a click; anything longer was a drag.
-    if ((event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) {
+    if ((event->position().toPoint() - pressPos_).manhattanLength()
+        < QApplication::startDragDistance()) {
         const int road = RoadAt(event->position().toPoint());
         if (road >= 0)
             emit RoadClicked(road);

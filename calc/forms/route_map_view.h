@@ -28,7 +28,7 @@ public:
     // The routes over the town. The selected route is drawn in full colour,
     // the others dimmed; a gap is marked between the two roads it names.
     void SetRoutes(const TownScene& town, const RouteTable& routes, int selected,
-                   std::optional<std::pair<int32_t, int32_t>> gap);
+        std::optional<std::pair<int32_t, int32_t>> gap);
 
     // Where a point of the drawing stands in the map's scene.
     static QPointF ScenePoint(float x, float y);
@@ -59,7 +59,7 @@ private:
     // The scale at which the town fills the viewport.
     double FitScale() const;
 
-    std::vector<QLineF> roadLines_;         // by road number, in scene units
+    std::vector<QLineF> roadLines_;          // by road number, in scene units
     std::vector<QGraphicsLineItem*> roads_;  // by road number
     std::vector<double> roadKm_;
     QGraphicsItemGroup* routeLayer_ = nullptr;

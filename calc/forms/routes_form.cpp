@@ -1,8 +1,8 @@
 #include "routes_form.h"
 
 #include <QAction>
-#include <QFile>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,21 +24,28 @@
 #include "message_boxes.h"
 #include "number_text.h"
 #include "results_actions.h"
+#include "road_graph.h"
 #include "route_file.h"
 #include "route_map_view.h"
 #include "route_mileage.h"
 #include "route_state.h"
-#include "road_graph.h"
-#include "town_check.h"
 #include "scene_layout.h"
+#include "town_check.h"
 
 namespace {
 
-enum Column { ColourColumn, NumberColumn, RoadsColumn, LengthColumn, BusesColumn, StateColumn,
-              ColumnCount };
+enum Column {
+    ColourColumn,
+    NumberColumn,
+    RoadsColumn,
+    LengthColumn,
+    BusesColumn,
+    StateColumn,
+    ColumnCount
+};
 
-const char* const kColumnHeadings[ColumnCount] = {"", "Маршрут", "Дорог", "Длина, км",
-                                                  "Автобусов", "Состояние"};
+const char* const kColumnHeadings[ColumnCount]
+    = {"", "Маршрут", "Дорог", "Длина, км", "Автобусов", "Состояние"};
 
 constexpr int kMostBusesOnRoute = 999;
 
@@ -51,9 +58,12 @@ QString Utf8(const std::string& text)
 class RouteEditCommand : public QUndoCommand {
 public:
     RouteEditCommand(TRoutesForm* form, int route, std::vector<int32_t> before,
-                     std::vector<int32_t> after, const QString& text)
-        : QUndoCommand(text), form_(form), route_(route), before_(std::move(before)),
-          after_(std::move(after))
+        std::vector<int32_t> after, const QString& text)
+        : QUndoCommand(text)
+        , form_(form)
+        , route_(route)
+        , before_(std::move(before))
+        , after_(std::move(after))
     {
     }
     void redo() override { Put(after_); }
@@ -81,8 +91,7 @@ QString StateText(const RouteState& state)
     case RouteFault::empty:
         return QString::fromUtf8("пустой");
     case RouteFault::gap:
-        return QString::fromUtf8("разрыв между дорогами %1 и %2")
-            .arg(state.roadA).arg(state.roadB);
+        return QString::fromUtf8("разрыв между дорогами %1 и %2").arg(state.roadA).arg(state.roadB);
     case RouteFault::unknownRoad:
         return QString::fromUtf8("дороги %1 нет на карте").arg(state.roadA);
     case RouteFault::notFromDepot:
@@ -106,13 +115,16 @@ QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
 std::vector<std::string> RouteFileFaults(const std::string& folder, const RouteTable& routes)
 {
     QFile drawingFile(QString::fromStdString(fileInFolder(folder, drawingFileName)));
-    const QByteArray drawing = drawingFile.open(QIODevice::ReadOnly) ? drawingFile.readAll() : QByteArray();
+    const QByteArray drawing
+        = drawingFile.open(QIODevice::ReadOnly) ? drawingFile.readAll() : QByteArray();
     const std::string routeText = routeFileText(routes);
     const std::string prefix = std::string(routeFileName) + ":";
     std::vector<std::string> lines;
     // Notes name what the viewer ignores or reads as meant: nothing to confirm.
     for (std::string& line :
-         checkTown(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())), routeText).lines)
+        checkTown(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())),
+            routeText)
+            .lines)
         if (line.starts_with(prefix) && line.find(": note: ") == std::string::npos)
             lines.push_back(std::move(line));
     return lines;
@@ -121,7 +133,8 @@ std::vector<std::string> RouteFileFaults(const std::string& folder, const RouteT
 }  // namespace
 
 TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
-    : QMainWindow(parent), Folder(std::move(folder))
+    : QMainWindow(parent)
+    , Folder(std::move(folder))
 {
     setWindowTitle(QString::fromUtf8("Планирование маршрутов[*]"));
     setObjectName(QStringLiteral("RoutesForm"));
@@ -194,30 +207,30 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     tools->setObjectName(QStringLiteral("RouteTools"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto addAction = [this, tools](const char* name, const char* text, const QKeySequence& key,
-                                   auto onClick) {
-        auto* action = new QAction(QString::fromUtf8(text), this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        if (!key.isEmpty())
-            action->setToolTip(QStringLiteral("%1 (%2)").arg(action->text(),
-                                                           key.toString(QKeySequence::NativeText)));
-        connect(action, &QAction::triggered, this, onClick);
-        tools->addAction(action);
-        return action;
-    };
+    auto addAction
+        = [this, tools](const char* name, const char* text, const QKeySequence& key, auto onClick) {
+              auto* action = new QAction(QString::fromUtf8(text), this);
+              action->setObjectName(QString::fromLatin1(name));
+              action->setShortcut(key);
+              action->setShortcutContext(Qt::WindowShortcut);
+              if (!key.isEmpty())
+                  action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                      action->text(), key.toString(QKeySequence::NativeText)));
+              connect(action, &QAction::triggered, this, onClick);
+              tools->addAction(action);
+              return action;
+          };
     addAction("ShortestAction", "Кратчайший маршрут", QKeySequence(), [this] { ShortestClick(); });
     addAction("BackspaceAction", "Убрать последнюю дорогу", QKeySequence(Qt::Key_Backspace),
-              [this] { BackspaceClick(); });
+        [this] { BackspaceClick(); });
     addAction("ClearAction", "Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
     tools->addSeparator();
     // Fixed texts, so the buttons after them stay in place; the step they
     // take back or again is in their tooltip.
-    QAction* undo = addAction("UndoAction", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z),
-                              [this] { Undo->undo(); });
-    QAction* redo = addAction("RedoAction", "Повторить", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                              [this] { Undo->redo(); });
+    QAction* undo = addAction(
+        "UndoAction", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo->undo(); });
+    QAction* redo = addAction("RedoAction", "Повторить",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { Undo->redo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(Undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -231,15 +244,17 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
                              .arg(step, redo->shortcut().toString(QKeySequence::NativeText)));
     });
     tools->addSeparator();
-    addAction("SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    addAction(
+        "SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
     addAction("ShowIn3DAction", "Показать в 3-D", QKeySequence(), [this] { ShowIn3DClick(); });
     ToFormAction = addAction("ToFormAction", "В форму", QKeySequence(), [this] { ToFormClick(); });
     ToFormAction->setEnabled(false);
 
     connect(MapView, &RouteMapView::RoadClicked, this, &TRoutesForm::RoadClick);
-    connect(RouteGrid, &QTableWidget::itemSelectionChanged, this, &TRoutesForm::RouteGridSelectionChange);
-    connect(Undo, &QUndoStack::cleanChanged, this,
-            [this](bool clean) { setWindowModified(!clean); });
+    connect(RouteGrid, &QTableWidget::itemSelectionChanged, this,
+        &TRoutesForm::RouteGridSelectionChange);
+    connect(
+        Undo, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
 
     resize(1240, 760);
     FormCreate();
@@ -303,7 +318,7 @@ const std::vector<int32_t>& TRoutesForm::Route(int route) const
 
 RouteBuses TRoutesForm::AssignedBuses() const
 {
-    RouteBuses buses{};
+    RouteBuses buses {};
     for (int route = 0; route < routeCountInTable; ++route)
         buses[static_cast<std::size_t>(route)] = Buses(route);
     return buses;
@@ -332,14 +347,14 @@ void TRoutesForm::Edit(int route, std::vector<int32_t> roads, const QString& wha
     if (roads == Route(route))
         return;  // nothing changes, so there is nothing to undo either
     Undo->push(new RouteEditCommand(this, route, Route(route), std::move(roads),
-                                    QString::fromUtf8("маршрут %1, %2").arg(route).arg(what)));
+        QString::fromUtf8("маршрут %1, %2").arg(route).arg(what)));
 }
 
 void TRoutesForm::RoadClick(int road)
 {
     const int route = SelectedRoute();
     Edit(route, extendRoute(Town.scene, Route(route), road),
-         QString::fromUtf8("дорога %1").arg(road));
+        QString::fromUtf8("дорога %1").arg(road));
 }
 
 void TRoutesForm::BackspaceClick()
@@ -375,7 +390,8 @@ void TRoutesForm::ShowRoutes()
         const RouteState state = routeState(Town.scene, Route(route));
         RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
         RouteGrid->item(route, LengthColumn)
-            ->setText(state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
+            ->setText(
+                state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
         stateItem->setText(StateText(state));
         const bool fine = state.fault == RouteFault::none;
@@ -389,9 +405,10 @@ void TRoutesForm::ShowRoutes()
 void TRoutesForm::ShowMileage()
 {
     const RouteMileage mileage = routeMileage(Town.scene, Town.routes, AssignedBuses());
-    BusesLabel->setText(QString::fromUtf8("Автобусов на маршрутах: %1").arg(static_cast<qlonglong>(mileage.busCount)));
-    MileageLabel->setText(QString::fromUtf8("Дневной пробег всех автобусов: ") +
-                          Utf8(mileage.formula));
+    BusesLabel->setText(QString::fromUtf8("Автобусов на маршрутах: %1")
+                            .arg(static_cast<qlonglong>(mileage.busCount)));
+    MileageLabel->setText(
+        QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula));
 }
 
 void TRoutesForm::ShowFaults()
@@ -400,7 +417,8 @@ void TRoutesForm::ShowFaults()
     for (const std::string& line : Town.faultLines)
         lines << Utf8(line);
     if (!Town.routesFound)
-        lines << QString::fromUtf8("Файл %1 не найден: все маршруты пусты").arg(QString::fromLatin1(routeFileName));
+        lines << QString::fromUtf8("Файл %1 не найден: все маршруты пусты")
+                     .arg(QString::fromLatin1(routeFileName));
     FaultsText->setPlainText(lines.join(QLatin1Char('\n')));
     FaultsText->setVisible(!lines.isEmpty());
 }
@@ -413,10 +431,10 @@ bool TRoutesForm::SaveClick()
         for (const std::string& line : faults)
             lines << Utf8(line);
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
-                        QString::fromUtf8("Программа просмотра прочтёт маршруты не так, как они "
-                                          "заданы:\n%1\n\nВсё равно сохранить?")
-                            .arg(lines.join(QLatin1Char('\n'))),
-                        QMessageBox::Save | QMessageBox::Cancel, this);
+            QString::fromUtf8("Программа просмотра прочтёт маршруты не так, как они "
+                              "заданы:\n%1\n\nВсё равно сохранить?")
+                .arg(lines.join(QLatin1Char('\n'))),
+            QMessageBox::Save | QMessageBox::Cancel, this);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Cancel);
         if (box.exec() != QMessageBox::Save)
@@ -439,8 +457,8 @@ bool TRoutesForm::SettleUnsaved()
     if (Undo->isClean())
         return true;
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
-                    QString::fromUtf8("Маршруты изменены. Сохранить изменения?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        QString::fromUtf8("Маршруты изменены. Сохранить изменения?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:

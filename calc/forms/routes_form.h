@@ -80,7 +80,7 @@ private:
 
     RouteMapView* MapView;
     QTableWidget* RouteGrid;
-    std::array<QSpinBox*, routeCountInTable> BusBoxes{};
+    std::array<QSpinBox*, routeCountInTable> BusBoxes {};
     QLabel* BusesLabel;
     QLabel* MileageLabel;
     QPlainTextEdit* FaultsText;
@@ -91,7 +91,7 @@ private:
 // The item of another form's context menu that opens this window, with the
 // shortcut it shows.
 inline constexpr char kRoutesItemText[] = "Планирование маршрутов…";
-inline const QKeySequence kRoutesItemKey{Qt::CTRL | Qt::Key_R};
+inline const QKeySequence kRoutesItemKey {Qt::CTRL | Qt::Key_R};
 void AddRoutesItem(QWidget* form, std::function<void()> onClick);
 
 // Shows the program's route planning window, opening a new one on the

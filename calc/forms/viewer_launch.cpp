@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,14 +85,13 @@ void WriteAll(int fd, const void* data, size_t size)
 int AwaitStart(pid_t child, int report, const std::string& program)
 {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 
     int error = 0;
     size_t received = 0;
     while (received < sizeof error) {
-        const ssize_t got = ::read(report, reinterpret_cast<char*>(&error) + received,
-                                   sizeof error - received);
+        const ssize_t got
+            = ::read(report, reinterpret_cast<char*>(&error) + received, sizeof error - received);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -109,11 +108,10 @@ int AwaitStart(pid_t child, int report, const std::string& program)
     return LaunchCodeForErrno(error);
 }
 
-
 }  // namespace
 
-std::string FindProgram(std::string_view name, std::string_view ownFolder,
-                        std::string_view searchPath)
+std::string FindProgram(
+    std::string_view name, std::string_view ownFolder, std::string_view searchPath)
 {
     if (!ownFolder.empty()) {
         const std::string own = JoinPath(ownFolder, name);
@@ -171,8 +169,8 @@ int LaunchCodeForErrno(int error)
     }
 }
 
-int StartDetached(const std::string& program, const std::string& argv0,
-                  const std::vector<std::string>& arguments)
+int StartDetached(
+    const std::string& program, const std::string& argv0, const std::vector<std::string>& arguments)
 {
     // Everything the children need is prepared before fork: after it only
     // async-signal-safe calls are allowed.
@@ -205,8 +203,8 @@ int StartDetached(const std::string& program, const std::string& argv0,
 int LaunchViewer()
 {
     const char* searchPath = std::getenv("PATH");
-    const std::string program =
-        FindProgram(kViewerProgram, OwnProgramFolder(), searchPath ? searchPath : "");
+    const std::string program
+        = FindProgram(kViewerProgram, OwnProgramFolder(), searchPath ? searchPath : "");
     if (program.empty())
         return kLaunchFileNotFound;
     return StartDetached(program, kViewerProgram, {kViewerArgument1, kViewerArgument2});

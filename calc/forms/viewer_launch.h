@@ -18,15 +18,18 @@ inline constexpr int kLaunchBadFormat = 11;
 inline constexpr int kLaunchOtherFailure = 31;  // shows nothing
 inline constexpr int kLaunchStarted = 33;
 
-inline bool LaunchSucceeded(int code) { return code >= 32; }
+inline bool LaunchSucceeded(int code)
+{
+    return code >= 32;
+}
 
 // Where a bare program name is looked for: the folder of the calling
 // program's own file, then each folder of the search path. Empty and
 // relative search-path entries are skipped: they would name the current
 // folder, where a planted file must not be started by a bare name.
 // Returns the path of the first existing non-folder entry, or "".
-std::string FindProgram(std::string_view name, std::string_view ownFolder,
-                        std::string_view searchPath);
+std::string FindProgram(
+    std::string_view name, std::string_view ownFolder, std::string_view searchPath);
 
 // The folder that holds the running program's file.
 std::string OwnProgramFolder();
@@ -38,7 +41,7 @@ int LaunchCodeForErrno(int error);
 // detached: the direct child is reaped at once, the program itself is
 // handed to init, so no zombie is left and it outlives the caller.
 int StartDetached(const std::string& program, const std::string& argv0,
-                  const std::vector<std::string>& arguments);
+    const std::vector<std::string>& arguments);
 
 // Looks up "routemap" and starts it with its two fixed words.
 int LaunchViewer();

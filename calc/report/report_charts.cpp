@@ -1,13 +1,13 @@
 #include "report_charts.h"
 
 #include <QBarCategoryAxis>
-#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QHorizontalBarSeries>
 #include <QLegend>
-#include <QLocale>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <QValueAxis>
 #include <algorithm>
@@ -31,9 +31,9 @@ struct FareLine {
 const FareLine kFareLines[] = {
     {"Себестоимость", &ReportChartPoint::Payment, QColor(0x1f, 0x4e, 0x9a), Qt::SolidLine},
     {"Рекомендованная, Автозаводский район", &ReportChartPoint::PaymentRecommendedA,
-     QColor(0xc0, 0x39, 0x2b), Qt::SolidLine},
+        QColor(0xc0, 0x39, 0x2b), Qt::SolidLine},
     {"Рекомендованная, Центральный район", &ReportChartPoint::PaymentRecommendedC,
-     QColor(0x1e, 0x84, 0x49), Qt::DashLine},
+        QColor(0x1e, 0x84, 0x49), Qt::DashLine},
 };
 
 // About this many texts of the varied field under the fares chart, and
@@ -99,8 +99,11 @@ QValueAxis* ValueAxis(double low, double high, int mostTicks, const QString& tit
     const long double rough = (to - from) / (mostTicks - 1);
     const long double magnitude = std::pow(10.0L, std::floor(std::log10(rough)));
     const long double fraction = rough / magnitude;
-    const long double step =
-        magnitude * (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10);
+    const long double step = magnitude
+        * (fraction <= 1        ? 1
+                : fraction <= 2 ? 2
+                : fraction <= 5 ? 5
+                                : 10);
     from = std::floor(from / step) * step;
     to = std::ceil(to / step) * step;
     // Kept inside the range of double, where the chart works.
@@ -113,13 +116,14 @@ QValueAxis* ValueAxis(double low, double high, int mostTicks, const QString& tit
     axis->setTickCount(static_cast<int>(std::lround(static_cast<double>((to - from) / step))) + 1);
     const long double widest = std::max(std::fabs(from), std::fabs(to));
     if (widest >= 1e7L) {
-        const int digits =
-            static_cast<int>(std::floor(std::log10(widest)) - std::floor(std::log10(step))) + 1;
-        axis->setLabelFormat(QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) +
-                             QStringLiteral("g"));
+        const int digits
+            = static_cast<int>(std::floor(std::log10(widest)) - std::floor(std::log10(step))) + 1;
+        axis->setLabelFormat(QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15))
+            + QStringLiteral("g"));
     } else {
         const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
-        axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+        axis->setLabelFormat(
+            QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     }
     StyleAxis(axis, title);
     return axis;

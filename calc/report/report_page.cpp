@@ -4,8 +4,8 @@
 
 #include <QChart>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <algorithm>
 #include <vector>
@@ -26,7 +26,7 @@ constexpr double kGap = 12;          // between the lines of a table
 constexpr double kSectionGap = 36;   // before a section heading
 constexpr double kValueWidth = 400;  // the right-hand column of values
 constexpr double kChartGap = 40;     // between the two charts
-constexpr double kBarsShare = 0.4;  // of the charts' height, for the bars
+constexpr double kBarsShare = 0.4;   // of the charts' height, for the bars
 constexpr double kRoomForBothCharts = 900;
 // Charts are laid out at this width in their own pixels, then scaled onto
 // the sheet, so their fonts and lines keep screen-like proportions.
@@ -62,7 +62,10 @@ QFont ValueFont()
 // Paints one section top-down and keeps the pen's vertical position.
 class SheetWriter {
 public:
-    explicit SheetWriter(QPainter& painter) : painter_(painter) {}
+    explicit SheetWriter(QPainter& painter)
+        : painter_(painter)
+    {
+    }
 
     double top() const { return y_; }
     void skip(double height) { y_ += height; }
@@ -99,19 +102,19 @@ public:
         const QString text = QString::fromStdString(line.Text);
         const QFont font = shrunkToFit(text, textFont, kValueWidth);
         const bool beside = QFontMetricsF(font).horizontalAdvance(text) <= kValueWidth;
-        const double caption =
-            block(QRectF(kMargin, y_, (beside ? captionWidth : kContentWidth) - kGap, 0),
-                  QString::fromStdString(line.Caption), BodyFont(), Qt::AlignLeft);
+        const double caption
+            = block(QRectF(kMargin, y_, (beside ? captionWidth : kContentWidth) - kGap, 0),
+                QString::fromStdString(line.Caption), BodyFont(), Qt::AlignLeft);
         if (beside) {
             const double value = block(QRectF(kMargin + captionWidth, y_, kValueWidth, 0), text,
-                                       font, Qt::AlignRight, textColour);
+                font, Qt::AlignRight, textColour);
             y_ += std::max(caption, value) + kGap;
             return;
         }
         y_ += caption;
         y_ += block(QRectF(kMargin, y_, kContentWidth, 0), text, textFont, Qt::AlignRight,
-                    textColour, Qt::TextWrapAnywhere) +
-              kGap;
+                  textColour, Qt::TextWrapAnywhere)
+            + kGap;
     }
 
     // A grid of cells with ruled borders; the first row and column are
@@ -122,8 +125,9 @@ public:
         for (size_t r = 0; r < rows.size(); ++r) {
             double height = 0;
             for (int c = 0; c < 3; ++c)
-                height = std::max(height, measure(QString::fromStdString(rows[r][c]), BodyFont(),
-                                                  widths[c] - 2 * padding, kCellWrap));
+                height = std::max(height,
+                    measure(QString::fromStdString(rows[r][c]), BodyFont(), widths[c] - 2 * padding,
+                        kCellWrap));
             height += 2 * padding;
             double x = kMargin;
             for (int c = 0; c < 3; ++c) {
@@ -134,9 +138,9 @@ public:
                 painter_.drawRect(cell);
                 const QFont font = header ? BodyFont() : ValueFont();
                 block(cell.adjusted(padding, padding, -padding, -padding),
-                      QString::fromStdString(rows[r][c]), font,
-                      header ? Qt::AlignLeft : Qt::AlignHCenter,
-                      header ? QColor(Qt::black) : kResultColour, kCellWrap);
+                    QString::fromStdString(rows[r][c]), font,
+                    header ? Qt::AlignLeft : Qt::AlignHCenter,
+                    header ? QColor(Qt::black) : kResultColour, kCellWrap);
                 x += widths[c];
             }
             y_ += height;
@@ -157,8 +161,8 @@ private:
         return smaller;
     }
 
-    double measure(const QString& text, const QFont& font, double width,
-                   int wrap = Qt::TextWordWrap)
+    double measure(
+        const QString& text, const QFont& font, double width, int wrap = Qt::TextWordWrap)
     {
         painter_.setFont(font);
         return painter_.boundingRect(QRectF(0, 0, width, 1e6), wrap | Qt::AlignLeft, text).height();
@@ -166,7 +170,7 @@ private:
 
     // Paints wrapped text into the rectangle's width and returns its height.
     double block(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align,
-                 const QColor& colour = Qt::black, int wrap = Qt::TextWordWrap)
+        const QColor& colour = Qt::black, int wrap = Qt::TextWordWrap)
     {
         const double height = measure(text, font, rect.width(), wrap);
         painter_.setPen(colour);
@@ -247,7 +251,9 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     }
     double y = chartTop;
     for (QChart* chart : charts) {
-        const double share = charts.size() == 1 ? 1 : chart == charts.front() ? kBarsShare : 1 - kBarsShare;
+        const double share = charts.size() == 1 ? 1
+            : chart == charts.front()           ? kBarsShare
+                                                : 1 - kBarsShare;
         const double height = (free - kChartGap * static_cast<double>(charts.size() - 1)) * share;
         PaintChart(painter, chart, QRectF(kMargin, y, kContentWidth, height));
         y += height + kChartGap;

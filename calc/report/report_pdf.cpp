@@ -27,8 +27,8 @@ QtMessageHandler gQtMessages = nullptr;
 // Outside a desktop session Qt notes on every start that it has no runtime
 // folder; the offscreen platform needs none, and the note would only
 // clutter the batch command line's error stream.
-void WithoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
-                              const QString& message)
+void WithoutRuntimeFolderNote(
+    QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
@@ -73,8 +73,10 @@ QString ReportAuthor()
     const passwd* account = getpwuid(getuid());
     if (account == nullptr)
         return QStringLiteral("buscalc");
-    const QString fullName = QString::fromLocal8Bit(account->pw_gecos).section(QLatin1Char(','), 0, 0);
-    return fullName.trimmed().isEmpty() ? QString::fromLocal8Bit(account->pw_name) : fullName.trimmed();
+    const QString fullName
+        = QString::fromLocal8Bit(account->pw_gecos).section(QLatin1Char(','), 0, 0);
+    return fullName.trimmed().isEmpty() ? QString::fromLocal8Bit(account->pw_name)
+                                        : fullName.trimmed();
 }
 
 // A PDF text string: UTF-16 with its byte order mark, in hexadecimal.
@@ -105,8 +107,9 @@ bool WithAuthor(QByteArray& pdf, const QString& author)
         if (at < 0)
             return QByteArray();
         QByteArray rest = trailer.mid(at + qsizetype(std::strlen(key))).trimmed();
-        const qsizetype end = rest.indexOf('/') >= 0 ? std::min(rest.indexOf('/'), rest.indexOf('>'))
-                                                     : rest.indexOf('>');
+        const qsizetype end = rest.indexOf('/') >= 0
+            ? std::min(rest.indexOf('/'), rest.indexOf('>'))
+            : rest.indexOf('>');
         return rest.left(end).trimmed();
     };
     const QByteArray size = entry("/Size");
@@ -119,14 +122,14 @@ bool WithAuthor(QByteArray& pdf, const QString& author)
     if (!pdf.endsWith('\n'))
         pdf.append('\n');
     const qsizetype infoAt = pdf.size();
-    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title " +
-           PdfTextString(QString::fromUtf8(kReportTitle)) + "\n/Author " + PdfTextString(author) +
-           "\n/Creator (buscalc)\n/Producer (Qt " QT_VERSION_STR ")\n>>\nendobj\n";
+    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title "
+        + PdfTextString(QString::fromUtf8(kReportTitle)) + "\n/Author " + PdfTextString(author)
+        + "\n/Creator (buscalc)\n/Producer (Qt " QT_VERSION_STR ")\n>>\nendobj\n";
     const qsizetype xrefAt = pdf.size();
-    pdf += "xref\n" + QByteArray::number(object) + " 1\n" +
-           QByteArray::number(infoAt).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root +
-           "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + previous + "\n>>\n";
+    pdf += "xref\n" + QByteArray::number(object) + " 1\n"
+        + QByteArray::number(infoAt).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root + "\n/Info "
+        + QByteArray::number(object) + " 0 R\n/Prev " + previous + "\n>>\n";
     pdf += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return true;
 }
@@ -175,8 +178,8 @@ std::string WriteReportPdf(const ReportData& data, const std::string& path)
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         // The system's reason ("File too large"); Qt may only know that
         // the write fell short.
-        const std::string reason =
-            errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
+        const std::string reason
+            = errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
         file.cancelWriting();
         return "cannot write the report '" + path + "': " + reason;
     }

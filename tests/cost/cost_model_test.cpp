@@ -71,7 +71,7 @@ CostInputs FuelBeyondDouble()
 // A guard as the input form leaves it at start, for the given count.
 BusCountGuard GuardAt(int32_t busCount)
 {
-    return BusCountGuard{busCount, true};
+    return BusCountGuard {busCount, true};
 }
 
 // Calculate as the form runs it after start with the inputs' own count.
@@ -132,80 +132,78 @@ TEST_P(WorkedExamples, PartsAddUpToTheMonth)
     EXPECT_LE(std::fabs(sum - month), 3 * ulp) << "sum " << sum << " month " << month;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WorkedExamples,
-    testing::Values(
-        ReportExample{"Defaults", DefaultInputs(),
-                      {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
-                      {"6:54", "7:18", "7:30", "7:37"}, "8:5"},
-        ReportExample{"BothBoxesCleared",
-                      With(DefaultInputs(),
-                           [](CostInputs& in) {
-                               in.WithConductor = false;
-                               in.WithDepreciation = false;
-                           }),
-                      {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб"},
-                      {"6:54", "7:18", "7:30", "7:37"}, "8:5"},
+INSTANTIATE_TEST_SUITE_P(Table, WorkedExamples,
+    testing::Values(ReportExample {"Defaults", DefaultInputs(),
+                        {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
+                        {"6:54", "7:18", "7:30", "7:37"}, "8:5"},
+        ReportExample {"BothBoxesCleared",
+            With(DefaultInputs(),
+                [](CostInputs& in) {
+                    in.WithConductor = false;
+                    in.WithDepreciation = false;
+                }),
+            {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб"},
+            {"6:54", "7:18", "7:30", "7:37"}, "8:5"},
         // 2.5 a day for one day: the pass price 2.5 goes to the even 2.
-        ReportExample{"PassPriceTieDown", TieInputs(),
-                      {"2,50 руб", "3 руб", "2,5 руб", "2 руб", "5,00 руб", "5,00 руб"},
-                      {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
-        ReportExample{"PassPriceTieUp",
-                      With(TieInputs(), [](CostInputs& in) { in.DriverSalary = "6"; }),
-                      {"3,50 руб", "4 руб", "3,5 руб", "4 руб", "7,00 руб", "7,00 руб"},
-                      {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
+        ReportExample {"PassPriceTieDown", TieInputs(),
+            {"2,50 руб", "3 руб", "2,5 руб", "2 руб", "5,00 руб", "5,00 руб"},
+            {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
+        ReportExample {"PassPriceTieUp",
+            With(TieInputs(), [](CostInputs& in) { in.DriverSalary = "6"; }),
+            {"3,50 руб", "4 руб", "3,5 руб", "4 руб", "7,00 руб", "7,00 руб"},
+            {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
         // Payment exactly 0.0625 is shown 0,063: halves away from zero.
-        ReportExample{"DecimalTie", With(TieInputs(), [](CostInputs& in) { in.Students = "80"; }),
-                      {"0,063 руб", "1 руб", "0,5 руб", "0 руб", "5,00 руб", "5,00 руб"},
-                      {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
+        ReportExample {"DecimalTie", With(TieInputs(), [](CostInputs& in) { in.Students = "80"; }),
+            {"0,063 руб", "1 руб", "0,5 руб", "0 руб", "5,00 руб", "5,00 руб"},
+            {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
         // A lone comma is a salary of 0; "5," is 5.
-        ReportExample{"LoneCommaAndTrailingComma",
-                      With(TieInputs(),
-                           [](CostInputs& in) {
-                               in.DriverSalary = ",";
-                               in.FuelPrice = "3,";
-                           }),
-                      {"1,50 руб", "2 руб", "1,5 руб", "2 руб", "3,00 руб", "3,00 руб"},
-                      {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
+        ReportExample {"LoneCommaAndTrailingComma",
+            With(TieInputs(),
+                [](CostInputs& in) {
+                    in.DriverSalary = ",";
+                    in.FuelPrice = "3,";
+                }),
+            {"1,50 руб", "2 руб", "1,5 руб", "2 руб", "3,00 руб", "3,00 руб"},
+            {"5:35", "6:25", "6:50", "7:5"}, "8:5"},
         // Unticked boxes: the fields are not read at all.
-        ReportExample{"UntickedFieldsAreNotRead",
-                      With(DefaultInputs(),
-                           [](CostInputs& in) {
-                               in.WithConductor = false;
-                               in.ConductorSalary = "abc";
-                               in.WithDepreciation = false;
-                               in.Depreciation = "";
-                           }),
-                      {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб"},
-                      {"6:54", "7:18", "7:30", "7:37"}, "8:5"},
+        ReportExample {"UntickedFieldsAreNotRead",
+            With(DefaultInputs(),
+                [](CostInputs& in) {
+                    in.WithConductor = false;
+                    in.ConductorSalary = "abc";
+                    in.WithDepreciation = false;
+                    in.Depreciation = "";
+                }),
+            {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб"},
+            {"6:54", "7:18", "7:30", "7:37"}, "8:5"},
         // At 40 km/h the drive is 4.5 minutes and counts as 4 (ties to even).
-        ReportExample{"DriveTimeTie",
-                      With(DefaultInputs(),
-                           [](CostInputs& in) {
-                               in.MileageAll = "3";
-                               in.BusCount = "1";
-                           }),
-                      {"0,519 руб", "1 руб", "0,5 руб", "12 руб", "233,407 руб", "5601,76 руб"},
-                      {"7:56", "7:59", "8:1", "8:1"}, "8:5"},
-        ReportExample{"LateClassStart",
-                      With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "29:59"; }),
-                      {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
-                      {"28:38", "29:2", "29:14", "29:21"}, "29:49"},
+        ReportExample {"DriveTimeTie",
+            With(DefaultInputs(),
+                [](CostInputs& in) {
+                    in.MileageAll = "3";
+                    in.BusCount = "1";
+                }),
+            {"0,519 руб", "1 руб", "0,5 руб", "12 руб", "233,407 руб", "5601,76 руб"},
+            {"7:56", "7:59", "8:1", "8:1"}, "8:5"},
+        ReportExample {"LateClassStart",
+            With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "29:59"; }),
+            {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
+            {"28:38", "29:2", "29:14", "29:21"}, "29:49"},
         // Times before midnight are not wrapped onto the previous day.
-        ReportExample{"BeforeMidnight",
-                      With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "00:05"; }),
-                      {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
-                      {"-1:16", "-0:52", "-0:40", "-0:33"}, "-0:5"},
+        ReportExample {"BeforeMidnight",
+            With(DefaultInputs(), [](CostInputs& in) { in.ClassStart = "00:05"; }),
+            {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб"},
+            {"-1:16", "-0:52", "-0:40", "-0:33"}, "-0:5"},
         // Wages of +10^309 and -10^309 cancel out: the parts are beyond
         // double range, the month is not, and the results are those of
         // wages of 0 with 10 buses.
-        ReportExample{"SalariesBeyondDoubleCancelOut", SalariesBeyondDouble(),
-                      {"3,558 руб", "4 руб", "3,5 руб", "85 руб", "1600,947 руб", "38422,72 руб"},
-                      {"7:1", "7:23", "7:33", "7:40"}, "8:5"},
+        ReportExample {"SalariesBeyondDoubleCancelOut", SalariesBeyondDouble(),
+            {"3,558 руб", "4 руб", "3,5 руб", "85 руб", "1600,947 руб", "38422,72 руб"},
+            {"7:1", "7:23", "7:33", "7:40"}, "8:5"},
         // Fuel of 2 x 10^308 and wages of -2 x 10^308: a month of exactly 0.
-        ReportExample{"FuelAloneBeyondDouble", FuelBeyondDouble(),
-                      {"0,00 руб", "1 руб", "0,5 руб", "0 руб", "0,00 руб", "0,00 руб"},
-                      {"5:35", "6:25", "6:50", "7:5"}, "8:5"}),
+        ReportExample {"FuelAloneBeyondDouble", FuelBeyondDouble(),
+            {"0,00 руб", "1 руб", "0,5 руб", "0 руб", "0,00 руб", "0,00 руб"},
+            {"5:35", "6:25", "6:50", "7:5"}, "8:5"}),
     rowName);
 
 // Each part as the formulas build it; the rows hold the decimal truths, and
@@ -233,35 +231,34 @@ TEST_P(MonthByPart, AsTheFormulasBuildThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MonthByPart,
+INSTANTIATE_TEST_SUITE_P(Table, MonthByPart,
     testing::Values(
         // 396.5 km / 100 x 20 l x 14.2 roubles x 24 days.
-        BreakdownExample{"Defaults", DefaultInputs(), {27025.44, 18000, 9000, 9000}},
-        BreakdownExample{"BothBoxesCleared",
-                         With(DefaultInputs(),
-                              [](CostInputs& in) {
-                                  in.WithConductor = false;
-                                  in.WithDepreciation = false;
-                              }),
-                         {27025.44, 18000, 0, 0}},
-        BreakdownExample{"PassPriceTie", TieInputs(), {1, 4, 0, 0}},
+        BreakdownExample {"Defaults", DefaultInputs(), {27025.44, 18000, 9000, 9000}},
+        BreakdownExample {"BothBoxesCleared",
+            With(DefaultInputs(),
+                [](CostInputs& in) {
+                    in.WithConductor = false;
+                    in.WithDepreciation = false;
+                }),
+            {27025.44, 18000, 0, 0}},
+        BreakdownExample {"PassPriceTie", TieInputs(), {1, 4, 0, 0}},
         // Amounts that binary fractions do not hold exactly: 397.2 km a day.
-        BreakdownExample{"OddFractions",
-                         With(DefaultInputs(),
-                              [](CostInputs& in) {
-                                  in.MileageAll = "212,7";
-                                  in.FuelPrice = "13,37";
-                                  in.DriverSalary = "2000,1";
-                                  in.ConductorSalary = "999,9";
-                                  in.Depreciation = "0,3";
-                              }),
-                         {25490.7072, 18000.9, 8999.1, 2.7}},
+        BreakdownExample {"OddFractions",
+            With(DefaultInputs(),
+                [](CostInputs& in) {
+                    in.MileageAll = "212,7";
+                    in.FuelPrice = "13,37";
+                    in.DriverSalary = "2000,1";
+                    in.ConductorSalary = "999,9";
+                    in.Depreciation = "0,3";
+                }),
+            {25490.7072, 18000.9, 8999.1, 2.7}},
         // Parts that a double cannot hold are absent; the month is in range.
-        BreakdownExample{"SalariesBeyondDoubleCancelOut", SalariesBeyondDouble(),
-                         {28422.72, std::nullopt, std::nullopt, 10000}},
-        BreakdownExample{"FuelAloneBeyondDouble", FuelBeyondDouble(),
-                         {std::nullopt, -1e308, -1e308, 0}}),
+        BreakdownExample {"SalariesBeyondDoubleCancelOut", SalariesBeyondDouble(),
+            {28422.72, std::nullopt, std::nullopt, 10000}},
+        BreakdownExample {
+            "FuelAloneBeyondDouble", FuelBeyondDouble(), {std::nullopt, -1e308, -1e308, 0}}),
     rowName);
 
 TEST(DefaultReport, HoldsTheValuesBehindTheTexts)
@@ -299,20 +296,17 @@ TEST_P(Proposal, GivesBusCountText)
     EXPECT_EQ(result.Text, GetParam().proposal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Proposal,
-    testing::Values(ProposalCase{"450", "50", "9"}, ProposalCase{"475", "50", "9"},
-                    ProposalCase{"476", "50", "10"}, ProposalCase{"10", "50", "1"},
-                    ProposalCase{"67", "45", "1"}, ProposalCase{"68", "45", "2"},
-                    ProposalCase{"", "50", "-"}, ProposalCase{"450", "", "-"},
-                    ProposalCase{"0", "50", "-"}, ProposalCase{"450", "00", "-"},
-                    ProposalCase{"-0", "50", "-"},
-                    // A zero decides before the other text is read.
-                    ProposalCase{"abc", "0", "-"},
-                    ProposalCase{"-100", "50", "-2"},
-                    // The one pair whose quotient leaves 32 bits: its true
-                    // value, which Calculate then refuses as a text.
-                    ProposalCase{"-2147483648", "-1", "2147483648"}));
+INSTANTIATE_TEST_SUITE_P(Table, Proposal,
+    testing::Values(ProposalCase {"450", "50", "9"}, ProposalCase {"475", "50", "9"},
+        ProposalCase {"476", "50", "10"}, ProposalCase {"10", "50", "1"},
+        ProposalCase {"67", "45", "1"}, ProposalCase {"68", "45", "2"},
+        ProposalCase {"", "50", "-"}, ProposalCase {"450", "", "-"}, ProposalCase {"0", "50", "-"},
+        ProposalCase {"450", "00", "-"}, ProposalCase {"-0", "50", "-"},
+        // A zero decides before the other text is read.
+        ProposalCase {"abc", "0", "-"}, ProposalCase {"-100", "50", "-2"},
+        // The one pair whose quotient leaves 32 bits: its true
+        // value, which Calculate then refuses as a text.
+        ProposalCase {"-2147483648", "-1", "2147483648"}));
 
 struct ProposalFault {
     std::string students;
@@ -329,12 +323,11 @@ TEST_P(ProposalError, NamesTheTextReadFirst)
     EXPECT_EQ(result.Text, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProposalError,
-    testing::Values(ProposalFault{"abc", "50", "'abc' is not a valid integer value."},
-                    ProposalFault{"450", "x", "'x' is not a valid integer value."},
-                    ProposalFault{"a", "b", "'a' is not a valid integer value."},
-                    ProposalFault{"99999999999", "50", "'99999999999' is not a valid integer value."}));
+INSTANTIATE_TEST_SUITE_P(Table, ProposalError,
+    testing::Values(ProposalFault {"abc", "50", "'abc' is not a valid integer value."},
+        ProposalFault {"450", "x", "'x' is not a valid integer value."},
+        ProposalFault {"a", "b", "'a' is not a valid integer value."},
+        ProposalFault {"99999999999", "50", "'99999999999' is not a valid integer value."}));
 
 TEST(OverflowingProposal, IsRefusedByInitGuardAndCalculate)
 {
@@ -387,8 +380,8 @@ TEST(Guard, WarnsOncePerChangeOfCount)
     const CalcResult warned = Calculate(in, guard);
     EXPECT_EQ(warned.Outcome, CalcOutcome::BusCountChanged);
     EXPECT_EQ(warned.Message,
-              "Изменилось количество автобусов. Не забудьте пересчитать их общий путь, иначе "
-              "полученные данные могут быть некорректными!");
+        "Изменилось количество автобусов. Не забудьте пересчитать их общий путь, иначе "
+        "полученные данные могут быть некорректными!");
     EXPECT_EQ(guard.LastBusCount, 9);
     EXPECT_FALSE(guard.Armed);
 
@@ -422,31 +415,29 @@ TEST_P(InvalidInput, GivesTheMessageAndLeavesTheGuard)
     EXPECT_TRUE(guard.Armed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, InvalidInput,
-    testing::Values(
-        InvalidCase{"StudentsEmpty", [](CostInputs& in) { in.Students = ""; }},
-        InvalidCase{"StudentsZero", [](CostInputs& in) { in.Students = "0"; }},
-        InvalidCase{"CapacityZeros", [](CostInputs& in) { in.BusCapacity = "00"; }},
-        InvalidCase{"BusCountDash", [](CostInputs& in) { in.BusCount = "-"; }},
-        InvalidCase{"BusCountEmpty", [](CostInputs& in) { in.BusCount = ""; }},
-        InvalidCase{"BusCountZero", [](CostInputs& in) { in.BusCount = "0"; }},
-        InvalidCase{"MileageAllZero", [](CostInputs& in) { in.MileageAll = "0"; }},
-        InvalidCase{"MileageToParkingEmpty", [](CostInputs& in) { in.MileageToParking = ""; }},
-        InvalidCase{"FuelRateNegativeZero", [](CostInputs& in) { in.FuelRate = "-0"; }},
-        InvalidCase{"FuelPriceZero", [](CostInputs& in) { in.FuelPrice = "0"; }},
-        InvalidCase{"FuelPriceZeroComma", [](CostInputs& in) { in.FuelPrice = "0,0"; }},
-        InvalidCase{"FuelPriceLoneComma", [](CostInputs& in) { in.FuelPrice = ","; }},
-        InvalidCase{"WorkDaysZero", [](CostInputs& in) { in.WorkDays = "0"; }},
-        InvalidCase{"ClassStartFourCharacters", [](CostInputs& in) { in.ClassStart = "8:15"; }},
-        InvalidCase{"ClassStartSixCharacters", [](CostInputs& in) { in.ClassStart = "08:150"; }},
-        InvalidCase{"ClassStartEmpty", [](CostInputs& in) { in.ClassStart = ""; }},
+INSTANTIATE_TEST_SUITE_P(Table, InvalidInput,
+    testing::Values(InvalidCase {"StudentsEmpty", [](CostInputs& in) { in.Students = ""; }},
+        InvalidCase {"StudentsZero", [](CostInputs& in) { in.Students = "0"; }},
+        InvalidCase {"CapacityZeros", [](CostInputs& in) { in.BusCapacity = "00"; }},
+        InvalidCase {"BusCountDash", [](CostInputs& in) { in.BusCount = "-"; }},
+        InvalidCase {"BusCountEmpty", [](CostInputs& in) { in.BusCount = ""; }},
+        InvalidCase {"BusCountZero", [](CostInputs& in) { in.BusCount = "0"; }},
+        InvalidCase {"MileageAllZero", [](CostInputs& in) { in.MileageAll = "0"; }},
+        InvalidCase {"MileageToParkingEmpty", [](CostInputs& in) { in.MileageToParking = ""; }},
+        InvalidCase {"FuelRateNegativeZero", [](CostInputs& in) { in.FuelRate = "-0"; }},
+        InvalidCase {"FuelPriceZero", [](CostInputs& in) { in.FuelPrice = "0"; }},
+        InvalidCase {"FuelPriceZeroComma", [](CostInputs& in) { in.FuelPrice = "0,0"; }},
+        InvalidCase {"FuelPriceLoneComma", [](CostInputs& in) { in.FuelPrice = ","; }},
+        InvalidCase {"WorkDaysZero", [](CostInputs& in) { in.WorkDays = "0"; }},
+        InvalidCase {"ClassStartFourCharacters", [](CostInputs& in) { in.ClassStart = "8:15"; }},
+        InvalidCase {"ClassStartSixCharacters", [](CostInputs& in) { in.ClassStart = "08:150"; }},
+        InvalidCase {"ClassStartEmpty", [](CostInputs& in) { in.ClassStart = ""; }},
         // Unvalidated fields do not matter when a check fails.
-        InvalidCase{"ZeroWithBrokenSalary",
-                    [](CostInputs& in) {
-                        in.WorkDays = "0";
-                        in.DriverSalary = "abc";
-                    }}),
+        InvalidCase {"ZeroWithBrokenSalary",
+            [](CostInputs& in) {
+                in.WorkDays = "0";
+                in.DriverSalary = "abc";
+            }}),
     rowName);
 
 TEST(Validation, NegativeValuesPassEveryCheck)
@@ -486,7 +477,7 @@ TEST_P(ConversionAndRangeErrors, EndTheCalculationWithTheText)
 {
     CostInputs in = With(DefaultInputs(), GetParam().edit);
     in.BusCount = "10";
-    BusCountGuard guard{9, false};
+    BusCountGuard guard {9, false};
     const CalcResult result = Calculate(in, guard);
     EXPECT_EQ(result.Outcome, CalcOutcome::Error);
     EXPECT_EQ(result.Message, GetParam().Message);
@@ -497,65 +488,60 @@ TEST_P(ConversionAndRangeErrors, EndTheCalculationWithTheText)
 const std::string Overflow = "Floating point overflow";
 const std::string InvalidOperation = "Invalid floating point operation";
 
-INSTANTIATE_TEST_SUITE_P(
-    Conversion, ConversionAndRangeErrors,
-    testing::Values(
-        ErrorCase{"StudentsLetters", [](CostInputs& in) { in.Students = "abc"; },
-                  "'abc' is not a valid integer value.", false},
+INSTANTIATE_TEST_SUITE_P(Conversion, ConversionAndRangeErrors,
+    testing::Values(ErrorCase {"StudentsLetters", [](CostInputs& in) { in.Students = "abc"; },
+                        "'abc' is not a valid integer value.", false},
         // Every check runs, so a later text that is no number still stops it.
-        ErrorCase{"LaterCheckAfterFailedOne",
-                  [](CostInputs& in) {
-                      in.Students = "0";
-                      in.FuelRate = "2,0,0";
-                  },
-                  "'2,0,0' is not a valid floating point value.", false},
-        ErrorCase{"WorkDaysTooLong", [](CostInputs& in) { in.WorkDays = "99999999999"; },
-                  "'99999999999' is not a valid integer value.", false},
-        ErrorCase{"MileageExponent", [](CostInputs& in) { in.MileageAll = "2e2"; },
-                  "'2e2' is not a valid floating point value.", false},
-        ErrorCase{"DriverSalaryEmpty", [](CostInputs& in) { in.DriverSalary = ""; },
-                  "'' is not a valid floating point value.", true},
-        ErrorCase{"ConductorSalaryEmptyTicked", [](CostInputs& in) { in.ConductorSalary = ""; },
-                  "'' is not a valid floating point value.", true},
-        ErrorCase{"DepreciationLettersTicked", [](CostInputs& in) { in.Depreciation = "x"; },
-                  "'x' is not a valid floating point value.", true},
-        ErrorCase{"ClassStartHourLetters", [](CostInputs& in) { in.ClassStart = "ab:15"; },
-                  "'ab' is not a valid integer value.", true}),
+        ErrorCase {"LaterCheckAfterFailedOne",
+            [](CostInputs& in) {
+                in.Students = "0";
+                in.FuelRate = "2,0,0";
+            },
+            "'2,0,0' is not a valid floating point value.", false},
+        ErrorCase {"WorkDaysTooLong", [](CostInputs& in) { in.WorkDays = "99999999999"; },
+            "'99999999999' is not a valid integer value.", false},
+        ErrorCase {"MileageExponent", [](CostInputs& in) { in.MileageAll = "2e2"; },
+            "'2e2' is not a valid floating point value.", false},
+        ErrorCase {"DriverSalaryEmpty", [](CostInputs& in) { in.DriverSalary = ""; },
+            "'' is not a valid floating point value.", true},
+        ErrorCase {"ConductorSalaryEmptyTicked", [](CostInputs& in) { in.ConductorSalary = ""; },
+            "'' is not a valid floating point value.", true},
+        ErrorCase {"DepreciationLettersTicked", [](CostInputs& in) { in.Depreciation = "x"; },
+            "'x' is not a valid floating point value.", true},
+        ErrorCase {"ClassStartHourLetters", [](CostInputs& in) { in.ClassStart = "ab:15"; },
+            "'ab' is not a valid integer value.", true}),
     rowName);
 
 // A value past the double range when it is stored overflows; an integer
 // result (fare, pass price, drive time, departure) past its type is an
 // invalid operation. None of them wraps or crashes.
-INSTANTIATE_TEST_SUITE_P(
-    Range, ConversionAndRangeErrors,
+INSTANTIATE_TEST_SUITE_P(Range, ConversionAndRangeErrors,
     testing::Values(
-        ErrorCase{"MileageBeyondDouble",
-                  [](CostInputs& in) { in.MileageAll = "1" + std::string(309, '0'); }, Overflow,
-                  true},
-        ErrorCase{"MileageBeyondExtended",
-                  [](CostInputs& in) { in.MileageAll = "1" + std::string(5000, '0'); }, Overflow,
-                  true},
-        ErrorCase{"DailyKmBeyondDouble",
-                  [](CostInputs& in) { in.MileageToParking = "1" + std::string(308, '0'); },
-                  Overflow, true},
-        ErrorCase{"PaymentBeyondDouble",
-                  [](CostInputs& in) {
-                      in.FuelRate = "1" + std::string(300, '0');
-                      in.FuelPrice = "1" + std::string(300, '0');
-                  },
-                  Overflow, true},
-        ErrorCase{"FareBeyondInt64",
-                  [](CostInputs& in) { in.DriverSalary = "1" + std::string(25, '0'); },
-                  InvalidOperation, true},
-        ErrorCase{"PassPriceBeyondInt64",
-                  [](CostInputs& in) { in.DriverSalary = "6" + std::string(21, '0'); },
-                  InvalidOperation, true},
-        ErrorCase{"DriveTimeBeyondInt64",
-                  [](CostInputs& in) { in.MileageAll = "1" + std::string(20, '0'); },
-                  InvalidOperation, true},
-        ErrorCase{"DepartureBeyondInt32",
-                  [](CostInputs& in) { in.MileageAll = "1" + std::string(12, '0'); },
-                  InvalidOperation, true}),
+        ErrorCase {"MileageBeyondDouble",
+            [](CostInputs& in) { in.MileageAll = "1" + std::string(309, '0'); }, Overflow, true},
+        ErrorCase {"MileageBeyondExtended",
+            [](CostInputs& in) { in.MileageAll = "1" + std::string(5000, '0'); }, Overflow, true},
+        ErrorCase {"DailyKmBeyondDouble",
+            [](CostInputs& in) { in.MileageToParking = "1" + std::string(308, '0'); }, Overflow,
+            true},
+        ErrorCase {"PaymentBeyondDouble",
+            [](CostInputs& in) {
+                in.FuelRate = "1" + std::string(300, '0');
+                in.FuelPrice = "1" + std::string(300, '0');
+            },
+            Overflow, true},
+        ErrorCase {"FareBeyondInt64",
+            [](CostInputs& in) { in.DriverSalary = "1" + std::string(25, '0'); }, InvalidOperation,
+            true},
+        ErrorCase {"PassPriceBeyondInt64",
+            [](CostInputs& in) { in.DriverSalary = "6" + std::string(21, '0'); }, InvalidOperation,
+            true},
+        ErrorCase {"DriveTimeBeyondInt64",
+            [](CostInputs& in) { in.MileageAll = "1" + std::string(20, '0'); }, InvalidOperation,
+            true},
+        ErrorCase {"DepartureBeyondInt32",
+            [](CostInputs& in) { in.MileageAll = "1" + std::string(12, '0'); }, InvalidOperation,
+            true}),
     rowName);
 
 }  // namespace

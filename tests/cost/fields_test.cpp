@@ -8,11 +8,11 @@
 
 #include <charconv>
 #include <limits>
-#include <utility>
-#include <vector>
-#include <type_traits>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(ResultValueText, ReadsBackAsTheSameNumber)
         // Read back as the member's own type, as a JSON reader of that type would.
         std::visit(
             [&](auto member) {
-                std::remove_cvref_t<decltype(report.*member)> back{};
+                std::remove_cvref_t<decltype(report.*member)> back {};
                 const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
                 EXPECT_EQ(read.ptr, text.data() + text.size()) << field.JsonKey;
                 EXPECT_EQ(back, report.*member) << field.JsonKey;
@@ -96,8 +96,8 @@ TEST(ResultValueText, IsTheShortestForm)
     EXPECT_EQ(ValueText(*ResultFieldByJsonKey("TicketPrice"), report), "140");
     // An extended value keeps the digits a double would lose.
     report.PaymentRecommendedC = 1.0L / 3;
-    EXPECT_EQ(ValueText(*ResultFieldByJsonKey("PaymentRecommendedC"), report),
-              "0.33333333333333333334");
+    EXPECT_EQ(
+        ValueText(*ResultFieldByJsonKey("PaymentRecommendedC"), report), "0.33333333333333333334");
 }
 
 // A sweep keeps each column's last text: a kept text must be the one the
@@ -108,8 +108,16 @@ TEST(RememberedNumberTexts, GiveTheShortestTextOfEveryValueInTurn)
     // Rows of (a double column, an extended column): repeats, signed
     // zeros, NaNs, and an extended value a double cannot tell from 0.1.
     const std::vector<std::pair<double, long double>> rows = {
-        {0.0, 0.1L},   {0.0, 0.1L},  {-0.0, 0.1L + 1e-19L}, {0.0, -0.0L}, {nan, -0.0L},
-        {nan, 0.0L},   {1e300, 0.0L}, {1e300, 1.0L / 3},   {0.1, 1.0L / 3}, {-0.0, 0.1L},
+        {0.0, 0.1L},
+        {0.0, 0.1L},
+        {-0.0, 0.1L + 1e-19L},
+        {0.0, -0.0L},
+        {nan, -0.0L},
+        {nan, 0.0L},
+        {1e300, 0.0L},
+        {1e300, 1.0L / 3},
+        {0.1, 1.0L / 3},
+        {-0.0, 0.1L},
     };
     RememberedNumberTexts texts;
     for (std::size_t k = 0; k < rows.size(); ++k) {

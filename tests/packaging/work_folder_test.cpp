@@ -77,29 +77,28 @@ TEST_P(MenuWorkFolderTable, FollowsTheBaseDirectoryRules)
     EXPECT_EQ(MenuWorkFolder(c.xdgDataHome, c.home, "kelvara-buses"), c.folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MenuWorkFolderTable,
-    testing::Values(
-        FolderCase{"xdg_data_home", "/data", "/home/u", "/data/kelvara-buses"},
-        FolderCase{"no_xdg_data_home", nullptr, "/home/u", "/home/u/.local/share/kelvara-buses"},
-        FolderCase{"empty_xdg_data_home", "", "/home/u", "/home/u/.local/share/kelvara-buses"},
+INSTANTIATE_TEST_SUITE_P(Table, MenuWorkFolderTable,
+    testing::Values(FolderCase {"xdg_data_home", "/data", "/home/u", "/data/kelvara-buses"},
+        FolderCase {"no_xdg_data_home", nullptr, "/home/u", "/home/u/.local/share/kelvara-buses"},
+        FolderCase {"empty_xdg_data_home", "", "/home/u", "/home/u/.local/share/kelvara-buses"},
         // Relative entries are invalid and ignored: they would name a folder
         // that depends on where the menu happens to start programs.
-        FolderCase{"relative_xdg_data_home", "data", "/home/u", "/home/u/.local/share/kelvara-buses"},
-        FolderCase{"relative_home", nullptr, "home/u", ""},
-        FolderCase{"neither", nullptr, nullptr, ""}),
+        FolderCase {
+            "relative_xdg_data_home", "data", "/home/u", "/home/u/.local/share/kelvara-buses"},
+        FolderCase {"relative_home", nullptr, "home/u", ""},
+        FolderCase {"neither", nullptr, nullptr, ""}),
     rowName);
 
 TEST_F(WorkFolderTest, FirstUseCreatesThePrivateFolderWithTheShippedTown)
 {
-    EXPECT_EQ(Prepare(), std::vector<std::string>{});
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"mars.dat", "town.fig"}));
+    EXPECT_EQ(Prepare(), std::vector<std::string> {});
+    EXPECT_EQ(Names(folder), (std::vector<std::string> {"mars.dat", "town.fig"}));
     EXPECT_EQ(readText(folder / "town.fig"), kShippedTown);
     EXPECT_EQ(readText(folder / "mars.dat"), kShippedRoutes);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(folder / "town.fig").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+            | fs::perms::others_read);
 }
 
 // Whatever the user has under a shipped name stays exactly as it is.
@@ -115,31 +114,27 @@ TEST_P(UsersOwnTown, StaysAndTheMissingRoutesAreCopied)
 {
     fs::create_directories(folder);
     GetParam().make(folder / "town.fig");
-    EXPECT_EQ(Prepare(), std::vector<std::string>{});
+    EXPECT_EQ(Prepare(), std::vector<std::string> {});
     GetParam().check(folder / "town.fig");
     EXPECT_EQ(readText(folder / "mars.dat"), kShippedRoutes);
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"mars.dat", "town.fig"}));
+    EXPECT_EQ(Names(folder), (std::vector<std::string> {"mars.dat", "town.fig"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UsersOwnTown,
+INSTANTIATE_TEST_SUITE_P(Table, UsersOwnTown,
     testing::Values(
-        OwnFileCase{"edited_file",
-                    [](const fs::path& town) { writeText(town, kUsersTown); },
-                    [](const fs::path& town) { EXPECT_EQ(readText(town), kUsersTown); }},
-        OwnFileCase{"emptied_file",
-                    [](const fs::path& town) { writeText(town, ""); },
-                    [](const fs::path& town) { EXPECT_EQ(fs::file_size(town), 0u); }},
+        OwnFileCase {"edited_file", [](const fs::path& town) { writeText(town, kUsersTown); },
+            [](const fs::path& town) { EXPECT_EQ(readText(town), kUsersTown); }},
+        OwnFileCase {"emptied_file", [](const fs::path& town) { writeText(town, ""); },
+            [](const fs::path& town) { EXPECT_EQ(fs::file_size(town), 0u); }},
         // A copy through the link would create the file it points to.
-        OwnFileCase{"dangling_link",
-                    [](const fs::path& town) { fs::create_symlink("../elsewhere.fig", town); },
-                    [](const fs::path& town) {
-                        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(town)));
-                        EXPECT_FALSE(fs::exists(town.parent_path().parent_path() / "elsewhere.fig"));
-                    }},
-        OwnFileCase{"folder",
-                    [](const fs::path& town) { fs::create_directory(town); },
-                    [](const fs::path& town) { EXPECT_TRUE(fs::is_directory(town)); }}),
+        OwnFileCase {"dangling_link",
+            [](const fs::path& town) { fs::create_symlink("../elsewhere.fig", town); },
+            [](const fs::path& town) {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(town)));
+                EXPECT_FALSE(fs::exists(town.parent_path().parent_path() / "elsewhere.fig"));
+            }},
+        OwnFileCase {"folder", [](const fs::path& town) { fs::create_directory(town); },
+            [](const fs::path& town) { EXPECT_TRUE(fs::is_directory(town)); }}),
     rowName);
 
 TEST_F(WorkFolderTest, AMissingShippedFileIsReportedAndTheOtherStillCopied)
@@ -147,9 +142,9 @@ TEST_F(WorkFolderTest, AMissingShippedFileIsReportedAndTheOtherStillCopied)
     fs::remove(shipped / "town.fig");
     const std::vector<std::string> problems = Prepare();
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0], "cannot read " + (shipped / "town.fig").string() +
-                               ": No such file or directory");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"mars.dat"});
+    EXPECT_EQ(problems[0],
+        "cannot read " + (shipped / "town.fig").string() + ": No such file or directory");
+    EXPECT_EQ(Names(folder), std::vector<std::string> {"mars.dat"});
 }
 
 TEST_F(WorkFolderTest, AFileWhereTheFolderShouldBeIsReported)
@@ -177,7 +172,7 @@ TEST_F(WorkFolderTest, ACopyRacingTheUsersOwnFileNeverReplacesIt)
         for (int i = 0; i < kStarts; ++i)
             threads.emplace_back([&] {
                 go.arrive_and_wait();
-                EXPECT_EQ(Prepare(), std::vector<std::string>{});
+                EXPECT_EQ(Prepare(), std::vector<std::string> {});
             });
         threads.emplace_back([&] {
             go.arrive_and_wait();
@@ -186,7 +181,7 @@ TEST_F(WorkFolderTest, ACopyRacingTheUsersOwnFileNeverReplacesIt)
             if (fd >= 0) {
                 usersFileCreated = true;
                 EXPECT_EQ(::write(fd, kUsersTown.data(), kUsersTown.size()),
-                          static_cast<ssize_t>(kUsersTown.size()));
+                    static_cast<ssize_t>(kUsersTown.size()));
                 ::close(fd);
             }
         });
@@ -195,7 +190,8 @@ TEST_F(WorkFolderTest, ACopyRacingTheUsersOwnFileNeverReplacesIt)
         ASSERT_EQ(readText(folder / "town.fig"), usersFileCreated ? kUsersTown : kShippedTown)
             << "round " << round;
         ASSERT_EQ(readText(folder / "mars.dat"), kShippedRoutes) << "round " << round;
-        ASSERT_EQ(Names(folder), (std::vector<std::string>{"mars.dat", "town.fig"})) << "round " << round;
+        ASSERT_EQ(Names(folder), (std::vector<std::string> {"mars.dat", "town.fig"}))
+            << "round " << round;
     }
 }
 
@@ -212,9 +208,9 @@ protected:
     {
         const fs::path startFolder = root / "start";
         fs::create_directories(startFolder);
-        const MenuStart start{xdgDataHome, home, "kelvara-buses", shipped.string(), program};
-        std::vector<std::string> words{"buscalc-menu", "-c", "pwd -P; printf '%s\\n' \"$@\"", "sh",
-                                       "--batch", "two words"};
+        const MenuStart start {xdgDataHome, home, "kelvara-buses", shipped.string(), program};
+        std::vector<std::string> words {
+            "buscalc-menu", "-c", "pwd -P; printf '%s\\n' \"$@\"", "sh", "--batch", "two words"};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -224,8 +220,8 @@ protected:
         if (child == 0) {
             const int out = ::open((root / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open((root / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-                ::chdir(startFolder.c_str()) != 0)
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
+                || ::chdir(startFolder.c_str()) != 0)
                 ::_exit(126);
             ::_exit(RunMenuStart(start, static_cast<int>(words.size()), argv.data()));
         }
@@ -252,8 +248,9 @@ TEST_F(MenuStartTest, WithoutAHomeTheProgramStartsInTheCurrentFolder)
     const LaunchRun run = Launch(nullptr, nullptr, "/bin/sh");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, fs::canonical(root / "start").string() + "\n--batch\ntwo words\n");
-    EXPECT_EQ(run.err, "buscalc-menu: neither XDG_DATA_HOME nor HOME names an absolute folder; "
-                       "starting in the current folder\n");
+    EXPECT_EQ(run.err,
+        "buscalc-menu: neither XDG_DATA_HOME nor HOME names an absolute folder; "
+        "starting in the current folder\n");
 }
 
 TEST_F(MenuStartTest, AnUnusableFolderIsReportedAndTheProgramStillStarts)
@@ -263,9 +260,13 @@ TEST_F(MenuStartTest, AnUnusableFolderIsReportedAndTheProgramStillStarts)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, fs::canonical(root / "start").string() + "\n--batch\ntwo words\n");
     const std::string folder = (root / "data/kelvara-buses").string();
-    EXPECT_EQ(run.err, "buscalc-menu: cannot create folder " + folder + ": Not a directory\n"
-                       "buscalc-menu: cannot enter " + folder + ": Not a directory; "
-                       "starting in the current folder\n");
+    EXPECT_EQ(run.err,
+        "buscalc-menu: cannot create folder " + folder
+            + ": Not a directory\n"
+              "buscalc-menu: cannot enter "
+            + folder
+            + ": Not a directory; "
+              "starting in the current folder\n");
 }
 
 TEST_F(MenuStartTest, AMissingProgramEndsWithStatus127)

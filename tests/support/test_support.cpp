@@ -58,7 +58,7 @@ ScratchFolder::~ScratchFolder()
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored))
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
+                std::filesystem::perm_options::add, ignored);
     }
     std::filesystem::remove_all(path_, ignored);
 }
@@ -79,19 +79,21 @@ std::vector<std::string> ScratchFolder::names() const
     return result;
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, ProgramDisplay display)
+ProgramRun runProgram(
+    const std::string& program, const std::vector<std::string>& args, ProgramDisplay display)
 {
     const ScratchFolder capture;
     const std::string outPath = capture.file("out"), errPath = capture.file("err");
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    std::vector<char*> argv {const_cast<char*>(program.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        const bool namesDisplay = entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=");
+        const bool namesDisplay
+            = entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=");
         if (display == ProgramDisplay::kept || !namesDisplay)
             envp.push_back(*e);
     }
@@ -100,14 +102,15 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(
+        &actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     ProgramRun run;
     if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int wstatus = 0;
-        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
         run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -15,12 +15,15 @@
 // name generator of INSTANTIATE_TEST_SUITE_P.
 namespace tablerows {
 template <class Row>
-    requires requires(const Row& row) { row.name; }
+requires requires(const Row& row)
+{
+    row.name;
+}
 std::ostream& operator<<(std::ostream& out, const Row& row)
 {
     return out << row.name;
 }
-} // namespace tablerows
+}  // namespace tablerows
 inline constexpr auto rowName = [](const auto& info) { return std::string(info.param.name); };
 
 // The whole content of a file, or "" when it cannot be read.
@@ -65,4 +68,4 @@ enum class ProgramDisplay { hidden, kept };
 // Runs `program` (looked up along PATH when it has no slash) with `args`, in
 // the working folder, with no standard input, and waits for it to end.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      ProgramDisplay display = ProgramDisplay::hidden);
+    ProgramDisplay display = ProgramDisplay::hidden);

@@ -51,7 +51,7 @@ inline std::vector<std::string> wordsAfterHeader(std::string_view text)
     while (!text.empty()) {
         const std::size_t feed = text.find('\n');
         const std::string_view current = text.substr(0, feed);
-        text = feed == std::string_view::npos ? std::string_view{} : text.substr(feed + 1);
+        text = feed == std::string_view::npos ? std::string_view {} : text.substr(feed + 1);
         if (++line <= 9 || (!current.empty() && current[0] == '#'))
             continue;
         std::size_t at = 0;
@@ -59,7 +59,8 @@ inline std::vector<std::string> wordsAfterHeader(std::string_view text)
             const std::size_t start = current.find_first_not_of(" \t\r\v\f", at);
             if (start == std::string_view::npos)
                 break;
-            const std::size_t end = std::min(current.find_first_of(" \t\r\v\f", start), current.size());
+            const std::size_t end
+                = std::min(current.find_first_of(" \t\r\v\f", start), current.size());
             words.emplace_back(current.substr(start, end - start));
             at = end;
         }
@@ -96,7 +97,8 @@ inline std::optional<DrawnTown> drawnTown(std::string_view text)
     for (int road = 0; road < 73; ++road) {
         Point a;
         Point b;
-        if (!skip(16) || !number(a.first) || !number(a.second) || !number(b.first) || !number(b.second))
+        if (!skip(16) || !number(a.first) || !number(a.second) || !number(b.first)
+            || !number(b.second))
             return std::nullopt;
         town.roads.emplace_back(a, b);
     }
@@ -111,7 +113,8 @@ inline double drawnLength(const std::pair<Point, Point>& road)
 // The six routes as their text says: plain decimal numbers.
 inline std::vector<std::vector<int>> writtenRoutes(std::string_view text)
 {
-    const std::vector<std::string> words = wordsAfterHeader(std::string(9, '\n') + std::string(text));
+    const std::vector<std::string> words
+        = wordsAfterHeader(std::string(9, '\n') + std::string(text));
     std::vector<std::vector<int>> routes;
     std::size_t next = 0;
     for (int route = 0; route < 6 && next < words.size(); ++route) {
@@ -131,8 +134,9 @@ inline bool agrees(double written, double drawn)
     return std::abs(written - drawn) <= 1e-3 * std::abs(drawn) + 1e-5;
 }
 
-inline std::string memoryText(void (*write)(std::FILE*, const TownScene&, const RouteTable&, const ExportScale&),
-                              const TownScene& scene, const RouteTable& routes, const ExportScale& scale)
+inline std::string memoryText(
+    void (*write)(std::FILE*, const TownScene&, const RouteTable&, const ExportScale&),
+    const TownScene& scene, const RouteTable& routes, const ExportScale& scale)
 {
     char* buffer = nullptr;
     std::size_t size = 0;
@@ -147,7 +151,8 @@ inline std::string memoryText(void (*write)(std::FILE*, const TownScene&, const 
 }
 
 template <class Record>
-bool readRecord(std::string_view text, bool (*reader)(std::FILE*, const char*, Record&), Record& out)
+bool readRecord(
+    std::string_view text, bool (*reader)(std::FILE*, const char*, Record&), Record& out)
 {
     if (text.empty())
         return false;
@@ -170,7 +175,8 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
     std::FILE* const previous = setMessageSink(nowhere);
     TownScene scene;
     RouteTable routes;
-    const bool read = readRecord(drawing, readDrawing, scene) && readRecord(routesText, readRoutes, routes);
+    const bool read
+        = readRecord(drawing, readDrawing, scene) && readRecord(routesText, readRoutes, routes);
     if (read)
         scene.normalize();
     const std::optional<ExportScale> scale = read ? exportScale(scene) : std::nullopt;
@@ -186,9 +192,10 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
     // Route lengths.
     const std::vector<std::vector<int>> written = writtenRoutes(routesText);
     const double reference = drawnLength(drawn->roads[1]);
-    const std::string lengths =
-        memoryText([](std::FILE* out, const TownScene& s, const RouteTable& r, const ExportScale& k) { writeRouteLengths(out, s, r, k); },
-                   scene, routes, *scale);
+    const std::string lengths
+        = memoryText([](std::FILE* out, const TownScene& s, const RouteTable& r,
+                         const ExportScale& k) { writeRouteLengths(out, s, r, k); },
+            scene, routes, *scale);
     std::size_t at = 0;
     for (std::size_t route = 0; route < 6; ++route) {
         double sum = 0;
@@ -199,10 +206,12 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
         double length = 0;
         const std::size_t feed = lengths.find('\n', at);
         if (feed == std::string::npos
-            || std::sscanf(lengths.substr(at, feed - at).c_str(), "length of %d = %lf", &number, &length) != 2
+            || std::sscanf(
+                   lengths.substr(at, feed - at).c_str(), "length of %d = %lf", &number, &length)
+                != 2
             || number != static_cast<int>(route) || !agrees(length, sum))
-            return "route " + std::to_string(route) + ": len.txt says " + lengths.substr(at, feed - at)
-                + ", the drawing " + std::to_string(sum);
+            return "route " + std::to_string(route) + ": len.txt says "
+                + lengths.substr(at, feed - at) + ", the drawing " + std::to_string(sum);
         at = feed + 1;
     }
 
@@ -260,13 +269,16 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
         header += ";" + std::to_string(j);
     header += "\n";
 
-    const std::string matrix =
-        memoryText([](std::FILE* out, const TownScene& s, const RouteTable&, const ExportScale& k) { writeDistanceMatrix(out, s, k); },
-                   scene, routes, *scale);
+    const std::string matrix
+        = memoryText([](std::FILE* out, const TownScene& s, const RouteTable&,
+                         const ExportScale& k) { writeDistanceMatrix(out, s, k); },
+            scene, routes, *scale);
     if (matrix.compare(0, markerLines.size(), markerLines) != 0)
-        return "mat.csv's marker lines differ from the drawing's: " + matrix.substr(0, markerLines.size());
+        return "mat.csv's marker lines differ from the drawing's: "
+            + matrix.substr(0, markerLines.size());
     if (matrix.compare(markerLines.size(), header.size(), header) != 0)
-        return "mat.csv's header does not number the drawing's " + std::to_string(count) + " road ends";
+        return "mat.csv's header does not number the drawing's " + std::to_string(count)
+            + " road ends";
 
     // Cells: each road its own, from its start's column to its end's row,
     // holding its length unless it is one of the excluded roads.
@@ -295,8 +307,8 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
                 return "mat.csv's row " + std::to_string(r) + " ends early";
             const double want = expected[r * count + c];
             if ((want == 100000.0) != (value == 100000.0) || !agrees(value, want))
-                return "mat.csv's cell " + std::to_string(r) + "," + std::to_string(c) + " holds " + std::to_string(value)
-                    + ", the drawing says " + std::to_string(want);
+                return "mat.csv's cell " + std::to_string(r) + "," + std::to_string(c) + " holds "
+                    + std::to_string(value) + ", the drawing says " + std::to_string(want);
             row = end + 1;
         }
         if (*row != '\n')
@@ -308,4 +320,4 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
     return {};
 }
 
-} // namespace exportproperty
+}  // namespace exportproperty

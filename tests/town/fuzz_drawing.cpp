@@ -15,7 +15,7 @@ RouteTable probeRoutes()
     return routes;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -44,7 +44,7 @@ inline void exportToNowhere(const TownScene& scene, const RouteTable& routes)
 // record's counts and hands it to `use`. An empty input reads nothing.
 template <class Record, class Use>
 int readAndUse(const uint8_t* data, std::size_t size,
-               bool (*reader)(std::FILE*, const char*, Record&), const char* name, Use use)
+    bool (*reader)(std::FILE*, const char*, Record&), const char* name, Use use)
 {
     if (size == 0)
         return 0;

@@ -22,11 +22,10 @@ TEST_P(MatrixCell, IsWhatPrintfWrites)
     EXPECT_EQ(std::string(cell, formatMatrixCell(cell, value)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TownModel, MatrixCell,
+INSTANTIATE_TEST_SUITE_P(TownModel, MatrixCell,
     ::testing::Values(0.0, 100000.0, 1234.5, 999.99994, 0.0000005, 0.0000015, 0.0000025, 2.5e-7,
-                      1414.2135009765625, 123456789012.5, 9999999999999.999, 1e13, 1e20,
-                      static_cast<double>(FLT_MAX), DBL_MAX, -0.0, -1234.5, 1.0 / 3.0,
-                      static_cast<double>(0.1f), static_cast<double>(16777217.0f)));
+        1414.2135009765625, 123456789012.5, 9999999999999.999, 1e13, 1e20,
+        static_cast<double>(FLT_MAX), DBL_MAX, -0.0, -1234.5, 1.0 / 3.0, static_cast<double>(0.1f),
+        static_cast<double>(16777217.0f)));
 
-} // namespace
+}  // namespace

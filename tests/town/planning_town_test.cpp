@@ -23,8 +23,8 @@ FigDrawing roadLine()
     for (int k = 0; k < 27; ++k)
         drawing.blocks.push_back(rectangle(100.0f * k, 10, 100.0f * k + 90, 90));
     for (int k = 0; k < 73; ++k)
-        drawing.roads.push_back({Point{100.0f * k, 0}, Point{100.0f * k + 100, 0}});
-    drawing.markerStarts = {Point{0, 0}, Point{7300, 0}};
+        drawing.roads.push_back({Point {100.0f * k, 0}, Point {100.0f * k + 100, 0}});
+    drawing.markerStarts = {Point {0, 0}, Point {7300, 0}};
     return drawing;
 }
 
@@ -43,8 +43,8 @@ std::string drawingBrokenInRoad(int road)
 
 struct LoadCase {
     const char* name;
-    std::optional<std::string> drawing; // none: no town.fig
-    std::optional<std::string> routes;  // none: no mars.dat
+    std::optional<std::string> drawing;  // none: no town.fig
+    std::optional<std::string> routes;   // none: no mars.dat
     bool drawingFound, drawingRead, routesFound, routesRead;
     int32_t segmentCount;
     std::array<Roads, routeCountInTable> expectedRoutes;
@@ -75,31 +75,33 @@ TEST_P(PlanningTownLoads, WhatWasReadAndTheCheckersLines)
     EXPECT_EQ(town.scene.segments.size(), static_cast<std::size_t>(row.segmentCount));
     EXPECT_EQ(town.routes.routeSegments, row.expectedRoutes);
     for (int r = 0; r < routeCountInTable; ++r)
-        EXPECT_EQ(town.routes.routeCounts[r], static_cast<int32_t>(town.routes.routeSegments[r].size()));
-    EXPECT_EQ(town.faultLines.empty(), !row.faultsStartWith) << ::testing::PrintToString(town.faultLines);
+        EXPECT_EQ(
+            town.routes.routeCounts[r], static_cast<int32_t>(town.routes.routeSegments[r].size()));
+    EXPECT_EQ(town.faultLines.empty(), !row.faultsStartWith)
+        << ::testing::PrintToString(town.faultLines);
     for (const std::string& line : town.faultLines)
         EXPECT_TRUE(row.faultsStartWith && line.starts_with(*row.faultsStartWith)) << line;
 }
 
 const std::string oneRoute = "1 0\n0\n0\n0\n0\n0\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PlanningTownLoads,
-    testing::Values(
-        LoadCase{"BothClean", roadLine().text(), oneRoute, true, true, true, true, 73, {Roads{0}}, std::nullopt},
-        LoadCase{"NoRouteFileIsSixEmptyRoutes", roadLine().text(), std::nullopt, true, true, false, false, 73, {}, std::nullopt},
-        LoadCase{"NoDrawing", std::nullopt, oneRoute, false, false, true, true, 0, {Roads{0}},
-                 "file not found town.fig"},
-        LoadCase{"NeitherFile", std::nullopt, std::nullopt, false, false, false, false, 0, {},
-                 "file not found town.fig"},
+INSTANTIATE_TEST_SUITE_P(Files, PlanningTownLoads,
+    testing::Values(LoadCase {"BothClean", roadLine().text(), oneRoute, true, true, true, true, 73,
+                        {Roads {0}}, std::nullopt},
+        LoadCase {"NoRouteFileIsSixEmptyRoutes", roadLine().text(), std::nullopt, true, true, false,
+            false, 73, {}, std::nullopt},
+        LoadCase {"NoDrawing", std::nullopt, oneRoute, false, false, true, true, 0, {Roads {0}},
+            "file not found town.fig"},
+        LoadCase {"NeitherFile", std::nullopt, std::nullopt, false, false, false, false, 0, {},
+            "file not found town.fig"},
         // The roads before the break are kept, the broken one is not.
-        LoadCase{"DrawingBreaksOffInRoad10", drawingBrokenInRoad(10), oneRoute, true, false, true, true, 10, {Roads{0}},
-                 "town.fig:"},
+        LoadCase {"DrawingBreaksOffInRoad10", drawingBrokenInRoad(10), oneRoute, true, false, true,
+            true, 10, {Roads {0}}, "town.fig:"},
         // Routes and numbers before the break are kept.
-        LoadCase{"RouteFileBreaksOff", roadLine().text(), "2 0 1\n3 4 x\n", true, true, true, false, 73,
-                 {Roads{0, 1}, Roads{4}}, "mars.dat:2:"},
-        LoadCase{"RouteWithAGap", roadLine().text(), "2 0 5\n0\n0\n0\n0\n0\n", true, true, true, true, 73,
-                 {Roads{0, 5}}, "mars.dat:1:"}),
+        LoadCase {"RouteFileBreaksOff", roadLine().text(), "2 0 1\n3 4 x\n", true, true, true,
+            false, 73, {Roads {0, 1}, Roads {4}}, "mars.dat:2:"},
+        LoadCase {"RouteWithAGap", roadLine().text(), "2 0 5\n0\n0\n0\n0\n0\n", true, true, true,
+            true, 73, {Roads {0, 5}}, "mars.dat:1:"}),
     rowName);
 
 TEST(PlanningTown, ShippedTownAsTheViewerReadsIt)
@@ -132,4 +134,4 @@ TEST(PlanningTown, ShippedTownAsTheViewerReadsIt)
     resetRecords();
 }
 
-} // namespace
+}  // namespace

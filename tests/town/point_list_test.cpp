@@ -16,7 +16,7 @@ TEST(PointListTest, PushFrontPutsTheNewestPointFirst)
     list.pushFront(3, 4);
     list.pushFront(5, 6);
     EXPECT_EQ(list.count, 3);
-    EXPECT_EQ(listPoints(list), (std::vector<Point>{{5, 6}, {3, 4}, {1, 2}}));
+    EXPECT_EQ(listPoints(list), (std::vector<Point> {{5, 6}, {3, 4}, {1, 2}}));
     EXPECT_EQ(list.head->next->next->next, nullptr);
     // A range-for walk visits exactly the counted nodes.
     EXPECT_EQ(std::distance(list.begin(), list.end()), list.count);
@@ -31,7 +31,7 @@ TEST(PointListTest, ClearEmptiesTheListAndItCanBeFilledAgain)
     EXPECT_EQ(list.head, nullptr);
     EXPECT_EQ(list.count, 0);
     list.pushFront(7, 8);
-    EXPECT_EQ(listPoints(list), (std::vector<Point>{{7, 8}}));
+    EXPECT_EQ(listPoints(list), (std::vector<Point> {{7, 8}}));
 }
 
 TEST(PointListTest, MovingHandsTheNodesOverAndEmptiesTheSource)
@@ -41,12 +41,12 @@ TEST(PointListTest, MovingHandsTheNodesOverAndEmptiesTheSource)
     PointList moved(std::move(source));
     EXPECT_EQ(source.head, nullptr);
     EXPECT_EQ(source.count, 0);
-    EXPECT_EQ(listPoints(moved), (std::vector<Point>{{1, 2}}));
+    EXPECT_EQ(listPoints(moved), (std::vector<Point> {{1, 2}}));
 
     PointList target;
-    target.pushFront(9, 9); // released by the assignment (the leak check sees it)
+    target.pushFront(9, 9);  // released by the assignment (the leak check sees it)
     target = std::move(moved);
-    EXPECT_EQ(listPoints(target), (std::vector<Point>{{1, 2}}));
+    EXPECT_EQ(listPoints(target), (std::vector<Point> {{1, 2}}));
     EXPECT_EQ(moved.count, 0);
 }
 
@@ -60,4 +60,4 @@ TEST(PointListTest, VeryLongListIsReleasedWithoutDeepRecursion)
     EXPECT_EQ(list.count, 0);
 }
 
-} // namespace
+}  // namespace

@@ -19,12 +19,13 @@ using tablerows::operator<<;
 
 RoadSegment road(float x1, float y1, float x2, float y2)
 {
-    return RoadSegment{{x1, y1}, {x2, y2}};
+    return RoadSegment {{x1, y1}, {x2, y2}};
 }
 
-constexpr MarkerPoint nowhere{-100, -100};
+constexpr MarkerPoint nowhere {-100, -100};
 
-TownScene sceneOf(std::vector<RoadSegment> roads, MarkerPoint depot = nowhere, MarkerPoint university = nowhere)
+TownScene sceneOf(
+    std::vector<RoadSegment> roads, MarkerPoint depot = nowhere, MarkerPoint university = nowhere)
 {
     TownScene scene;
     scene.segmentCount = static_cast<int32_t>(roads.size());
@@ -71,32 +72,41 @@ TEST_F(RoadExport, WritesBothFilesExactly)
 {
     // Road 1 is one unit long, so one unit is 1000 m.
     townScene = sceneOf({road(0, 0, 1, 2), road(0, 3, 1, 3), road(1, 2, 1, 2.25f)},
-                        MarkerPoint{1, 2}, MarkerPoint{1, 2.25f});
+        MarkerPoint {1, 2}, MarkerPoint {1, 2.25f});
     routeTable.routeSegments = {{{0, 2}, {1}, {}, {2, 2}, {7, 0, -1}, {}}};
     routeTable.routeCounts = {2, 1, 0, 2, 3, 0};
 
     EXPECT_EQ(exportNow(), "");
     // Lengths are summed in double: sqrt(5) km is 2236.067977 m.
     EXPECT_EQ(readText("len.txt"),
-              "length of 0 = 2486.067977\n"
-              "length of 1 = 1000.000000\n"
-              "length of 2 = 0.000000\n"
-              "length of 3 = 500.000000\n"
-              "length of 4 = 2236.067977\n"
-              "length of 5 = 0.000000\n");
+        "length of 0 = 2486.067977\n"
+        "length of 1 = 1000.000000\n"
+        "length of 2 = 0.000000\n"
+        "length of 3 = 500.000000\n"
+        "length of 4 = 2236.067977\n"
+        "length of 5 = 0.000000\n");
     // Nodes: 0 (0,0), 1 (1,2), 2 (0,3), 3 (1,3), 4 (1,2.25). A cell is
     // rounded to float first: sqrt(5) km is 2236.067871. Road 1 is excluded.
     const std::string e = noRoadCell + ";";
     EXPECT_EQ(readText("mat.csv"),
-              "1;4\n"
-              "\n"
-              ";0;1;2;3;4\n"
-              "0;" + e + e + e + e + e + "\n"
-              "1;         2236.067871;" + e + e + e + e + "\n"
-              "2;" + e + e + e + e + e + "\n"
-              "3;" + e + e + e + e + e + "\n"
-              "4;" + e + "          250.000000;" + e + e + e + "\n");
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"len.txt", "mat.csv"}));
+        "1;4\n"
+        "\n"
+        ";0;1;2;3;4\n"
+        "0;" + e
+            + e + e + e + e
+            + "\n"
+              "1;         2236.067871;"
+            + e + e + e + e
+            + "\n"
+              "2;"
+            + e + e + e + e + e
+            + "\n"
+              "3;"
+            + e + e + e + e + e
+            + "\n"
+              "4;"
+            + e + "          250.000000;" + e + e + e + "\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string> {"len.txt", "mat.csv"}));
 }
 
 struct MarkerCase {
@@ -109,7 +119,7 @@ struct MarkerCase {
 // Five roads (10k, 0) -> (10k, 1): node i lies at (10 * (i / 2), i % 2).
 MarkerPoint atNode(int i)
 {
-    return MarkerPoint{10.0f * float(i / 2), float(i % 2)};
+    return MarkerPoint {10.0f * float(i / 2), float(i % 2)};
 }
 
 class MarkerLines : public WithEmptyRecords<::testing::TestWithParam<MarkerCase>> {};
@@ -125,14 +135,13 @@ TEST_P(MarkerLines, NameTheMarkersNodes)
     EXPECT_EQ(readText("mat.csv").substr(0, expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TownModel, MarkerLines,
-    ::testing::Values(MarkerCase{"DepotBeforeUniversity", atNode(2), atNode(7), "2;7\n\n"},
-                      MarkerCase{"DepotAfterUniversity", atNode(9), atNode(4), "4\n9;\n"},
-                      MarkerCase{"BothOnOneNode", atNode(3), atNode(3), "3;3\n\n"},
-                      MarkerCase{"DepotOnNoNode", nowhere, atNode(5), "5\n\n"},
-                      MarkerCase{"UniversityOnNoNode", atNode(6), MarkerPoint{10, 0.5f}, "6;\n"},
-                      MarkerCase{"NeitherOnANode", MarkerPoint{0, 0.5f}, nowhere, "\n"}),
+INSTANTIATE_TEST_SUITE_P(TownModel, MarkerLines,
+    ::testing::Values(MarkerCase {"DepotBeforeUniversity", atNode(2), atNode(7), "2;7\n\n"},
+        MarkerCase {"DepotAfterUniversity", atNode(9), atNode(4), "4\n9;\n"},
+        MarkerCase {"BothOnOneNode", atNode(3), atNode(3), "3;3\n\n"},
+        MarkerCase {"DepotOnNoNode", nowhere, atNode(5), "5\n\n"},
+        MarkerCase {"UniversityOnNoNode", atNode(6), MarkerPoint {10, 0.5f}, "6;\n"},
+        MarkerCase {"NeitherOnANode", MarkerPoint {0, 0.5f}, nowhere, "\n"}),
     rowName);
 
 TEST_F(RoadExport, RoadsSharingNoEndpointGive146Nodes)
@@ -155,7 +164,7 @@ TEST_F(RoadExport, SharedEndpointIsOneNode)
     EXPECT_EQ(lines(matrix).at(1), ";0;1;2");
     EXPECT_EQ(matrixCell(matrix, 1, 1, 0), "         1000.000000");
     EXPECT_EQ(matrixCell(matrix, 1, 0, 2), "         1414.213623");
-    EXPECT_EQ(matrixCell(matrix, 1, 2, 1), noRoadCell); // road 1, the scale, is excluded
+    EXPECT_EQ(matrixCell(matrix, 1, 2, 1), noRoadCell);  // road 1, the scale, is excluded
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(matrixCell(matrix, 1, n, n), noRoadCell);
 }
@@ -164,7 +173,8 @@ TEST_F(RoadExport, ZeroAndMinusZeroAreTheSameNode)
 {
     // -0 equals 0, so a road end at (-0, -0) is the node at (0, 0), and the
     // depot standing there names it.
-    townScene = sceneOf({road(0, 0, 1, 0), road(1, 0, 1, 1), road(0, 1, -0.0f, -0.0f)}, MarkerPoint{-0.0f, 0});
+    townScene = sceneOf(
+        {road(0, 0, 1, 0), road(1, 0, 1, 1), road(0, 1, -0.0f, -0.0f)}, MarkerPoint {-0.0f, 0});
     exportNow();
     const std::string matrix = readText("mat.csv");
     EXPECT_EQ(lines(matrix).at(0), "0;");
@@ -192,12 +202,12 @@ class ReversedRoad : public WithEmptyRecords<::testing::TestWithParam<ReversalCa
 TEST_P(ReversedRoad, MovesItsDistanceToTheMirroredCell)
 {
     // Nodes: 0 A, 1 X, 2 and 3 road 1, 4 B; road 3 joins A and B.
-    const Point a{0, 0}, x{0, 1}, b{0.5f, 0};
+    const Point a {0, 0}, x {0, 1}, b {0.5f, 0};
     RoadSegment joining = road(a.first, a.second, b.first, b.second);
     if (GetParam().reversed)
         std::swap(joining.start, joining.end);
     townScene = sceneOf({road(a.first, a.second, x.first, x.second), road(5, 5, 6, 5),
-                         road(x.first, x.second, b.first, b.second), joining});
+        road(x.first, x.second, b.first, b.second), joining});
     exportNow();
     const std::string matrix = readText("mat.csv");
     const int r = GetParam().filledRow;
@@ -207,12 +217,12 @@ TEST_P(ReversedRoad, MovesItsDistanceToTheMirroredCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(TownModel, ReversedRoad,
-                         ::testing::Values(ReversalCase{"AtoB", false, 4, 0}, ReversalCase{"BtoA", true, 0, 4}),
-                         rowName);
+    ::testing::Values(ReversalCase {"AtoB", false, 4, 0}, ReversalCase {"BtoA", true, 0, 4}),
+    rowName);
 
 struct DuplicateCase {
     const char* name;
-    std::vector<int> forward; // the roads among 2..5 that run from P to Q
+    std::vector<int> forward;  // the roads among 2..5 that run from P to Q
     bool filled;
 };
 
@@ -222,23 +232,23 @@ TEST_P(DuplicateRoads, TheHighestNumberedOneDecides)
 {
     // Road 0 runs Q -> P (Q is node 0, P node 1); roads 2..5 run P -> Q when
     // listed, else Q -> P. Road 4 is excluded.
-    std::vector<RoadSegment> roads{road(0, 1, 0, 0), road(5, 5, 6, 5)};
+    std::vector<RoadSegment> roads {road(0, 1, 0, 0), road(5, 5, 6, 5)};
     for (int k = 2; k <= 5; ++k) {
-        const bool forward =
-            std::find(GetParam().forward.begin(), GetParam().forward.end(), k) != GetParam().forward.end();
+        const bool forward = std::find(GetParam().forward.begin(), GetParam().forward.end(), k)
+            != GetParam().forward.end();
         roads.push_back(forward ? road(0, 0, 0, 1) : road(0, 1, 0, 0));
     }
     townScene = sceneOf(roads);
     exportNow();
-    EXPECT_EQ(matrixCell(readText("mat.csv"), 1, 0, 1), GetParam().filled ? "         1000.000000" : noRoadCell);
+    EXPECT_EQ(matrixCell(readText("mat.csv"), 1, 0, 1),
+        GetParam().filled ? "         1000.000000" : noRoadCell);
 }
 
 INSTANTIATE_TEST_SUITE_P(TownModel, DuplicateRoads,
-                         ::testing::Values(DuplicateCase{"ExcludedAboveIncluded", {3, 4}, false},
-                                           DuplicateCase{"IncludedAboveExcluded", {4, 5}, true},
-                                           DuplicateCase{"IncludedAlone", {2}, true},
-                                           DuplicateCase{"ExcludedAlone", {4}, false}),
-                         rowName);
+    ::testing::Values(DuplicateCase {"ExcludedAboveIncluded", {3, 4}, false},
+        DuplicateCase {"IncludedAboveExcluded", {4, 5}, true},
+        DuplicateCase {"IncludedAlone", {2}, true}, DuplicateCase {"ExcludedAlone", {4}, false}),
+    rowName);
 
 TEST_F(RoadExport, TheExcludedRoadsNeverFillACell)
 {
@@ -251,7 +261,8 @@ TEST_F(RoadExport, TheExcludedRoadsNeverFillACell)
     for (int k = 0; k < 73; ++k) {
         SCOPED_TRACE(k);
         // Road k runs from node 2k to node 2k + 1: row 2k + 1, column 2k.
-        EXPECT_EQ(matrixCell(matrix, 1, 2 * k + 1, 2 * k), excluded[k] ? noRoadCell : "         1000.000000");
+        EXPECT_EQ(matrixCell(matrix, 1, 2 * k + 1, 2 * k),
+            excluded[k] ? noRoadCell : "         1000.000000");
     }
 }
 
@@ -271,24 +282,27 @@ TEST_P(UnexportableScenes, WriteNoFiles)
     routeTable.routeSegments[0] = {0, 1};
     routeTable.routeCounts[0] = 2;
     EXPECT_EQ(messagesOf([&] { EXPECT_FALSE(exportRoadGraph()); }), GetParam().message);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"len.txt"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string> {"len.txt"}));
     EXPECT_EQ(readText("len.txt"), "old lengths\n");
 }
 
 const std::string notLoaded = "no road network is loaded: len.txt and mat.csv are not written\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    TownModel, UnexportableScenes,
-    ::testing::Values(
-        UnexportableScene{"NoDrawing", [] { return TownScene{}; }, notLoaded},
-        UnexportableScene{"OneRoad", [] { return sceneOf({road(0, 0, 1, 1)}); }, notLoaded},
-        UnexportableScene{"ZeroLengthScale", [] { return sceneOf({road(0, 0, 1, 1), road(2, 2, 2, 2)}); },
-                          "road segment 1 has no usable length, so there is no scale: "
-                          "len.txt and mat.csv are not written\n"},
-        UnexportableScene{"ScaleTooShortForAFactor",
-                          [] { return sceneOf({road(0, 0, 1, 1), road(0, 0, 1e-45f, 0)}); },
-                          "road segment 1 has no usable length, so there is no scale: "
-                          "len.txt and mat.csv are not written\n"}),
+INSTANTIATE_TEST_SUITE_P(TownModel, UnexportableScenes,
+    ::testing::Values(UnexportableScene {"NoDrawing", [] { return TownScene {}; }, notLoaded},
+        UnexportableScene {"OneRoad", [] { return sceneOf({road(0, 0, 1, 1)}); }, notLoaded},
+        UnexportableScene {"ZeroLengthScale",
+            [] {
+                return sceneOf({road(0, 0, 1, 1), road(2, 2, 2, 2)});
+            },
+            "road segment 1 has no usable length, so there is no scale: "
+            "len.txt and mat.csv are not written\n"},
+        UnexportableScene {"ScaleTooShortForAFactor",
+            [] {
+                return sceneOf({road(0, 0, 1, 1), road(0, 0, 1e-45f, 0)});
+            },
+            "road segment 1 has no usable length, so there is no scale: "
+            "len.txt and mat.csv are not written\n"}),
     rowName);
 
 TEST_F(RoadExport, ReplacesOldFilesWithOrdinaryPermissions)
@@ -313,7 +327,7 @@ TEST_F(RoadExport, LengthsThatCannotBeWrittenLeaveBothOldFiles)
     townScene = separateRoads();
     EXPECT_EQ(exportNow(false), "cannot write len.txt: Is a directory\n");
     EXPECT_EQ(readText("mat.csv"), "old matrix\n");
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"len.txt", "mat.csv"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string> {"len.txt", "mat.csv"}));
 }
 
 TEST_F(RoadExport, MatrixThatCannotBeWrittenIsNamed)
@@ -323,7 +337,7 @@ TEST_F(RoadExport, MatrixThatCannotBeWrittenIsNamed)
     EXPECT_EQ(exportNow(false), "cannot write mat.csv: Is a directory\n");
     // The lengths were complete and have replaced their old copy.
     EXPECT_EQ(lines(readText("len.txt")).size(), 6u);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"len.txt", "mat.csv"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string> {"len.txt", "mat.csv"}));
 }
 
 TEST_F(RoadExport, FolderWhereNothingCanBeCreatedIsReported)
@@ -337,4 +351,4 @@ TEST_F(RoadExport, FolderWhereNothingCanBeCreatedIsReported)
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
 }
 
-} // namespace
+}  // namespace

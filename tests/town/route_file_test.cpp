@@ -23,8 +23,8 @@ constexpr auto routesOf = routeTableOf;
 TEST(RouteFileText, SixLinesOfDecimalNumbers)
 {
     // 8 and 10 stay decimal: "010" would be read back as 8.
-    EXPECT_EQ(routeFileText(routesOf({std::vector<int32_t>{0, 8, 10}, {}, {72}, {}, {}, {1, 2}})),
-              "3 0 8 10\n0\n1 72\n0\n0\n2 1 2\n");
+    EXPECT_EQ(routeFileText(routesOf({std::vector<int32_t> {0, 8, 10}, {}, {72}, {}, {}, {1, 2}})),
+        "3 0 8 10\n0\n1 72\n0\n0\n2 1 2\n");
 }
 
 // What the viewer's reader makes of a text.
@@ -52,7 +52,7 @@ TEST(RouteFileText, ShippedRoutesReadBackUnchanged)
     EXPECT_EQ(routeFileText(town.routes), readText("mars.dat"));
 }
 
-const RouteTable newRoutes = routesOf({std::vector<int32_t>{0, 2}, {}, {}, {}, {}, {5}});
+const RouteTable newRoutes = routesOf({std::vector<int32_t> {0, 2}, {}, {}, {}, {}, {5}});
 const std::string newText = "2 0 2\n0\n0\n0\n0\n1 5\n";
 const std::string oldText = "old routes\n";
 
@@ -62,7 +62,7 @@ struct WriteCase {
     const char* name;
     std::function<void()> prepare;
     const char* path;
-    const char* message; // "" for success
+    const char* message;  // "" for success
     std::function<void()> check;
 };
 
@@ -80,60 +80,62 @@ TEST_P(RouteFileWrites, AsAWholeOrNotAtAll)
         EXPECT_FALSE(name.ends_with(".tmp")) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, RouteFileWrites,
-    testing::Values(
-        WriteCase{"NewFile", [] {}, "mars.dat", "", [] { EXPECT_EQ(readText("mars.dat"), newText); }},
-        WriteCase{"ReplacesTheOldFile", [] { writeText("mars.dat", oldText); }, "mars.dat", "",
-                  [] { EXPECT_EQ(readText("mars.dat"), newText); }},
-        WriteCase{"KeepsThePermissions",
-                  [] {
-                      writeText("mars.dat", oldText);
-                      chmod("mars.dat", 0640);
-                  },
-                  "mars.dat", "",
-                  [] {
-                      EXPECT_EQ(fs::status("mars.dat").permissions(),
-                                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-                  }},
-        WriteCase{"ThroughASymbolicLink",
-                  [] {
-                      fs::create_directory("shared");
-                      writeText("shared/routes.dat", oldText);
-                      fs::create_symlink("shared/routes.dat", "mars.dat");
-                  },
-                  "mars.dat", "",
-                  [] {
-                      EXPECT_TRUE(fs::is_symlink("mars.dat"));
-                      EXPECT_EQ(readText("shared/routes.dat"), newText);
-                  }},
-        WriteCase{"ThroughADanglingLink", [] { fs::create_symlink("target.dat", "mars.dat"); }, "mars.dat", "",
-                  [] {
-                      EXPECT_TRUE(fs::is_symlink("mars.dat"));
-                      EXPECT_EQ(readText("target.dat"), newText);
-                  }},
-        WriteCase{"ProtectedFileIsRefused",
-                  [] {
-                      writeText("mars.dat", oldText);
-                      chmod("mars.dat", 0444);
-                  },
-                  "mars.dat", "cannot write mars.dat: the file is protected against writing",
-                  [] { EXPECT_EQ(readText("mars.dat"), oldText); }},
-        WriteCase{"ProtectedTargetOfALink",
-                  [] {
-                      writeText("target.dat", oldText);
-                      chmod("target.dat", 0444);
-                      fs::create_symlink("target.dat", "mars.dat");
-                  },
-                  "mars.dat", "cannot write mars.dat: the file is protected against writing",
-                  [] { EXPECT_EQ(readText("target.dat"), oldText); }},
-        WriteCase{"AFolderIsRefused", [] { fs::create_directory("mars.dat"); }, "mars.dat",
-                  "cannot write mars.dat: it is a folder", [] { EXPECT_TRUE(fs::is_directory("mars.dat")); }},
-        WriteCase{"MissingFolder", [] {}, "missing/mars.dat",
-                  "cannot write missing/mars.dat: No such file or directory",
-                  [] { EXPECT_FALSE(fs::exists("missing")); }},
-        WriteCase{"OptionWordIsNoName", [] {}, "--mars.dat", "'--mars.dat' is no name for the route file",
-                  [] { EXPECT_FALSE(fs::exists("--mars.dat")); }}),
+INSTANTIATE_TEST_SUITE_P(Edges, RouteFileWrites,
+    testing::Values(WriteCase {"NewFile", [] {}, "mars.dat", "",
+                        [] { EXPECT_EQ(readText("mars.dat"), newText); }},
+        WriteCase {"ReplacesTheOldFile", [] { writeText("mars.dat", oldText); }, "mars.dat", "",
+            [] { EXPECT_EQ(readText("mars.dat"), newText); }},
+        WriteCase {"KeepsThePermissions",
+            [] {
+                writeText("mars.dat", oldText);
+                chmod("mars.dat", 0640);
+            },
+            "mars.dat", "",
+            [] {
+                EXPECT_EQ(fs::status("mars.dat").permissions(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+            }},
+        WriteCase {"ThroughASymbolicLink",
+            [] {
+                fs::create_directory("shared");
+                writeText("shared/routes.dat", oldText);
+                fs::create_symlink("shared/routes.dat", "mars.dat");
+            },
+            "mars.dat", "",
+            [] {
+                EXPECT_TRUE(fs::is_symlink("mars.dat"));
+                EXPECT_EQ(readText("shared/routes.dat"), newText);
+            }},
+        WriteCase {"ThroughADanglingLink", [] { fs::create_symlink("target.dat", "mars.dat"); },
+            "mars.dat", "",
+            [] {
+                EXPECT_TRUE(fs::is_symlink("mars.dat"));
+                EXPECT_EQ(readText("target.dat"), newText);
+            }},
+        WriteCase {"ProtectedFileIsRefused",
+            [] {
+                writeText("mars.dat", oldText);
+                chmod("mars.dat", 0444);
+            },
+            "mars.dat", "cannot write mars.dat: the file is protected against writing",
+            [] { EXPECT_EQ(readText("mars.dat"), oldText); }},
+        WriteCase {"ProtectedTargetOfALink",
+            [] {
+                writeText("target.dat", oldText);
+                chmod("target.dat", 0444);
+                fs::create_symlink("target.dat", "mars.dat");
+            },
+            "mars.dat", "cannot write mars.dat: the file is protected against writing",
+            [] { EXPECT_EQ(readText("target.dat"), oldText); }},
+        WriteCase {"AFolderIsRefused", [] { fs::create_directory("mars.dat"); }, "mars.dat",
+            "cannot write mars.dat: it is a folder",
+            [] { EXPECT_TRUE(fs::is_directory("mars.dat")); }},
+        WriteCase {"MissingFolder", [] {}, "missing/mars.dat",
+            "cannot write missing/mars.dat: No such file or directory",
+            [] { EXPECT_FALSE(fs::exists("missing")); }},
+        WriteCase {"OptionWordIsNoName", [] {}, "--mars.dat",
+            "'--mars.dat' is no name for the route file",
+            [] { EXPECT_FALSE(fs::exists("--mars.dat")); }}),
     rowName);
 
-} // namespace
+}  // namespace

@@ -18,7 +18,8 @@ using Roads = std::vector<int32_t>;
 
 constexpr auto road = roadBetween;
 
-TownScene sceneOf(std::vector<RoadSegment> roads, MarkerPoint depot = {0, 0}, MarkerPoint university = {2, 2})
+TownScene sceneOf(
+    std::vector<RoadSegment> roads, MarkerPoint depot = {0, 0}, MarkerPoint university = {2, 2})
 {
     return sceneOfRoads(std::move(roads), depot, university);
 }
@@ -53,28 +54,27 @@ TEST_P(RouteStates, OnTheGrid)
     EXPECT_DOUBLE_EQ(*state.lengthKm, row.km);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grid, RouteStates,
-    testing::Values(
-        StateCase{"Ok", {0, 1, 10, 11}, RouteFault::none, -1, -1, 4},
-        StateCase{"OkTheLongWayRound", {6, 2, 8, 1, 10, 11}, RouteFault::none, -1, -1, 6},
-        StateCase{"Empty", {}, RouteFault::empty, -1, -1, 0},
+INSTANTIATE_TEST_SUITE_P(Grid, RouteStates,
+    testing::Values(StateCase {"Ok", {0, 1, 10, 11}, RouteFault::none, -1, -1, 4},
+        StateCase {"OkTheLongWayRound", {6, 2, 8, 1, 10, 11}, RouteFault::none, -1, -1, 6},
+        StateCase {"Empty", {}, RouteFault::empty, -1, -1, 0},
         // The unknown number counts nothing and is named before anything else.
-        StateCase{"RoadTheDrawingLacks", {0, 5, 40, 1}, RouteFault::unknownRoad, 40, -1, 3},
-        StateCase{"NegativeRoad", {-1}, RouteFault::unknownRoad, -1, -1, 0},
-        StateCase{"Gap", {0, 1, 3, 11}, RouteFault::gap, 1, 3, 4},
+        StateCase {"RoadTheDrawingLacks", {0, 5, 40, 1}, RouteFault::unknownRoad, 40, -1, 3},
+        StateCase {"NegativeRoad", {-1}, RouteFault::unknownRoad, -1, -1, 0},
+        StateCase {"Gap", {0, 1, 3, 11}, RouteFault::gap, 1, 3, 4},
         // 8 shares (1,0) with 1, but after 0 and 8 the route stands at (1,1).
-        StateCase{"BackAtAJunction", {0, 8, 1, 10, 11}, RouteFault::gap, 8, 1, 5},
-        StateCase{"NotFromTheDepot", {8, 3, 11}, RouteFault::notFromDepot, -1, -1, 3},
+        StateCase {"BackAtAJunction", {0, 8, 1, 10, 11}, RouteFault::gap, 8, 1, 5},
+        StateCase {"NotFromTheDepot", {8, 3, 11}, RouteFault::notFromDepot, -1, -1, 3},
         // Drivable from (1,0) to the depot and on, but not from the depot.
-        StateCase{"DepotInTheMiddle", {0, 6, 2}, RouteFault::notFromDepot, -1, -1, 3},
-        StateCase{"ShortOfTheUniversity", {0, 1, 10}, RouteFault::notToUniversity, -1, -1, 3},
-        StateCase{"PastTheUniversity", {0, 1, 10, 11, 5}, RouteFault::notToUniversity, -1, -1, 5}),
+        StateCase {"DepotInTheMiddle", {0, 6, 2}, RouteFault::notFromDepot, -1, -1, 3},
+        StateCase {"ShortOfTheUniversity", {0, 1, 10}, RouteFault::notToUniversity, -1, -1, 3},
+        StateCase {"PastTheUniversity", {0, 1, 10, 11, 5}, RouteFault::notToUniversity, -1, -1, 5}),
     rowName);
 
 TEST(RouteState, WithoutAScaleHasNoLength)
 {
-    const RouteState state = routeState(sceneOf({road(0, 0, 2, 2), road(1, 1, 1, 1)}, {0, 0}, {2, 2}), {0});
+    const RouteState state
+        = routeState(sceneOf({road(0, 0, 2, 2), road(1, 1, 1, 1)}, {0, 0}, {2, 2}), {0});
     EXPECT_EQ(state.fault, RouteFault::none);
     EXPECT_FALSE(state.lengthKm.has_value());
 }
@@ -82,7 +82,8 @@ TEST(RouteState, WithoutAScaleHasNoLength)
 // Road 1 is the 1 km reference; routes 0-3 are 8.5, 9.5, 1 and 0.125 km.
 TownScene measuredTown()
 {
-    return sceneOf({road(0, 0, 8.5f, 0), road(0, 0, 0, 1), road(0, 0, 0, 9.5f), road(0, 0, 0.125f, 0)});
+    return sceneOf(
+        {road(0, 0, 8.5f, 0), road(0, 0, 0, 1), road(0, 0, 0, 9.5f), road(0, 0, 0.125f, 0)});
 }
 
 struct MileageCase {
@@ -98,7 +99,8 @@ class RouteMileages : public testing::TestWithParam<MileageCase> {};
 
 TEST_P(RouteMileages, SumFormulaAndFieldText)
 {
-    const RouteTable routes = routesOf({Roads{0}, Roads{2}, Roads{1}, Roads{3}, Roads{}, Roads{}});
+    const RouteTable routes
+        = routesOf({Roads {0}, Roads {2}, Roads {1}, Roads {3}, Roads {}, Roads {}});
     const RouteMileage mileage = routeMileage(measuredTown(), routes, GetParam().buses);
     EXPECT_EQ(mileage.busCount, GetParam().busCount);
     EXPECT_DOUBLE_EQ(mileage.km, GetParam().km);
@@ -106,15 +108,14 @@ TEST_P(RouteMileages, SumFormulaAndFieldText)
     EXPECT_EQ(mileage.fieldText, GetParam().fieldText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, RouteMileages,
-    testing::Values(
-        MileageCase{"TwoRoutes", {2, 1, 0, 0, 0, 0}, 3, 26.5, "2 × 8,50 + 1 × 9,50 = 26,5 км", "26,5"},
-        MileageCase{"WholeKilometres", {0, 0, 3, 0, 0, 0}, 3, 3, "3 × 1,00 = 3 км", "3"},
+INSTANTIATE_TEST_SUITE_P(Routes, RouteMileages,
+    testing::Values(MileageCase {"TwoRoutes", {2, 1, 0, 0, 0, 0}, 3, 26.5,
+                        "2 × 8,50 + 1 × 9,50 = 26,5 км", "26,5"},
+        MileageCase {"WholeKilometres", {0, 0, 3, 0, 0, 0}, 3, 3, "3 × 1,00 = 3 км", "3"},
         // 0,125 km is shown as 0,13 (halves away from zero) and counted exactly.
-        MileageCase{"ThreeDecimals", {0, 0, 0, 1, 0, 0}, 1, 0.125, "1 × 0,13 = 0,125 км", "0,125"},
-        MileageCase{"BusesOnAnEmptyRoute", {0, 0, 0, 0, 2, 0}, 2, 0, "2 × 0,00 = 0 км", "0"},
-        MileageCase{"NoBuses", {0, 0, 0, 0, 0, 0}, 0, 0, "0 км", "0"}),
+        MileageCase {"ThreeDecimals", {0, 0, 0, 1, 0, 0}, 1, 0.125, "1 × 0,13 = 0,125 км", "0,125"},
+        MileageCase {"BusesOnAnEmptyRoute", {0, 0, 0, 0, 2, 0}, 2, 0, "2 × 0,00 = 0 км", "0"},
+        MileageCase {"NoBuses", {0, 0, 0, 0, 0, 0}, 0, 0, "0 км", "0"}),
     rowName);
 
 struct FieldTextCase {
@@ -130,12 +131,12 @@ TEST_P(MileageFieldTexts, RoundedToMetres)
     EXPECT_EQ(mileageFieldText(GetParam().km), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, MileageFieldTexts,
-    testing::Values(FieldTextCase{"FloatNoiseOfTheShippedRoutes", 79.499991, "79,5"},
-                    FieldTextCase{"Whole", 212, "212"}, FieldTextCase{"Metres", 8.1254, "8,125"},
-                    FieldTextCase{"OneMetre", 0.001, "0,001"}, FieldTextCase{"UnderHalfAMetre", 0.0004, "0"},
-                    FieldTextCase{"NoMinusZero", -0.0004, "0"}, FieldTextCase{"Large", 1234.5678, "1234,568"}),
+INSTANTIATE_TEST_SUITE_P(Values, MileageFieldTexts,
+    testing::Values(FieldTextCase {"FloatNoiseOfTheShippedRoutes", 79.499991, "79,5"},
+        FieldTextCase {"Whole", 212, "212"}, FieldTextCase {"Metres", 8.1254, "8,125"},
+        FieldTextCase {"OneMetre", 0.001, "0,001"}, FieldTextCase {"UnderHalfAMetre", 0.0004, "0"},
+        FieldTextCase {"NoMinusZero", -0.0004, "0"},
+        FieldTextCase {"Large", 1234.5678, "1234,568"}),
     rowName);
 
 struct SpreadCase {
@@ -152,29 +153,30 @@ TEST_P(SpreadBuses, OverTheRoutesWithRoads)
     EXPECT_EQ(spreadBuses(GetParam().busCount, routesOf(GetParam().routes)), GetParam().expected);
 }
 
-const std::array<Roads, routeCountInTable> sixRoutes{Roads{0}, Roads{1}, Roads{2}, Roads{3}, Roads{4}, Roads{5}};
+const std::array<Roads, routeCountInTable> sixRoutes {
+    Roads {0}, Roads {1}, Roads {2}, Roads {3}, Roads {4}, Roads {5}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, SpreadBuses,
-    testing::Values(
-        SpreadCase{"NineOverSix", 9, sixRoutes, {2, 2, 2, 1, 1, 1}},
-        SpreadCase{"Even", 12, sixRoutes, {2, 2, 2, 2, 2, 2}},
-        SpreadCase{"FewerBusesThanRoutes", 3, sixRoutes, {1, 1, 1, 0, 0, 0}},
-        SpreadCase{"EmptyRoutesGetNone", 5, {Roads{}, Roads{1}, Roads{}, Roads{3}, Roads{}, Roads{}}, {0, 3, 0, 2, 0, 0}},
-        SpreadCase{"NoRouteWithRoads", 9, {}, {0, 0, 0, 0, 0, 0}},
-        SpreadCase{"NoBuses", 0, sixRoutes, {0, 0, 0, 0, 0, 0}},
-        SpreadCase{"NegativeCount", -4, sixRoutes, {0, 0, 0, 0, 0, 0}}),
+INSTANTIATE_TEST_SUITE_P(Counts, SpreadBuses,
+    testing::Values(SpreadCase {"NineOverSix", 9, sixRoutes, {2, 2, 2, 1, 1, 1}},
+        SpreadCase {"Even", 12, sixRoutes, {2, 2, 2, 2, 2, 2}},
+        SpreadCase {"FewerBusesThanRoutes", 3, sixRoutes, {1, 1, 1, 0, 0, 0}},
+        SpreadCase {"EmptyRoutesGetNone", 5,
+            {Roads {}, Roads {1}, Roads {}, Roads {3}, Roads {}, Roads {}}, {0, 3, 0, 2, 0, 0}},
+        SpreadCase {"NoRouteWithRoads", 9, {}, {0, 0, 0, 0, 0, 0}},
+        SpreadCase {"NoBuses", 0, sixRoutes, {0, 0, 0, 0, 0, 0}},
+        SpreadCase {"NegativeCount", -4, sixRoutes, {0, 0, 0, 0, 0, 0}}),
     rowName);
 
 TEST(RoadLanes, RoutesOnARoadInNumberOrderCentredOnIt)
 {
     // Road 0 carries routes 4, 1, 3 (twice) and 0; road 1 only route 0; route
     // 4's number 99 names no road.
-    const RouteTable routes = routesOf({Roads{1, 0}, Roads{0}, Roads{}, Roads{0, 0}, Roads{0, 99}, Roads{}});
+    const RouteTable routes
+        = routesOf({Roads {1, 0}, Roads {0}, Roads {}, Roads {0, 0}, Roads {0, 99}, Roads {}});
     const std::vector<RoadLanes> lanes = roadLanes(grid(), routes);
     ASSERT_EQ(lanes.size(), 12u);
-    EXPECT_EQ(lanes[0].routes, (std::vector<int>{0, 1, 3, 4}));
-    EXPECT_EQ(lanes[1].routes, (std::vector<int>{0}));
+    EXPECT_EQ(lanes[0].routes, (std::vector<int> {0, 1, 3, 4}));
+    EXPECT_EQ(lanes[1].routes, (std::vector<int> {0}));
     EXPECT_TRUE(lanes[2].routes.empty());
     EXPECT_EQ(laneOffset(lanes[0], 0), -1.5);
     EXPECT_EQ(laneOffset(lanes[0], 1), -0.5);
@@ -200,11 +202,12 @@ TEST_P(LaneNormals, QuarterTurnOfTheRoad)
     EXPECT_DOUBLE_EQ(normal.y, GetParam().y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, LaneNormals,
-    testing::Values(NormalCase{"Rightwards", road(0, 0, 2, 0), 0, 1}, NormalCase{"Leftwards", road(2, 0, 0, 0), 0, -1},
-                    NormalCase{"Upwards", road(0, 0, 0, 3), -1, 0}, NormalCase{"Diagonal", road(0, 0, 3, 4), -0.8, 0.6},
-                    NormalCase{"NoLength", road(1, 1, 1, 1), 0, 0}),
+INSTANTIATE_TEST_SUITE_P(Roads, LaneNormals,
+    testing::Values(NormalCase {"Rightwards", road(0, 0, 2, 0), 0, 1},
+        NormalCase {"Leftwards", road(2, 0, 0, 0), 0, -1},
+        NormalCase {"Upwards", road(0, 0, 0, 3), -1, 0},
+        NormalCase {"Diagonal", road(0, 0, 3, 4), -0.8, 0.6},
+        NormalCase {"NoLength", road(1, 1, 1, 1), 0, 0}),
     rowName);
 
-} // namespace
+}  // namespace

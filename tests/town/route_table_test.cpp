@@ -43,19 +43,18 @@ TEST_P(ReadableRouteFiles, GiveTheirRoutes)
     expectRoutes(GetParam().routes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TownModel, ReadableRouteFiles,
-    ::testing::Values(
-        RouteFile{"OneGroupPerLine", "2 10 11\n1 0\n3 72 71 70\n1 5\n1 6\n2 7 8\n",
-                  {{{10, 11}, {0}, {72, 71, 70}, {5}, {6}, {7, 8}}}},
-        RouteFile{"LoneZeroIsAnEmptyRoute", "0\n2 10 11\n0 0 0 1 3\n",
-                  {{{}, {10, 11}, {}, {}, {}, {3}}}},
-        RouteFile{"OctalAndHexadecimal", "3 010 0x1A 0X1a\n1 +07\n1 -0x1\n0 0 0\n",
-                  {{{8, 26, 26}, {7}, {-1}, {}, {}, {}}}},
-        RouteFile{"AnyWhiteSpaceAndTrailingText", "\t1\r\n4 0 0 0 0 1 2 garbage after the sixth group",
-                  {{{4}, {}, {}, {}, {}, {2}}}},
-        RouteFile{"NegativeCountIsAnEmptyRoute", "-3 1 2 0 0 0 0\n", {{{}, {2}, {}, {}, {}, {}}}},
-        RouteFile{"Int32Limits", "2 2147483647 -2147483648 0 0 0 0 0", {{{2147483647, -2147483647 - 1}, {}, {}, {}, {}, {}}}}),
+INSTANTIATE_TEST_SUITE_P(TownModel, ReadableRouteFiles,
+    ::testing::Values(RouteFile {"OneGroupPerLine", "2 10 11\n1 0\n3 72 71 70\n1 5\n1 6\n2 7 8\n",
+                          {{{10, 11}, {0}, {72, 71, 70}, {5}, {6}, {7, 8}}}},
+        RouteFile {
+            "LoneZeroIsAnEmptyRoute", "0\n2 10 11\n0 0 0 1 3\n", {{{}, {10, 11}, {}, {}, {}, {3}}}},
+        RouteFile {"OctalAndHexadecimal", "3 010 0x1A 0X1a\n1 +07\n1 -0x1\n0 0 0\n",
+            {{{8, 26, 26}, {7}, {-1}, {}, {}, {}}}},
+        RouteFile {"AnyWhiteSpaceAndTrailingText",
+            "\t1\r\n4 0 0 0 0 1 2 garbage after the sixth group", {{{4}, {}, {}, {}, {}, {2}}}},
+        RouteFile {"NegativeCountIsAnEmptyRoute", "-3 1 2 0 0 0 0\n", {{{}, {2}, {}, {}, {}, {}}}},
+        RouteFile {"Int32Limits", "2 2147483647 -2147483648 0 0 0 0 0",
+            {{{2147483647, -2147483647 - 1}, {}, {}, {}, {}, {}}}}),
     rowName);
 
 struct BrokenRouteFile {
@@ -75,16 +74,21 @@ TEST_P(BrokenRouteFiles, AreReportedAndLeaveNoRoutes)
     expectRoutes({});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TownModel, BrokenRouteFiles,
-    ::testing::Values(
-        BrokenRouteFile{"EmptyFile", "", "mars.dat: file ends early while reading the count of route 0\n"},
-        BrokenRouteFile{"FewerThanSixRoutes", "1 1\n2 3 4\n0\n", "mars.dat: file ends early while reading the count of route 3\n"},
-        BrokenRouteFile{"RouteEndsEarly", "1 1\n3 3 4", "mars.dat: file ends early while reading number 3 of 3 of route 1\n"},
-        BrokenRouteFile{"HugeCountWithoutNumbers", "2147483647 1 2", "mars.dat: file ends early while reading number 3 of 2147483647 of route 0\n"},
-        BrokenRouteFile{"WordForANumber", "2 1 two", "mars.dat: not a number while reading number 2 of 2 of route 0\n"},
-        BrokenRouteFile{"DecimalFraction", "1 1.5 0 0 0 0 0", "mars.dat: not a number while reading the count of route 1\n"},
-        BrokenRouteFile{"BeyondInt32", "1 4294967301 0 0 0 0 0", "mars.dat: number out of range while reading number 1 of 1 of route 0\n"}),
+INSTANTIATE_TEST_SUITE_P(TownModel, BrokenRouteFiles,
+    ::testing::Values(BrokenRouteFile {"EmptyFile", "",
+                          "mars.dat: file ends early while reading the count of route 0\n"},
+        BrokenRouteFile {"FewerThanSixRoutes", "1 1\n2 3 4\n0\n",
+            "mars.dat: file ends early while reading the count of route 3\n"},
+        BrokenRouteFile {"RouteEndsEarly", "1 1\n3 3 4",
+            "mars.dat: file ends early while reading number 3 of 3 of route 1\n"},
+        BrokenRouteFile {"HugeCountWithoutNumbers", "2147483647 1 2",
+            "mars.dat: file ends early while reading number 3 of 2147483647 of route 0\n"},
+        BrokenRouteFile {"WordForANumber", "2 1 two",
+            "mars.dat: not a number while reading number 2 of 2 of route 0\n"},
+        BrokenRouteFile {"DecimalFraction", "1 1.5 0 0 0 0 0",
+            "mars.dat: not a number while reading the count of route 1\n"},
+        BrokenRouteFile {"BeyondInt32", "1 4294967301 0 0 0 0 0",
+            "mars.dat: number out of range while reading number 1 of 1 of route 0\n"}),
     rowName);
 
 TEST(RouteReader, MissingFileIsReportedAndLeavesNoRoutes)
@@ -114,10 +118,10 @@ TEST(RouteReader, EntriesNamingNoSegmentAreReportedOnceEach)
         routes.routeCounts[r] = static_cast<int32_t>(routes.routeSegments[r].size());
 
     EXPECT_EQ(messagesOf([&] { reportInvalidRouteSegments(scene, routes); }),
-              "route 0 names road segment 73, which the drawing does not have: it is left out\n"
-              "route 0 names road segment -1, which the drawing does not have: it is left out\n"
-              "route 2 names road segment 73, which the drawing does not have: it is left out\n"
-              "route 2 names road segment 100000, which the drawing does not have: it is left out\n");
+        "route 0 names road segment 73, which the drawing does not have: it is left out\n"
+        "route 0 names road segment -1, which the drawing does not have: it is left out\n"
+        "route 2 names road segment 73, which the drawing does not have: it is left out\n"
+        "route 2 names road segment 100000, which the drawing does not have: it is left out\n");
 }
 
 TEST(RouteReader, WithoutADrawingEveryEntryIsReported)
@@ -125,9 +129,9 @@ TEST(RouteReader, WithoutADrawingEveryEntryIsReported)
     RouteTable routes;
     routes.routeSegments[3] = {0, 1};
     routes.routeCounts[3] = 2;
-    EXPECT_EQ(messagesOf([&] { reportInvalidRouteSegments(TownScene{}, routes); }),
-              "route 3 names road segment 0, which the drawing does not have: it is left out\n"
-              "route 3 names road segment 1, which the drawing does not have: it is left out\n");
+    EXPECT_EQ(messagesOf([&] { reportInvalidRouteSegments(TownScene {}, routes); }),
+        "route 3 names road segment 0, which the drawing does not have: it is left out\n"
+        "route 3 names road segment 1, which the drawing does not have: it is left out\n");
 }
 
-} // namespace
+}  // namespace

@@ -61,7 +61,7 @@ struct Box {
 Box boxOf(const PointList& list)
 {
     const std::vector<Point> points = listPoints(list);
-    Box box{points[0].first, points[0].first, points[0].second, points[0].second};
+    Box box {points[0].first, points[0].first, points[0].second, points[0].second};
     for (const auto& [x, y] : points) {
         box.minX = std::min(box.minX, x);
         box.maxX = std::max(box.maxX, x);
@@ -129,23 +129,28 @@ TEST_F(ShippedTown, RoadsRunAlongBlockEdgesAndMeetAtTheirEnds)
         // Each end is the end of another road too.
         for (const RoadPoint& end : {road.start, road.end}) {
             const bool met = std::any_of(roads.begin(), roads.end(), [&](const RoadSegment& other) {
-                return &other != &road && (samePoint(other.start, end.x, end.y) || samePoint(other.end, end.x, end.y));
+                return &other != &road
+                    && (samePoint(other.start, end.x, end.y) || samePoint(other.end, end.x, end.y));
             });
             EXPECT_TRUE(met);
         }
 
         // Some block has an edge alongside: parallel, close and overlapping.
-        const float lo = horizontal ? std::min(road.start.x, road.end.x) : std::min(road.start.y, road.end.y);
-        const float hi = horizontal ? std::max(road.start.x, road.end.x) : std::max(road.start.y, road.end.y);
+        const float lo
+            = horizontal ? std::min(road.start.x, road.end.x) : std::min(road.start.y, road.end.y);
+        const float hi
+            = horizontal ? std::max(road.start.x, road.end.x) : std::max(road.start.y, road.end.y);
         const float line = horizontal ? road.start.y : road.start.x;
-        const bool alongside = std::any_of(townScene.blocks.begin(), townScene.blocks.end(), [&](const BlockOutline& block) {
-            const Box box = boxOf(block.points);
-            const float edgeLo = horizontal ? box.minX : box.minY;
-            const float edgeHi = horizontal ? box.maxX : box.maxY;
-            const float nearEdge = horizontal ? std::min(std::fabs(box.minY - line), std::fabs(box.maxY - line))
-                                              : std::min(std::fabs(box.minX - line), std::fabs(box.maxX - line));
-            return nearEdge < 0.05f && edgeLo < hi && edgeHi > lo;
-        });
+        const bool alongside = std::any_of(
+            townScene.blocks.begin(), townScene.blocks.end(), [&](const BlockOutline& block) {
+                const Box box = boxOf(block.points);
+                const float edgeLo = horizontal ? box.minX : box.minY;
+                const float edgeHi = horizontal ? box.maxX : box.maxY;
+                const float nearEdge = horizontal
+                    ? std::min(std::fabs(box.minY - line), std::fabs(box.maxY - line))
+                    : std::min(std::fabs(box.minX - line), std::fabs(box.maxX - line));
+                return nearEdge < 0.05f && edgeLo < hi && edgeHi > lo;
+            });
         EXPECT_TRUE(alongside);
     }
 }
@@ -153,11 +158,14 @@ TEST_F(ShippedTown, RoadsRunAlongBlockEdgesAndMeetAtTheirEnds)
 TEST_F(ShippedTown, MarkersStandOnRoadEnds)
 {
     for (const MarkerPoint& marker : townScene.markers) {
-        EXPECT_TRUE(std::any_of(townScene.segments.begin(), townScene.segments.end(), [&](const RoadSegment& road) {
-            return samePoint(road.start, marker.x, marker.y) || samePoint(road.end, marker.x, marker.y);
-        }));
+        EXPECT_TRUE(std::any_of(
+            townScene.segments.begin(), townScene.segments.end(), [&](const RoadSegment& road) {
+                return samePoint(road.start, marker.x, marker.y)
+                    || samePoint(road.end, marker.x, marker.y);
+            }));
     }
-    EXPECT_FALSE(townScene.markers[0].x == townScene.markers[1].x && townScene.markers[0].y == townScene.markers[1].y);
+    EXPECT_FALSE(townScene.markers[0].x == townScene.markers[1].x
+        && townScene.markers[0].y == townScene.markers[1].y);
 }
 
 TEST_F(ShippedTown, EveryRouteIsAChainFromTheDepotToTheUniversityOnBusRoads)
@@ -176,7 +184,8 @@ TEST_F(ShippedTown, EveryRouteIsAChainFromTheDepotToTheUniversityOnBusRoads)
                 x = road.end.x;
                 y = road.end.y;
             } else {
-                ASSERT_TRUE(samePoint(road.end, x, y)) << "road " << k << " does not continue the route";
+                ASSERT_TRUE(samePoint(road.end, x, y))
+                    << "road " << k << " does not continue the route";
                 x = road.start.x;
                 y = road.start.y;
             }
@@ -234,7 +243,7 @@ TEST_F(ShippedTown, EachBlockShowsTheNumberTheDrawingWritesInsideIt)
                 inside.push_back(text.text);
         }
         if (labelled(k))
-            EXPECT_EQ(inside, std::vector<std::string>{blockLabels[k]});
+            EXPECT_EQ(inside, std::vector<std::string> {blockLabels[k]});
         else
             EXPECT_TRUE(inside.empty());
     }
@@ -245,8 +254,9 @@ TEST_F(ShippedTown, RoadOneIsAThousandMetresLong)
     const TownScene raw = rawDrawing();
     ASSERT_EQ(raw.segmentCount, 73);
     const RoadSegment& road = raw.segments[1];
-    const double units = std::hypot(double(road.end.x) - road.start.x, double(road.end.y) - road.start.y);
+    const double units
+        = std::hypot(double(road.end.x) - road.start.x, double(road.end.y) - road.start.y);
     EXPECT_NEAR(units * metresPerDrawingUnit, 1000.0, 50.0);
 }
 
-} // namespace
+}  // namespace

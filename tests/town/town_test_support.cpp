@@ -10,7 +10,8 @@
 void copyShipped(const ScratchFolder& folder, const std::vector<std::string>& names)
 {
     for (const std::string& name : names)
-        std::filesystem::copy_file(std::filesystem::path(BUSES_DATA_DIR) / name, folder.path() / name);
+        std::filesystem::copy_file(
+            std::filesystem::path(BUSES_DATA_DIR) / name, folder.path() / name);
 }
 
 std::string numberText(float value)
@@ -35,8 +36,8 @@ std::vector<Point> listPoints(const PointList& list)
 
 void resetRecords()
 {
-    townScene = TownScene{};
-    routeTable = RouteTable{};
+    townScene = TownScene {};
+    routeTable = RouteTable {};
 }
 
 std::string FigDrawing::header() const
@@ -49,15 +50,17 @@ std::string FigDrawing::ellipse(int marker) const
 {
     const auto [x, y] = markerStarts[marker];
     // Centre and radii far from the start point: only the start is a marker.
-    return "1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 -777 -888 55 66 " + numberText(x) + " " + numberText(y)
-        + " 4321 8765\n";
+    return "1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 -777 -888 55 66 " + numberText(x) + " "
+        + numberText(y) + " 4321 8765\n";
 }
 
 std::string FigDrawing::block(int index) const
 {
     const std::vector<Point> none;
-    const std::vector<Point>& points = index < static_cast<int>(blocks.size()) ? blocks[index] : none;
-    std::string text = "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 " + std::to_string(points.size()) + "\n";
+    const std::vector<Point>& points
+        = index < static_cast<int>(blocks.size()) ? blocks[index] : none;
+    std::string text
+        = "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 " + std::to_string(points.size()) + "\n";
     if (points.empty())
         return text;
     text += "\t";
@@ -68,7 +71,7 @@ std::string FigDrawing::block(int index) const
 
 std::string FigDrawing::road(int index) const
 {
-    std::array<Point, 2> points{Point{1000.0f + index, 0}, Point{1000.0f + index, 1}};
+    std::array<Point, 2> points {Point {1000.0f + index, 0}, Point {1000.0f + index, 1}};
     if (index < static_cast<int>(roads.size()))
         points = roads[index];
     return "2 1 0 2 12 7 40 -1 -1 0.000 0 0 -1 0 0 " + std::to_string(roadPointCount) + "\n\t "
@@ -109,7 +112,7 @@ std::string CapturedMessages::text()
 
 RoadSegment roadBetween(float x1, float y1, float x2, float y2)
 {
-    return RoadSegment{{x1, y1}, {x2, y2}};
+    return RoadSegment {{x1, y1}, {x2, y2}};
 }
 
 TownScene sceneOfRoads(std::vector<RoadSegment> roads, MarkerPoint depot, MarkerPoint university)
@@ -123,10 +126,11 @@ TownScene sceneOfRoads(std::vector<RoadSegment> roads, MarkerPoint depot, Marker
 
 TownScene gridTown(bool loneRoad)
 {
-    std::vector<RoadSegment> roads{roadBetween(0, 0, 1, 0), roadBetween(1, 0, 2, 0), roadBetween(0, 1, 1, 1),
-                                   roadBetween(1, 1, 2, 1), roadBetween(0, 2, 1, 2), roadBetween(1, 2, 2, 2),
-                                   roadBetween(0, 0, 0, 1), roadBetween(0, 1, 0, 2), roadBetween(1, 0, 1, 1),
-                                   roadBetween(1, 1, 1, 2), roadBetween(2, 0, 2, 1), roadBetween(2, 1, 2, 2)};
+    std::vector<RoadSegment> roads {roadBetween(0, 0, 1, 0), roadBetween(1, 0, 2, 0),
+        roadBetween(0, 1, 1, 1), roadBetween(1, 1, 2, 1), roadBetween(0, 2, 1, 2),
+        roadBetween(1, 2, 2, 2), roadBetween(0, 0, 0, 1), roadBetween(0, 1, 0, 2),
+        roadBetween(1, 0, 1, 1), roadBetween(1, 1, 1, 2), roadBetween(2, 0, 2, 1),
+        roadBetween(2, 1, 2, 2)};
     if (loneRoad)
         roads.push_back(roadBetween(5, 5, 6, 5));
     return sceneOfRoads(std::move(roads), {0, 0}, {2, 2});

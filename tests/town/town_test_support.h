@@ -35,8 +35,7 @@ private:
 };
 
 // The messages that `action` writes.
-template <class Action>
-std::string messagesOf(Action&& action)
+template <class Action> std::string messagesOf(Action&& action)
 {
     CapturedMessages captured;
     action();
@@ -50,16 +49,16 @@ using Point = std::pair<float, float>;
 // not given have no points; road k not given runs from (1000 + k, 0) to
 // (1000 + k, 1), so no two roads share an endpoint.
 struct FigDrawing {
-    std::array<Point, 2> markerStarts{Point{0, 0}, Point{0, 0}};
+    std::array<Point, 2> markerStarts {Point {0, 0}, Point {0, 0}};
     std::vector<std::vector<Point>> blocks;
     std::vector<std::array<Point, 2>> roads;
-    int roadPointCount = 2; // the npoints written in road headers
+    int roadPointCount = 2;  // the npoints written in road headers
 
     std::string header() const;
     std::string ellipse(int marker) const;
     std::string block(int index) const;
     std::string road(int index) const;
-    std::string text() const; // all of the above in order
+    std::string text() const;  // all of the above in order
 };
 
 // Exactly the float `value` in the shortest decimal text.
@@ -77,8 +76,7 @@ void resetRecords();
 // A test fixture with empty process-wide records (before and after) and a
 // scratch folder as the working folder. Base is ::testing::Test or a
 // TestWithParam.
-template <class Base>
-class WithEmptyRecords : public Base {
+template <class Base> class WithEmptyRecords : public Base {
 protected:
     void SetUp() override
     {

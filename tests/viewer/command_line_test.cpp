@@ -14,13 +14,13 @@ namespace {
 
 struct CommandLineCase {
     const char* name;
-    std::vector<const char*> words; // after the program name
+    std::vector<const char*> words;  // after the program name
     RunMode mode;
     std::string file = {};
     int width = defaultPictureWidth;
     int height = defaultPictureHeight;
     bool numbers = false;
-    std::string errorPart = {}; // for usageError: a part of the message
+    std::string errorPart = {};  // for usageError: a part of the message
     bool light = false;
 };
 
@@ -31,7 +31,7 @@ class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLine, ChoosesTheMode)
 {
     const CommandLineCase& row = GetParam();
-    std::vector<const char*> argv{"routemap"};
+    std::vector<const char*> argv {"routemap"};
     argv.insert(argv.end(), row.words.begin(), row.words.end());
     const RunRequest request = parseCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(request.mode, row.mode) << request.error;
@@ -47,75 +47,86 @@ TEST_P(CommandLine, ChoosesTheMode)
     EXPECT_EQ(request.light, row.light);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CommandLine,
+INSTANTIATE_TEST_SUITE_P(Modes, CommandLine,
     ::testing::Values(
         // Whatever opened the window before still does.
-        CommandLineCase{"NoWords", {}, RunMode::window},
-        CommandLineCase{"CalculatorWords", {"EXECUTING_FROM_SHELL", "VERDO_VAROV!"}, RunMode::window},
-        CommandLineCase{"GlutOption", {"-display", ":1"}, RunMode::window},
-        CommandLineCase{"UnknownDoubleDash", {"--frobnicate"}, RunMode::window},
-        CommandLineCase{"ModeWordNotFirst", {"EXECUTING_FROM_SHELL", "--check"}, RunMode::window},
-        CommandLineCase{"ExportWithMoreWords", {"--export", "VERDO_VAROV!"}, RunMode::window},
-        CommandLineCase{"Export", {"--export"}, RunMode::exportFiles},
-        CommandLineCase{"Check", {"--check"}, RunMode::check},
-        CommandLineCase{"Picture", {"--picture", "map.png"}, RunMode::picture, "map.png"},
-        CommandLineCase{"PictureSized", {"--picture", "map.png", "--size", "1024x768"}, RunMode::picture, "map.png",
-                        1024, 768},
-        CommandLineCase{"PictureOfOnePixel", {"--picture", "p.png", "--size", "1x1"}, RunMode::picture, "p.png", 1, 1},
-        CommandLineCase{"Svg", {"--svg", "map.svg"}, RunMode::svgMap, "map.svg"},
-        CommandLineCase{"SvgNumbered", {"--svg", "map.svg", "--numbers"}, RunMode::svgMap, "map.svg", 640, 480, true},
+        CommandLineCase {"NoWords", {}, RunMode::window},
+        CommandLineCase {
+            "CalculatorWords", {"EXECUTING_FROM_SHELL", "VERDO_VAROV!"}, RunMode::window},
+        CommandLineCase {"GlutOption", {"-display", ":1"}, RunMode::window},
+        CommandLineCase {"UnknownDoubleDash", {"--frobnicate"}, RunMode::window},
+        CommandLineCase {"ModeWordNotFirst", {"EXECUTING_FROM_SHELL", "--check"}, RunMode::window},
+        CommandLineCase {"ExportWithMoreWords", {"--export", "VERDO_VAROV!"}, RunMode::window},
+        CommandLineCase {"Export", {"--export"}, RunMode::exportFiles},
+        CommandLineCase {"Check", {"--check"}, RunMode::check},
+        CommandLineCase {"Picture", {"--picture", "map.png"}, RunMode::picture, "map.png"},
+        CommandLineCase {"PictureSized", {"--picture", "map.png", "--size", "1024x768"},
+            RunMode::picture, "map.png", 1024, 768},
+        CommandLineCase {"PictureOfOnePixel", {"--picture", "p.png", "--size", "1x1"},
+            RunMode::picture, "p.png", 1, 1},
+        CommandLineCase {"Svg", {"--svg", "map.svg"}, RunMode::svgMap, "map.svg"},
+        CommandLineCase {"SvgNumbered", {"--svg", "map.svg", "--numbers"}, RunMode::svgMap,
+            "map.svg", 640, 480, true},
         // A mode's own words are strict.
-        CommandLineCase{"PictureWithoutFile", {"--picture"}, RunMode::usageError},
-        CommandLineCase{"PictureEmptyFile", {"--picture", ""}, RunMode::usageError},
-        CommandLineCase{"SizeWithoutValue", {"--picture", "p.png", "--size"}, RunMode::usageError},
-        CommandLineCase{"SizeNotWxH", {"--picture", "p.png", "--size", "800"}, RunMode::usageError},
-        CommandLineCase{"SizeZero", {"--picture", "p.png", "--size", "0x480"}, RunMode::usageError},
-        CommandLineCase{"SizeTooLarge", {"--picture", "p.png", "--size", "8193x10"}, RunMode::usageError},
-        CommandLineCase{"SizeSigned", {"--picture", "p.png", "--size", "+640x480"}, RunMode::usageError},
-        CommandLineCase{"SizeTrailing", {"--picture", "p.png", "--size", "640x480px"}, RunMode::usageError},
-        CommandLineCase{"SizeTwice", {"--picture", "p.png", "--size", "2x2", "--size", "3x3"}, RunMode::usageError},
-        CommandLineCase{"NumbersOnPicture", {"--picture", "p.png", "--numbers"}, RunMode::usageError},
-        CommandLineCase{"SvgWithoutFile", {"--svg"}, RunMode::usageError},
-        CommandLineCase{"SizeOnSvg", {"--svg", "m.svg", "--size", "2x2"}, RunMode::usageError},
-        CommandLineCase{"CheckWithAWord", {"--check", "town.fig"}, RunMode::usageError},
+        CommandLineCase {"PictureWithoutFile", {"--picture"}, RunMode::usageError},
+        CommandLineCase {"PictureEmptyFile", {"--picture", ""}, RunMode::usageError},
+        CommandLineCase {"SizeWithoutValue", {"--picture", "p.png", "--size"}, RunMode::usageError},
+        CommandLineCase {
+            "SizeNotWxH", {"--picture", "p.png", "--size", "800"}, RunMode::usageError},
+        CommandLineCase {
+            "SizeZero", {"--picture", "p.png", "--size", "0x480"}, RunMode::usageError},
+        CommandLineCase {
+            "SizeTooLarge", {"--picture", "p.png", "--size", "8193x10"}, RunMode::usageError},
+        CommandLineCase {
+            "SizeSigned", {"--picture", "p.png", "--size", "+640x480"}, RunMode::usageError},
+        CommandLineCase {
+            "SizeTrailing", {"--picture", "p.png", "--size", "640x480px"}, RunMode::usageError},
+        CommandLineCase {"SizeTwice", {"--picture", "p.png", "--size", "2x2", "--size", "3x3"},
+            RunMode::usageError},
+        CommandLineCase {
+            "NumbersOnPicture", {"--picture", "p.png", "--numbers"}, RunMode::usageError},
+        CommandLineCase {"SvgWithoutFile", {"--svg"}, RunMode::usageError},
+        CommandLineCase {"SizeOnSvg", {"--svg", "m.svg", "--size", "2x2"}, RunMode::usageError},
+        CommandLineCase {"CheckWithAWord", {"--check", "town.fig"}, RunMode::usageError},
         // Help, and a mode's words in any order.
-        CommandLineCase{"Help", {"--help"}, RunMode::help},
-        CommandLineCase{"HelpAmongAModesWords", {"--svg", "m.svg", "--help"}, RunMode::help},
-        CommandLineCase{"SizeBeforePicture", {"--size", "10x10", "--picture", "y.png"}, RunMode::picture, "y.png", 10,
-                        10},
-        CommandLineCase{"NumbersBeforeSvg", {"--numbers", "--svg", "q.svg"}, RunMode::svgMap, "q.svg", 640, 480, true},
-        CommandLineCase{"SvgLight", {"--light", "--svg", "q.svg", "--numbers"}, RunMode::svgMap, "q.svg", 640, 480,
-                        true, "", true},
-        CommandLineCase{"SuffixInCapitals", {"--picture", "MAP.PNG"}, RunMode::picture, "MAP.PNG"},
-        CommandLineCase{"OptionWithoutMode", {"--size", "2x2"}, RunMode::usageError, "", 640, 480, false,
-                        "--size needs a mode"},
-        CommandLineCase{"TwoModes", {"--svg", "m.svg", "--picture", "p.png"}, RunMode::usageError, "", 640, 480, false,
-                        "two modes"},
-        CommandLineCase{"OptionOfAnotherMode", {"--numbers", "--picture", "p.png"}, RunMode::usageError, "", 640, 480,
-                        false, "--numbers does not go with --picture"},
-        CommandLineCase{"LightOnPicture", {"--picture", "p.png", "--light"}, RunMode::usageError, "", 640, 480, false,
-                        "--light does not go with --picture"},
-        CommandLineCase{"ExportAfterAnOption", {"--light", "--export"}, RunMode::usageError, "", 640, 480, false,
-                        "--light does not go with --export"},
-        CommandLineCase{"SizeLimitNamed", {"--picture", "p.png", "--size", "100000x100000"}, RunMode::usageError, "",
-                        640, 480, false, "(each side 1 to 8192), not '100000x100000'"},
+        CommandLineCase {"Help", {"--help"}, RunMode::help},
+        CommandLineCase {"HelpAmongAModesWords", {"--svg", "m.svg", "--help"}, RunMode::help},
+        CommandLineCase {"SizeBeforePicture", {"--size", "10x10", "--picture", "y.png"},
+            RunMode::picture, "y.png", 10, 10},
+        CommandLineCase {"NumbersBeforeSvg", {"--numbers", "--svg", "q.svg"}, RunMode::svgMap,
+            "q.svg", 640, 480, true},
+        CommandLineCase {"SvgLight", {"--light", "--svg", "q.svg", "--numbers"}, RunMode::svgMap,
+            "q.svg", 640, 480, true, "", true},
+        CommandLineCase {"SuffixInCapitals", {"--picture", "MAP.PNG"}, RunMode::picture, "MAP.PNG"},
+        CommandLineCase {"OptionWithoutMode", {"--size", "2x2"}, RunMode::usageError, "", 640, 480,
+            false, "--size needs a mode"},
+        CommandLineCase {"TwoModes", {"--svg", "m.svg", "--picture", "p.png"}, RunMode::usageError,
+            "", 640, 480, false, "two modes"},
+        CommandLineCase {"OptionOfAnotherMode", {"--numbers", "--picture", "p.png"},
+            RunMode::usageError, "", 640, 480, false, "--numbers does not go with --picture"},
+        CommandLineCase {"LightOnPicture", {"--picture", "p.png", "--light"}, RunMode::usageError,
+            "", 640, 480, false, "--light does not go with --picture"},
+        CommandLineCase {"ExportAfterAnOption", {"--light", "--export"}, RunMode::usageError, "",
+            640, 480, false, "--light does not go with --export"},
+        CommandLineCase {"SizeLimitNamed", {"--picture", "p.png", "--size", "100000x100000"},
+            RunMode::usageError, "", 640, 480, false, "(each side 1 to 8192), not '100000x100000'"},
         // Output names that would destroy an input or take an option word.
-        CommandLineCase{"SvgNamedLikeAnOption", {"--svg", "--numbers"}, RunMode::usageError, "", 640, 480, false,
-                        "not '--numbers': a file name may not begin with '-'"},
-        CommandLineCase{"PictureNamedLikeAnOption", {"--picture", "--size"}, RunMode::usageError, "", 640, 480, false,
-                        "not '--size': a file name may not begin with '-'"},
-        CommandLineCase{"PictureNamedWithADash", {"--picture", "-p.png"}, RunMode::usageError, "", 640, 480, false,
-                        "may not begin with '-'"},
-        CommandLineCase{"SvgOverTheDrawing", {"--svg", "town.fig"}, RunMode::usageError, "", 640, 480, false,
-                        "--svg wants FILE.svg, not 'town.fig'"},
-        CommandLineCase{"PictureOverTheRoutes", {"--picture", "mars.dat"}, RunMode::usageError, "", 640, 480, false,
-                        "--picture wants FILE.png, not 'mars.dat'"},
-        CommandLineCase{"PictureAsJpeg", {"--picture", "x.jpg"}, RunMode::usageError, "", 640, 480, false,
-                        "not 'x.jpg'"},
-        CommandLineCase{"SvgAsPng", {"--svg", "x.png"}, RunMode::usageError, "", 640, 480, false, "not 'x.png'"},
-        CommandLineCase{"SuffixAlone", {"--picture", ".png"}, RunMode::usageError, "", 640, 480, false,
-                        "not '.png'"}),
+        CommandLineCase {"SvgNamedLikeAnOption", {"--svg", "--numbers"}, RunMode::usageError, "",
+            640, 480, false, "not '--numbers': a file name may not begin with '-'"},
+        CommandLineCase {"PictureNamedLikeAnOption", {"--picture", "--size"}, RunMode::usageError,
+            "", 640, 480, false, "not '--size': a file name may not begin with '-'"},
+        CommandLineCase {"PictureNamedWithADash", {"--picture", "-p.png"}, RunMode::usageError, "",
+            640, 480, false, "may not begin with '-'"},
+        CommandLineCase {"SvgOverTheDrawing", {"--svg", "town.fig"}, RunMode::usageError, "", 640,
+            480, false, "--svg wants FILE.svg, not 'town.fig'"},
+        CommandLineCase {"PictureOverTheRoutes", {"--picture", "mars.dat"}, RunMode::usageError, "",
+            640, 480, false, "--picture wants FILE.png, not 'mars.dat'"},
+        CommandLineCase {"PictureAsJpeg", {"--picture", "x.jpg"}, RunMode::usageError, "", 640, 480,
+            false, "not 'x.jpg'"},
+        CommandLineCase {"SvgAsPng", {"--svg", "x.png"}, RunMode::usageError, "", 640, 480, false,
+            "not 'x.png'"},
+        CommandLineCase {"SuffixAlone", {"--picture", ".png"}, RunMode::usageError, "", 640, 480,
+            false, "not '.png'"}),
     rowName);
 
 struct OwnFileCase {
@@ -123,7 +134,7 @@ struct OwnFileCase {
     const char* output;  // the mode's file operand
     const char* linkTo;  // what `output` is made a link to (symbolic unless `hard`)
     bool hard;
-    const char* error;   // a part of the message; "" when the name is accepted
+    const char* error;  // a part of the message; "" when the name is accepted
 };
 
 class OutputOverOwnFile : public WithEmptyRecords<::testing::TestWithParam<OwnFileCase>> {};
@@ -143,7 +154,7 @@ TEST_P(OutputOverOwnFile, IsRefusedByItsResolvedPath)
     else
         std::filesystem::create_symlink(row.linkTo, row.output);
     const bool picture = std::string_view(row.output).ends_with(".png");
-    std::vector<const char*> argv{"routemap", picture ? "--picture" : "--svg", row.output};
+    std::vector<const char*> argv {"routemap", picture ? "--picture" : "--svg", row.output};
     const RunRequest request = parseCommandLine(static_cast<int>(argv.size()), argv.data());
     if (*row.error == '\0') {
         EXPECT_EQ(request.mode, picture ? RunMode::picture : RunMode::svgMap) << request.error;
@@ -153,18 +164,17 @@ TEST_P(OutputOverOwnFile, IsRefusedByItsResolvedPath)
     EXPECT_NE(request.error.find(row.error), std::string::npos) << request.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, OutputOverOwnFile,
-    ::testing::Values(OwnFileCase{"LinkToTheDrawing", "t.svg", "town.fig", false,
-                                  "'t.svg' would replace town.fig, which routemap reads"},
-                      OwnFileCase{"LinkToTheRoutes", "r.png", "./mars.dat", false,
-                                  "'r.png' would replace mars.dat, which routemap reads"},
-                      OwnFileCase{"HardLinkToTheLengths", "l.svg", "len.txt", true,
-                                  "'l.svg' would replace len.txt, which routemap writes"},
-                      OwnFileCase{"LinkToTheMatrixNotYetWritten", "m.png", "mat.csv", false,
-                                  "'m.png' would replace mat.csv, which routemap writes"},
-                      OwnFileCase{"ChainOfLinks", "c.svg", "chain.svg", false, "would replace town.fig"},
-                      OwnFileCase{"LinkToAnotherFoldersDrawing", "o.svg", "other/town.fig", false, ""}),
+INSTANTIATE_TEST_SUITE_P(Links, OutputOverOwnFile,
+    ::testing::Values(OwnFileCase {"LinkToTheDrawing", "t.svg", "town.fig", false,
+                          "'t.svg' would replace town.fig, which routemap reads"},
+        OwnFileCase {"LinkToTheRoutes", "r.png", "./mars.dat", false,
+            "'r.png' would replace mars.dat, which routemap reads"},
+        OwnFileCase {"HardLinkToTheLengths", "l.svg", "len.txt", true,
+            "'l.svg' would replace len.txt, which routemap writes"},
+        OwnFileCase {"LinkToTheMatrixNotYetWritten", "m.png", "mat.csv", false,
+            "'m.png' would replace mat.csv, which routemap writes"},
+        OwnFileCase {"ChainOfLinks", "c.svg", "chain.svg", false, "would replace town.fig"},
+        OwnFileCase {"LinkToAnotherFoldersDrawing", "o.svg", "other/town.fig", false, ""}),
     rowName);
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
 
 struct ExportCase {
     const char* name;
-    std::vector<std::string> shippedFiles; // copied into the folder
+    std::vector<std::string> shippedFiles;  // copied into the folder
     bool lengthsAreAFolder;
     int status;
     std::string out;
@@ -47,20 +47,19 @@ TEST_P(RoutemapExport, PrintsWhatSetUpPrintsAndExits)
     EXPECT_EQ(folder.names(), GetParam().namesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TownModel, RoutemapExport,
-    ::testing::Values(
-        ExportCase{"ShippedTown", {"town.fig", "mars.dat"}, false, 0, townBox,
-                   {"len.txt", "mars.dat", "mat.csv", "town.fig"}},
-        ExportCase{"EmptyFolder", {}, false, 1,
-                   "file not found mars.dat\nfile not found town.fig\n"
-                   "no road network is loaded: len.txt and mat.csv are not written\n",
-                   {}},
+INSTANTIATE_TEST_SUITE_P(TownModel, RoutemapExport,
+    ::testing::Values(ExportCase {"ShippedTown", {"town.fig", "mars.dat"}, false, 0, townBox,
+                          {"len.txt", "mars.dat", "mat.csv", "town.fig"}},
+        ExportCase {"EmptyFolder", {}, false, 1,
+            "file not found mars.dat\nfile not found town.fig\n"
+            "no road network is loaded: len.txt and mat.csv are not written\n",
+            {}},
         // Written as ever, but a missing file is no success.
-        ExportCase{"DrawingWithoutRoutes", {"town.fig"}, false, 1, "file not found mars.dat\n" + townBox,
-                   {"len.txt", "mat.csv", "town.fig"}},
-        ExportCase{"LengthsCannotBeWritten", {"town.fig", "mars.dat"}, true, 1,
-                   townBox + "cannot write len.txt: Is a directory\n", {"len.txt", "mars.dat", "town.fig"}}),
+        ExportCase {"DrawingWithoutRoutes", {"town.fig"}, false, 1,
+            "file not found mars.dat\n" + townBox, {"len.txt", "mat.csv", "town.fig"}},
+        ExportCase {"LengthsCannotBeWritten", {"town.fig", "mars.dat"}, true, 1,
+            townBox + "cannot write len.txt: Is a directory\n",
+            {"len.txt", "mars.dat", "town.fig"}}),
     rowName);
 
 TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
@@ -71,14 +70,15 @@ TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
     ASSERT_EQ(runExport().status, 0);
 
     // Six routes of shortest streets through their waypoints, in metres.
-    const std::vector<double> expectedLengths{8500, 8500, 8500, 8500, 9500, 10500};
+    const std::vector<double> expectedLengths {8500, 8500, 8500, 8500, 9500, 10500};
     const std::vector<std::string> lengths = lines(readText("len.txt"));
     ASSERT_EQ(lengths.size(), 6u);
     for (int r = 0; r < 6; ++r) {
         int route = -1;
         double metres = 0;
         char end = 0;
-        ASSERT_EQ(std::sscanf(lengths[r].c_str(), "length of %d = %lf%c", &route, &metres, &end), 2) << lengths[r];
+        ASSERT_EQ(std::sscanf(lengths[r].c_str(), "length of %d = %lf%c", &route, &metres, &end), 2)
+            << lengths[r];
         EXPECT_EQ(route, r);
         EXPECT_NEAR(metres, expectedLengths[r], 0.01);
         EXPECT_EQ(lengths[r].substr(lengths[r].find('.')).size(), 7u) << "six decimals";
@@ -111,4 +111,4 @@ TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
     EXPECT_EQ(filled, 53);
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const fs::path dataDir = BUSES_DATA_DIR;
 const fs::path checkTownDir = CHECK_TOWN_DIR;
 const std::string townBox = "680.00 8520.00 680.00 8520.00\n";
-const std::vector<std::string> shippedAndExport{"len.txt", "mars.dat", "mat.csv", "town.fig"};
+const std::vector<std::string> shippedAndExport {"len.txt", "mars.dat", "mat.csv", "town.fig"};
 
 using tablerows::operator<<;
 
@@ -45,14 +45,16 @@ ProgramRun routemapToFullDisk(const std::string& words)
 std::string toolSays(const std::string& program, const std::vector<std::string>& args)
 {
     const ProgramRun run = runProgram(program, args);
-    return run.out + run.err + (run.status == 0 ? "" : "exit status " + std::to_string(run.status) + "\n");
+    return run.out + run.err
+        + (run.status == 0 ? "" : "exit status " + std::to_string(run.status) + "\n");
 }
 
 // Width and height from a PNG file's header, or 0 x 0 when it is no PNG.
 std::pair<unsigned, unsigned> pngSize(const fs::path& path)
 {
     const std::string bytes = readText(path);
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0
+        || bytes.compare(12, 4, "IHDR") != 0)
         return {0, 0};
     auto big = [&](std::size_t at) {
         unsigned value = 0;
@@ -103,7 +105,7 @@ struct UnwritableCase {
     const char* name;
     const char* target;
     const char* message;
-    const char* directory; // made before the run
+    const char* directory;  // made before the run
 };
 
 class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
@@ -116,28 +118,29 @@ TEST_P(UnwritableFile, LeavesNoPartialFile)
     copyShipped(folder, {"town.fig", "mars.dat"});
     fs::create_directory(GetParam().directory);
     const ProgramRun result = routemap(std::string(GetParam().name).starts_with("Picture")
-                                           ? std::string("--picture ") + GetParam().target
-                                           : std::string("--svg ") + GetParam().target);
+            ? std::string("--picture ") + GetParam().target
+            : std::string("--svg ") + GetParam().target);
     EXPECT_EQ(result.status, 1);
     // The set-up's own files are written all the same, and the last line says so.
-    EXPECT_TRUE(result.out.ends_with(std::string(GetParam().message) + "\nlen.txt and mat.csv are written; "
-                                        + GetParam().target + " is not\n"))
+    EXPECT_TRUE(result.out.ends_with(std::string(GetParam().message)
+        + "\nlen.txt and mat.csv are written; " + GetParam().target + " is not\n"))
         << result.out;
-    std::vector<std::string> names{GetParam().directory, "len.txt", "mars.dat", "mat.csv", "town.fig"};
+    std::vector<std::string> names {
+        GetParam().directory, "len.txt", "mars.dat", "mat.csv", "town.fig"};
     std::sort(names.begin(), names.end());
     EXPECT_EQ(folder.names(), names);
     EXPECT_TRUE(fs::is_empty(GetParam().directory));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, UnwritableFile,
-    ::testing::Values(
-        UnwritableCase{"PictureInAMissingFolder", "missing/map.png", "cannot write missing/map.png: No such file or directory",
-                       "folder"},
-        UnwritableCase{"PictureOverAFolder", "folder.png", "cannot write folder.png: Is a directory", "folder.png"},
-        UnwritableCase{"SvgInAMissingFolder", "missing/map.svg", "cannot write missing/map.svg: No such file or directory",
-                       "folder"},
-        UnwritableCase{"SvgOverAFolder", "folder.svg", "cannot write folder.svg: Is a directory", "folder.svg"}),
+INSTANTIATE_TEST_SUITE_P(Modes, UnwritableFile,
+    ::testing::Values(UnwritableCase {"PictureInAMissingFolder", "missing/map.png",
+                          "cannot write missing/map.png: No such file or directory", "folder"},
+        UnwritableCase {"PictureOverAFolder", "folder.png",
+            "cannot write folder.png: Is a directory", "folder.png"},
+        UnwritableCase {"SvgInAMissingFolder", "missing/map.svg",
+            "cannot write missing/map.svg: No such file or directory", "folder"},
+        UnwritableCase {"SvgOverAFolder", "folder.svg", "cannot write folder.svg: Is a directory",
+            "folder.svg"}),
     rowName);
 
 TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
@@ -152,7 +155,8 @@ TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
     EXPECT_EQ(toolSays("xmllint", {"--noout", "--dtdvalid", SVG11_DTD, "map.svg"}), "");
     EXPECT_EQ(toolSays("rsvg-convert", {"map.svg", "-o", "map.png"}), "");
     EXPECT_EQ(folder.names(),
-              (std::vector<std::string>{"len.txt", "map.png", "map.svg", "mars.dat", "mat.csv", "town.fig"}));
+        (std::vector<std::string> {
+            "len.txt", "map.png", "map.svg", "mars.dat", "mat.csv", "town.fig"}));
 
     const std::string text = readText("map.svg");
     for (int k = 0; k < 73; ++k)
@@ -201,7 +205,8 @@ TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
         const std::size_t title = text.find("<title>" + route + match[2].str() + " m</title>");
         ASSERT_NE(title, std::string::npos) << written;
         const std::size_t entryEnd = text.find("</g>", title);
-        EXPECT_NE(text.substr(title, entryEnd - title).find(">" + route + kilometres + "</text>"), std::string::npos)
+        EXPECT_NE(text.substr(title, entryEnd - title).find(">" + route + kilometres + "</text>"),
+            std::string::npos)
             << written;
     }
     // 8499.998832 m of route 0 reads 8.50 km.
@@ -211,7 +216,7 @@ TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
 struct MarkerPlaceCase {
     const char* name;
     int marker;
-    const char* centre; // the circle's cx and cy
+    const char* centre;  // the circle's cx and cy
 };
 
 class SvgMarkerPlace : public ::testing::TestWithParam<MarkerPlaceCase> {};
@@ -227,20 +232,21 @@ TEST_P(SvgMarkerPlace, LandsWhereTheDrawingPutsIt)
     copyShipped(folder, {"town.fig", "mars.dat"});
     ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
-    const std::string circle = std::string("<circle ") + GetParam().centre + " r=\"5\" fill=\"#ffffff\"><title>marker "
-        + std::to_string(GetParam().marker) + "</title>";
+    const std::string circle = std::string("<circle ") + GetParam().centre
+        + " r=\"5\" fill=\"#ffffff\"><title>marker " + std::to_string(GetParam().marker)
+        + "</title>";
     EXPECT_EQ(count(text, circle), 1u) << text.substr(text.find("id=\"markers\""), 300);
 }
 
 // Frame: the drawing from 600 to 8600 across 800 units, 24 from the edge.
 INSTANTIATE_TEST_SUITE_P(Markers, SvgMarkerPlace,
-                         ::testing::Values(MarkerPlaceCase{"Depot", 0, "cx=\"24.00\" cy=\"24.00\""},
-                                           MarkerPlaceCase{"University", 1, "cx=\"744.00\" cy=\"664.00\""}),
-                         rowName);
+    ::testing::Values(MarkerPlaceCase {"Depot", 0, "cx=\"24.00\" cy=\"24.00\""},
+        MarkerPlaceCase {"University", 1, "cx=\"744.00\" cy=\"664.00\""}),
+    rowName);
 
 struct StyleColourCase {
     const char* name;
-    const char* element; // the text just before the colour
+    const char* element;  // the text just before the colour
     const char* dark;
     const char* light;
 };
@@ -262,19 +268,18 @@ TEST_P(SvgStyleColour, DarkAsTheWindowAndLightForPrint)
     EXPECT_EQ(toolSays("xmllint", {"--noout", "--dtdvalid", SVG11_DTD, "light.svg"}), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Elements, SvgStyleColour,
-    ::testing::Values(
-        StyleColourCase{"Paper", "height=\"100%\" fill=\"", "#000000", "#ffffff"},
-        StyleColourCase{"RedRoute", "id=\"route-0\" stroke=\"", "#ff0000", "#ff0000"},
-        StyleColourCase{"WhiteRoute", "id=\"route-3\" stroke=\"", "#ffffff", "#000000"},
-        StyleColourCase{"PaleRoute", "id=\"route-5\" stroke=\"", "#ffccff", "#003300"},
-        StyleColourCase{"Labels", "id=\"labels\" fill=\"", "#ffff00", "#0000ff"},
-        StyleColourCase{"MarkerRings", "id=\"markers\" stroke=\"", "#000000", "#ffffff"},
-        StyleColourCase{"RoadNumbers", "<g fill=\"", "#a0ffa0", "#5f005f"},
-        StyleColourCase{"LegendText", "font-size=\"13\" fill=\"", "#ffffff", "#000000"},
-        StyleColourCase{"FirstRoad", "<line stroke=\"", "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00",
-                        "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00"}),
+INSTANTIATE_TEST_SUITE_P(Elements, SvgStyleColour,
+    ::testing::Values(StyleColourCase {"Paper", "height=\"100%\" fill=\"", "#000000", "#ffffff"},
+        StyleColourCase {"RedRoute", "id=\"route-0\" stroke=\"", "#ff0000", "#ff0000"},
+        StyleColourCase {"WhiteRoute", "id=\"route-3\" stroke=\"", "#ffffff", "#000000"},
+        StyleColourCase {"PaleRoute", "id=\"route-5\" stroke=\"", "#ffccff", "#003300"},
+        StyleColourCase {"Labels", "id=\"labels\" fill=\"", "#ffff00", "#0000ff"},
+        StyleColourCase {"MarkerRings", "id=\"markers\" stroke=\"", "#000000", "#ffffff"},
+        StyleColourCase {"RoadNumbers", "<g fill=\"", "#a0ffa0", "#5f005f"},
+        StyleColourCase {"LegendText", "font-size=\"13\" fill=\"", "#ffffff", "#000000"},
+        StyleColourCase {"FirstRoad", "<line stroke=\"",
+            "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00",
+            "#004d00\" x1=\"24.00\" y1=\"24.00\" x2=\"184.00"}),
     rowName);
 
 TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
@@ -300,7 +305,7 @@ TEST(RoutemapSvg, WithoutADrawingWritesNothing)
     EXPECT_EQ(svg.status, 1);
     EXPECT_TRUE(svg.out.starts_with("file not found town.fig\n")) << svg.out;
     EXPECT_TRUE(svg.out.ends_with("no drawing is loaded: map.svg is not written\n")) << svg.out;
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"mars.dat"});
+    EXPECT_EQ(folder.names(), std::vector<std::string> {"mars.dat"});
 }
 
 struct CheckRunCase {
@@ -323,19 +328,18 @@ TEST_P(RoutemapCheck, PrintsTheFaultsAndChangesNothing)
     const ProgramRun check = routemap("--check");
     EXPECT_EQ(check.status, GetParam().exitCode);
     EXPECT_EQ(check.out, GetParam().output);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"mars.dat", "town.fig"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string> {"mars.dat", "town.fig"}));
     EXPECT_EQ(readText("town.fig"), drawing);
     EXPECT_EQ(readText("mars.dat"), routes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Towns, RoutemapCheck,
-    ::testing::Values(
-        CheckRunCase{"ShippedTown", dataDir, 0, ""},
+INSTANTIATE_TEST_SUITE_P(Towns, RoutemapCheck,
+    ::testing::Values(CheckRunCase {"ShippedTown", dataDir, 0, ""},
         // Drawn with XFig's own structure: a figure comment, a colour
         // object, comments, a compound, an open block, an arrow line, and a
         // route with a gap; each fault has its line.
-        CheckRunCase{"SmallTownOfOnesOwn", checkTownDir, 1, readText(checkTownDir / "expected.txt")}),
+        CheckRunCase {
+            "SmallTownOfOnesOwn", checkTownDir, 1, readText(checkTownDir / "expected.txt")}),
     rowName);
 
 TEST(RoutemapCheck, MissingFilesAreNamed)
@@ -350,8 +354,8 @@ TEST(RoutemapCheck, MissingFilesAreNamed)
 
 // What a run did to one file of the folder.
 enum class Fate {
-    written, // new content (a file there before held "old\n")
-    kept,    // as it was before the run, or still absent
+    written,  // new content (a file there before held "old\n")
+    kept,     // as it was before the run, or still absent
     absent,
 };
 
@@ -362,16 +366,18 @@ struct FileFate {
 
 struct OutputCase {
     const char* name;
-    void (*prepare)(); // after the shipped town is copied
+    void (*prepare)();  // after the shipped town is copied
     std::string words;
     int exitCode;
-    std::string output;           // standard output, exactly
-    std::string errorFirstLine;   // standard error's first line ("" when none)
+    std::string output;          // standard output, exactly
+    std::string errorFirstLine;  // standard error's first line ("" when none)
     std::vector<FileFate> files;
-    std::vector<std::string> links = {}; // still symbolic links after the run
+    std::vector<std::string> links = {};  // still symbolic links after the run
 };
 
-void noPreparation() {}
+void noPreparation()
+{
+}
 
 void protectFile(const char* name)
 {
@@ -379,7 +385,7 @@ void protectFile(const char* name)
     fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
-const std::string usageOut; // a refused command line writes nothing on standard output
+const std::string usageOut;  // a refused command line writes nothing on standard output
 
 class RoutemapOutput : public ::testing::TestWithParam<OutputCase> {};
 
@@ -411,10 +417,12 @@ TEST_P(RoutemapOutput, WritesExactlyWhatItSays)
         const bool exists = fs::exists(file.path);
         switch (file.fate) {
         case Fate::written:
-            EXPECT_TRUE(exists && readText(file.path) != before[i].value_or("")) << file.path << " is not written";
+            EXPECT_TRUE(exists && readText(file.path) != before[i].value_or(""))
+                << file.path << " is not written";
             break;
         case Fate::kept:
-            EXPECT_EQ(exists ? std::optional(readText(file.path)) : std::nullopt, before[i]) << file.path << " changed";
+            EXPECT_EQ(exists ? std::optional(readText(file.path)) : std::nullopt, before[i])
+                << file.path << " changed";
             break;
         case Fate::absent:
             EXPECT_FALSE(exists) << file.path << " is there";
@@ -428,135 +436,154 @@ TEST_P(RoutemapOutput, WritesExactlyWhatItSays)
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
-const FileFate drawingKept{"town.fig", Fate::kept};
-const FileFate routesKept{"mars.dat", Fate::kept};
-const FileFate lengthsWritten{"len.txt", Fate::written};
-const FileFate matrixWritten{"mat.csv", Fate::written};
-const FileFate lengthsAbsent{"len.txt", Fate::absent};
-const FileFate matrixAbsent{"mat.csv", Fate::absent};
+const FileFate drawingKept {"town.fig", Fate::kept};
+const FileFate routesKept {"mars.dat", Fate::kept};
+const FileFate lengthsWritten {"len.txt", Fate::written};
+const FileFate matrixWritten {"mat.csv", Fate::written};
+const FileFate lengthsAbsent {"len.txt", Fate::absent};
+const FileFate matrixAbsent {"mat.csv", Fate::absent};
 const std::string noRoutes = "file not found mars.dat\n";
-const std::string routesEndInAGroup = "mars.dat: not a number while reading number 3 of 3 of route 0\n";
-const std::string routesEndEarly = "mars.dat: file ends early while reading number 3 of 3 of route 0\n";
-const std::string brokenTown = "file not found mars.dat\ntown.fig: file ends early while reading header line 2\n"
-                               "no road network is loaded: len.txt and mat.csv are not written\n";
+const std::string routesEndInAGroup
+    = "mars.dat: not a number while reading number 3 of 3 of route 0\n";
+const std::string routesEndEarly
+    = "mars.dat: file ends early while reading number 3 of 3 of route 0\n";
+const std::string brokenTown
+    = "file not found mars.dat\ntown.fig: file ends early while reading header line 2\n"
+      "no road network is loaded: len.txt and mat.csv are not written\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RoutemapOutput,
+INSTANTIATE_TEST_SUITE_P(Modes, RoutemapOutput,
     ::testing::Values(
         // Names that would destroy an input, or are option words.
-        OutputCase{"SvgOverTheDrawing", noPreparation, "--svg town.fig", 2, usageOut,
-                   "routemap: --svg wants FILE.svg, not 'town.fig'", {drawingKept, lengthsAbsent, matrixAbsent}},
-        OutputCase{"PictureOverTheRoutes", noPreparation, "--picture mars.dat", 2, usageOut,
-                   "routemap: --picture wants FILE.png, not 'mars.dat'", {routesKept, lengthsAbsent}},
-        OutputCase{"SvgNamedLikeAnOption", noPreparation, "--svg --numbers", 2, usageOut,
-                   "routemap: --svg wants FILE.svg, not '--numbers': a file name may not begin with '-'",
-                   {{"--numbers", Fate::absent}, lengthsAbsent}},
-        OutputCase{"PictureNamedLikeAnOption", noPreparation, "--picture --size", 2, usageOut,
-                   "routemap: --picture wants FILE.png, not '--size': a file name may not begin with '-'",
-                   {{"--size", Fate::absent}, lengthsAbsent}},
-        OutputCase{"PictureThroughALinkToTheDrawing", [] { fs::create_symlink("town.fig", "t.png"); },
-                   "--picture t.png", 2, usageOut, "routemap: 't.png' would replace town.fig, which routemap reads",
-                   {drawingKept, lengthsAbsent}, {"t.png"}},
-        OutputCase{"SvgThroughALinkToTheLengths",
-                   [] {
-                       writeText("len.txt", "old\n");
-                       fs::create_symlink("len.txt", "l.svg");
-                   },
-                   "--svg l.svg", 2, usageOut, "routemap: 'l.svg' would replace len.txt, which routemap writes",
-                   {{"len.txt", Fate::kept}, matrixAbsent}, {"l.svg"}},
-        OutputCase{"PictureAsJpeg", noPreparation, "--picture x.jpg", 2, usageOut,
-                   "routemap: --picture wants FILE.png, not 'x.jpg'", {{"x.jpg", Fate::absent}, lengthsAbsent}},
+        OutputCase {"SvgOverTheDrawing", noPreparation, "--svg town.fig", 2, usageOut,
+            "routemap: --svg wants FILE.svg, not 'town.fig'",
+            {drawingKept, lengthsAbsent, matrixAbsent}},
+        OutputCase {"PictureOverTheRoutes", noPreparation, "--picture mars.dat", 2, usageOut,
+            "routemap: --picture wants FILE.png, not 'mars.dat'", {routesKept, lengthsAbsent}},
+        OutputCase {"SvgNamedLikeAnOption", noPreparation, "--svg --numbers", 2, usageOut,
+            "routemap: --svg wants FILE.svg, not '--numbers': a file name may not begin with '-'",
+            {{"--numbers", Fate::absent}, lengthsAbsent}},
+        OutputCase {"PictureNamedLikeAnOption", noPreparation, "--picture --size", 2, usageOut,
+            "routemap: --picture wants FILE.png, not '--size': a file name may not begin with '-'",
+            {{"--size", Fate::absent}, lengthsAbsent}},
+        OutputCase {"PictureThroughALinkToTheDrawing",
+            [] { fs::create_symlink("town.fig", "t.png"); }, "--picture t.png", 2, usageOut,
+            "routemap: 't.png' would replace town.fig, which routemap reads",
+            {drawingKept, lengthsAbsent}, {"t.png"}},
+        OutputCase {"SvgThroughALinkToTheLengths",
+            [] {
+                writeText("len.txt", "old\n");
+                fs::create_symlink("len.txt", "l.svg");
+            },
+            "--svg l.svg", 2, usageOut,
+            "routemap: 'l.svg' would replace len.txt, which routemap writes",
+            {{"len.txt", Fate::kept}, matrixAbsent}, {"l.svg"}},
+        OutputCase {"PictureAsJpeg", noPreparation, "--picture x.jpg", 2, usageOut,
+            "routemap: --picture wants FILE.png, not 'x.jpg'",
+            {{"x.jpg", Fate::absent}, lengthsAbsent}},
         // Write-protected files and folders, as cp refuses them.
-        OutputCase{"PictureOverAProtectedFile", [] { protectFile("mine.png"); }, "--picture mine.png", 1,
-                   "cannot write mine.png: Permission denied\nlen.txt and mat.csv are written; mine.png is not\n", "",
-                   {{"mine.png", Fate::kept}, lengthsWritten, matrixWritten}},
-        OutputCase{"SvgOverAProtectedFile", [] { protectFile("mine.svg"); }, "--svg mine.svg", 1,
-                   "cannot write mine.svg: Permission denied\nlen.txt and mat.csv are written; mine.svg is not\n", "",
-                   {{"mine.svg", Fate::kept}, lengthsWritten, matrixWritten}},
-        OutputCase{"SvgInAProtectedFolder",
-                   [] {
-                       fs::create_directory("out");
-                       fs::permissions("out", fs::perms::owner_read | fs::perms::owner_exec);
-                   },
-                   "--svg out/m.svg", 1,
-                   "cannot write out/m.svg: Permission denied\nlen.txt and mat.csv are written; out/m.svg is not\n",
-                   "", {{"out/m.svg", Fate::absent}, lengthsWritten, matrixWritten}},
-        OutputCase{"ExportOverProtectedLengths", [] { protectFile("len.txt"); }, "--export", 1,
-                   townBox + "cannot write len.txt: Permission denied\n", "", {{"len.txt", Fate::kept}, matrixAbsent}},
-        OutputCase{"PictureInAReadOnlyWorkingFolder",
-                   [] {
-                       fs::create_directory("rw");
-                       fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-                   },
-                   "--picture rw/b.png", 1,
-                   "cannot write len.txt: Permission denied\nrw/b.png is written; len.txt and mat.csv are not\n", "",
-                   {{"rw/b.png", Fate::written}, lengthsAbsent, matrixAbsent}},
+        OutputCase {"PictureOverAProtectedFile", [] { protectFile("mine.png"); },
+            "--picture mine.png", 1,
+            "cannot write mine.png: Permission denied\nlen.txt and mat.csv are written; mine.png "
+            "is not\n",
+            "", {{"mine.png", Fate::kept}, lengthsWritten, matrixWritten}},
+        OutputCase {"SvgOverAProtectedFile", [] { protectFile("mine.svg"); }, "--svg mine.svg", 1,
+            "cannot write mine.svg: Permission denied\nlen.txt and mat.csv are written; mine.svg "
+            "is not\n",
+            "", {{"mine.svg", Fate::kept}, lengthsWritten, matrixWritten}},
+        OutputCase {"SvgInAProtectedFolder",
+            [] {
+                fs::create_directory("out");
+                fs::permissions("out", fs::perms::owner_read | fs::perms::owner_exec);
+            },
+            "--svg out/m.svg", 1,
+            "cannot write out/m.svg: Permission denied\nlen.txt and mat.csv are written; out/m.svg "
+            "is not\n",
+            "", {{"out/m.svg", Fate::absent}, lengthsWritten, matrixWritten}},
+        OutputCase {"ExportOverProtectedLengths", [] { protectFile("len.txt"); }, "--export", 1,
+            townBox + "cannot write len.txt: Permission denied\n", "",
+            {{"len.txt", Fate::kept}, matrixAbsent}},
+        OutputCase {"PictureInAReadOnlyWorkingFolder",
+            [] {
+                fs::create_directory("rw");
+                fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+            },
+            "--picture rw/b.png", 1,
+            "cannot write len.txt: Permission denied\nrw/b.png is written; len.txt and mat.csv are "
+            "not\n",
+            "", {{"rw/b.png", Fate::written}, lengthsAbsent, matrixAbsent}},
         // Symbolic links are written through and kept.
-        OutputCase{"PictureThroughALink",
-                   [] {
-                       fs::create_directory("out");
-                       writeText("out/real.png", "old\n");
-                       fs::create_symlink("out/real.png", "link.png");
-                   },
-                   "--picture link.png", 0, "", "", {{"out/real.png", Fate::written}, lengthsWritten}, {"link.png"}},
-        OutputCase{"SvgThroughADanglingLink",
-                   [] {
-                       fs::create_directory("out");
-                       fs::create_symlink("out/new.svg", "link.svg");
-                   },
-                   "--svg link.svg", 0, "", "", {{"out/new.svg", Fate::written}, lengthsWritten}, {"link.svg"}},
-        OutputCase{"ExportThroughALink",
-                   [] {
-                       fs::create_directory("out");
-                       writeText("out/lengths.txt", "old\n");
-                       fs::create_symlink("out/lengths.txt", "len.txt");
-                   },
-                   "--export", 0, townBox, "", {{"out/lengths.txt", Fate::written}, matrixWritten}, {"len.txt"}},
-        OutputCase{"ExportThroughALinkToTheDrawing", [] { fs::create_symlink("town.fig", "len.txt"); }, "--export", 1,
-                   townBox + "cannot write len.txt: it leads to town.fig, which is read\n", "",
-                   {drawingKept, matrixAbsent}, {"len.txt"}},
-        OutputCase{"SvgWithTheMatrixLinkedToTheRoutes", [] { fs::create_symlink("mars.dat", "mat.csv"); },
-                   "--svg m.svg", 1,
-                   "cannot write mat.csv: it leads to mars.dat, which is read\nm.svg is written; len.txt and mat.csv "
-                   "are not\n",
-                   "", {routesKept, {"m.svg", Fate::written}, lengthsAbsent}, {"mat.csv"}},
+        OutputCase {"PictureThroughALink",
+            [] {
+                fs::create_directory("out");
+                writeText("out/real.png", "old\n");
+                fs::create_symlink("out/real.png", "link.png");
+            },
+            "--picture link.png", 0, "", "", {{"out/real.png", Fate::written}, lengthsWritten},
+            {"link.png"}},
+        OutputCase {"SvgThroughADanglingLink",
+            [] {
+                fs::create_directory("out");
+                fs::create_symlink("out/new.svg", "link.svg");
+            },
+            "--svg link.svg", 0, "", "", {{"out/new.svg", Fate::written}, lengthsWritten},
+            {"link.svg"}},
+        OutputCase {"ExportThroughALink",
+            [] {
+                fs::create_directory("out");
+                writeText("out/lengths.txt", "old\n");
+                fs::create_symlink("out/lengths.txt", "len.txt");
+            },
+            "--export", 0, townBox, "", {{"out/lengths.txt", Fate::written}, matrixWritten},
+            {"len.txt"}},
+        OutputCase {"ExportThroughALinkToTheDrawing",
+            [] { fs::create_symlink("town.fig", "len.txt"); }, "--export", 1,
+            townBox + "cannot write len.txt: it leads to town.fig, which is read\n", "",
+            {drawingKept, matrixAbsent}, {"len.txt"}},
+        OutputCase {"SvgWithTheMatrixLinkedToTheRoutes",
+            [] { fs::create_symlink("mars.dat", "mat.csv"); }, "--svg m.svg", 1,
+            "cannot write mat.csv: it leads to mars.dat, which is read\nm.svg is written; len.txt "
+            "and mat.csv "
+            "are not\n",
+            "", {routesKept, {"m.svg", Fate::written}, lengthsAbsent}, {"mat.csv"}},
         // A route file that is missing or cannot be read whole: the files
         // are written as the window writes them, and the status says so.
-        OutputCase{"ExportWithoutRoutes", [] { fs::remove("mars.dat"); }, "--export", 1, noRoutes + townBox, "",
-                   {lengthsWritten, matrixWritten}},
-        OutputCase{"PictureWithoutRoutes", [] { fs::remove("mars.dat"); }, "--picture p.png", 1, noRoutes, "",
-                   {{"p.png", Fate::written}, lengthsWritten, matrixWritten}},
-        OutputCase{"SvgWithoutRoutes", [] { fs::remove("mars.dat"); }, "--svg m.svg", 1, noRoutes, "",
-                   {{"m.svg", Fate::written}, lengthsWritten, matrixWritten}},
-        OutputCase{"ExportWithRoutesEndingInAGroup", [] { writeText("mars.dat", "3 0 2 x"); }, "--export", 1,
-                   routesEndInAGroup + townBox, "", {lengthsWritten, matrixWritten}},
-        OutputCase{"PictureWithRoutesEndingEarly", [] { writeText("mars.dat", "3 0 2"); }, "--picture p.png", 1,
-                   routesEndEarly, "", {{"p.png", Fate::written}, lengthsWritten, matrixWritten}},
-        OutputCase{"SvgWithRoutesEndingInAGroup", [] { writeText("mars.dat", "3 0 2 x"); }, "--svg m.svg", 1,
-                   routesEndInAGroup, "", {{"m.svg", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase {"ExportWithoutRoutes", [] { fs::remove("mars.dat"); }, "--export", 1,
+            noRoutes + townBox, "", {lengthsWritten, matrixWritten}},
+        OutputCase {"PictureWithoutRoutes", [] { fs::remove("mars.dat"); }, "--picture p.png", 1,
+            noRoutes, "", {{"p.png", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase {"SvgWithoutRoutes", [] { fs::remove("mars.dat"); }, "--svg m.svg", 1, noRoutes,
+            "", {{"m.svg", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase {"ExportWithRoutesEndingInAGroup", [] { writeText("mars.dat", "3 0 2 x"); },
+            "--export", 1, routesEndInAGroup + townBox, "", {lengthsWritten, matrixWritten}},
+        OutputCase {"PictureWithRoutesEndingEarly", [] { writeText("mars.dat", "3 0 2"); },
+            "--picture p.png", 1, routesEndEarly, "",
+            {{"p.png", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase {"SvgWithRoutesEndingInAGroup", [] { writeText("mars.dat", "3 0 2 x"); },
+            "--svg m.svg", 1, routesEndInAGroup, "",
+            {{"m.svg", Fate::written}, lengthsWritten, matrixWritten}},
         // A town that cannot be read: no picture, no map.
-        OutputCase{"PictureOfABrokenTown",
-                   [] {
-                       fs::remove("mars.dat");
-                       writeText("town.fig", "#FIG 3.2\n");
-                   },
-                   "--picture p.png", 1, brokenTown + "no drawing is loaded: p.png is not written\n", "",
-                   {{"p.png", Fate::absent}, lengthsAbsent, matrixAbsent}},
-        OutputCase{"SvgOfABrokenTown",
-                   [] {
-                       fs::remove("mars.dat");
-                       writeText("town.fig", "#FIG 3.2\n");
-                   },
-                   "--svg m.svg", 1, brokenTown + "no drawing is loaded: m.svg is not written\n", "",
-                   {{"m.svg", Fate::absent}, lengthsAbsent, matrixAbsent}},
+        OutputCase {"PictureOfABrokenTown",
+            [] {
+                fs::remove("mars.dat");
+                writeText("town.fig", "#FIG 3.2\n");
+            },
+            "--picture p.png", 1, brokenTown + "no drawing is loaded: p.png is not written\n", "",
+            {{"p.png", Fate::absent}, lengthsAbsent, matrixAbsent}},
+        OutputCase {"SvgOfABrokenTown",
+            [] {
+                fs::remove("mars.dat");
+                writeText("town.fig", "#FIG 3.2\n");
+            },
+            "--svg m.svg", 1, brokenTown + "no drawing is loaded: m.svg is not written\n", "",
+            {{"m.svg", Fate::absent}, lengthsAbsent, matrixAbsent}},
         // A mode's words in any order; no bounding box but in --export.
-        OutputCase{"SizeBeforePicture", noPreparation, "--size 10x10 --picture y.png", 0, "", "",
-                   {{"y.png", Fate::written}, lengthsWritten, matrixWritten}},
-        OutputCase{"NumbersBeforeSvg", noPreparation, "--numbers --svg q.svg", 0, "", "",
-                   {{"q.svg", Fate::written}, lengthsWritten, matrixWritten}},
-        OutputCase{"SizeBeyondTheLimit", noPreparation, "--picture p.png --size 100000x100000", 2, usageOut,
-                   "routemap: --size wants WxH (each side 1 to 8192), not '100000x100000'",
-                   {{"p.png", Fate::absent}, lengthsAbsent}}),
+        OutputCase {"SizeBeforePicture", noPreparation, "--size 10x10 --picture y.png", 0, "", "",
+            {{"y.png", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase {"NumbersBeforeSvg", noPreparation, "--numbers --svg q.svg", 0, "", "",
+            {{"q.svg", Fate::written}, lengthsWritten, matrixWritten}},
+        OutputCase {"SizeBeyondTheLimit", noPreparation, "--picture p.png --size 100000x100000", 2,
+            usageOut, "routemap: --size wants WxH (each side 1 to 8192), not '100000x100000'",
+            {{"p.png", Fate::absent}, lengthsAbsent}}),
     rowName);
 
 TEST(RoutemapUsage, HelpPrintsTheUsageOnStandardOutputAndExitsZero)
@@ -595,11 +622,10 @@ TEST_P(RoutemapFullOutput, ExitsOneWithOneLine)
     EXPECT_EQ(folder.names(), GetParam().left);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, RoutemapFullOutput,
-    ::testing::Values(FullOutputCase{"Export", "--export", shippedAndExport},
-                      FullOutputCase{"Help", "--help", {"mars.dat", "town.fig"}},
-                      FullOutputCase{"Version", "--version", {"mars.dat", "town.fig"}}),
+INSTANTIATE_TEST_SUITE_P(Modes, RoutemapFullOutput,
+    ::testing::Values(FullOutputCase {"Export", "--export", shippedAndExport},
+        FullOutputCase {"Help", "--help", {"mars.dat", "town.fig"}},
+        FullOutputCase {"Version", "--version", {"mars.dat", "town.fig"}}),
     rowName);
 
 TEST(RoutemapUsage, ModeWithBadWordsExitsTwoWithTheUsage)
@@ -610,9 +636,11 @@ TEST(RoutemapUsage, ModeWithBadWordsExitsTwoWithTheUsage)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     const std::string error = result.err;
-    EXPECT_TRUE(error.starts_with("routemap: unexpected word '2x2' after --picture\nUsage: routemap")) << error;
+    EXPECT_TRUE(
+        error.starts_with("routemap: unexpected word '2x2' after --picture\nUsage: routemap"))
+        << error;
     EXPECT_NE(error.find("--svg FILE.svg [--numbers]"), std::string::npos) << error;
-    EXPECT_EQ(folder.names(), std::vector<std::string>{});
+    EXPECT_EQ(folder.names(), std::vector<std::string> {});
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ const GlyphPattern& glyphPatternOf(unsigned char code);
 
 // The four corners of the quad of the character at position `index` of a
 // text, in drawing order: P0, P1, P1 + height, P0 + height.
-std::array<Vec3, 4> glyphQuadCorners(const Vec3& origin, const Vec3& advance,
-                                     const Vec3& height, int index);
+std::array<Vec3, 4> glyphQuadCorners(
+    const Vec3& origin, const Vec3& advance, const Vec3& height, int index);
 
 class LabelFont {
 public:
@@ -31,10 +31,10 @@ public:
     static constexpr std::size_t texelCount = glyphColumns * glyphRows;
     static constexpr std::size_t patternBufferSize = 200;
 
-    std::array<GLuint, codeCount> textureNames{};
+    std::array<GLuint, codeCount> textureNames {};
     // The image of the glyph being built: texel (column c, row r) at r * 8 + c,
     // four bytes R, G, B, A each.
-    std::array<std::uint8_t, texelCount * 4> texels{};
+    std::array<std::uint8_t, texelCount * 4> texels {};
     // Receives one pattern at a time; exists only while build() runs, unless
     // a caller provides one to look up and expand glyphs without GL.
     char* patternBuffer = nullptr;
@@ -48,6 +48,5 @@ public:
     void build();
     // Draws text as one textured quad per byte, starting at origin, each
     // character `advance` further, `height` tall. Leaves GL_TEXTURE_2D off.
-    void drawText(const Vec3& origin, const Vec3& advance, const Vec3& height,
-                  const char* text);
+    void drawText(const Vec3& origin, const Vec3& advance, const Vec3& height, const char* text);
 };

@@ -48,7 +48,7 @@ private:
     bool fail(const char* step)
     {
         writeMessage("cannot render offscreen: %s failed (EGL error 0x%04x)\n", step,
-                    static_cast<unsigned>(eglGetError()));
+            static_cast<unsigned>(eglGetError()));
         return false;
     }
 
@@ -78,18 +78,20 @@ private:
         // and gets 8 bits a channel and a 24-bit depth. The channel size is
         // matched exactly: a deeper format rounds colours such as the roads'
         // 0.3 to another byte than the window shows.
-        const EGLint configAttributes[] = {
-            EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
-            EGL_NONE};
-        std::array<EGLConfig, 128> configs{};
+        const EGLint configAttributes[]
+            = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE,
+                8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
+        std::array<EGLConfig, 128> configs {};
         EGLint found = 0;
-        if (!eglChooseConfig(display_, configAttributes, configs.data(), static_cast<EGLint>(configs.size()), &found))
+        if (!eglChooseConfig(display_, configAttributes, configs.data(),
+                static_cast<EGLint>(configs.size()), &found))
             return fail("eglChooseConfig");
         EGLConfig config = nullptr;
         for (EGLint i = 0; i < found && !config; ++i) {
-            if (attribute(configs[i], EGL_RED_SIZE) == 8 && attribute(configs[i], EGL_GREEN_SIZE) == 8
-                && attribute(configs[i], EGL_BLUE_SIZE) == 8 && attribute(configs[i], EGL_DEPTH_SIZE) == 24)
+            if (attribute(configs[i], EGL_RED_SIZE) == 8
+                && attribute(configs[i], EGL_GREEN_SIZE) == 8
+                && attribute(configs[i], EGL_BLUE_SIZE) == 8
+                && attribute(configs[i], EGL_DEPTH_SIZE) == 24)
                 config = configs[i];
         }
         if (!config)
@@ -126,7 +128,7 @@ RgbPicture readFramebuffer(int width, int height)
     return picture;
 }
 
-} // namespace
+}  // namespace
 
 int runOffscreenPicture(const std::string& pngName, int width, int height)
 {

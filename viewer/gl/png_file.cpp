@@ -25,8 +25,9 @@ bool encodePng(std::FILE* out, const RgbPicture& picture, png_bytep* rows)
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+        static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -34,7 +35,7 @@ bool encodePng(std::FILE* out, const RgbPicture& picture, png_bytep* rows)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool writePngFile(const std::string& name, const RgbPicture& picture)
 {

@@ -12,7 +12,7 @@
 struct RgbPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // rows bottom first, three bytes a pixel
+    std::vector<std::uint8_t> pixels;  // rows bottom first, three bytes a pixel
 };
 
 bool writePngFile(const std::string& name, const RgbPicture& picture);

@@ -23,21 +23,27 @@ public:
     void begin(Primitive primitive) override
     {
         switch (primitive) {
-        case Primitive::lineLoop: glBegin(GL_LINE_LOOP); break;
-        case Primitive::lines: glBegin(GL_LINES); break;
-        case Primitive::points: glBegin(GL_POINTS); break;
+        case Primitive::lineLoop:
+            glBegin(GL_LINE_LOOP);
+            break;
+        case Primitive::lines:
+            glBegin(GL_LINES);
+            break;
+        case Primitive::points:
+            glBegin(GL_POINTS);
+            break;
         }
     }
     void vertex(float x, float y, float z) override { glVertex3f(x, y, z); }
     void end() override { glEnd(); }
-    void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
-              const char* label) override
+    void text(
+        const Vec3& origin, const Vec3& advance, const Vec3& height, const char* label) override
     {
         labelFont.drawText(origin, advance, height, label);
     }
 };
 
-} // namespace
+}  // namespace
 
 void prepareSceneGl()
 {

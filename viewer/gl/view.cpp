@@ -16,8 +16,8 @@
 
 #include <cstdlib>
 
-static_assert(mouseLeftButton == GLUT_LEFT_BUTTON && mouseMiddleButton == GLUT_MIDDLE_BUTTON &&
-              mouseRightButton == GLUT_RIGHT_BUTTON);
+static_assert(mouseLeftButton == GLUT_LEFT_BUTTON && mouseMiddleButton == GLUT_MIDDLE_BUTTON
+    && mouseRightButton == GLUT_RIGHT_BUTTON);
 static_assert(mouseDown == GLUT_DOWN && mouseUp == GLUT_UP);
 
 namespace {
@@ -71,7 +71,7 @@ void buildScene()
     runSetUp(sceneSetUpSteps());
 }
 
-} // namespace
+}  // namespace
 
 int runViewer(int argc, char** argv)
 {
@@ -83,7 +83,8 @@ int runViewer(int argc, char** argv)
     // such as the two the calculator passes, is left alone and ignored.
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(static_cast<int>(viewState.windowWidth), static_cast<int>(viewState.windowHeight));
+    glutInitWindowSize(
+        static_cast<int>(viewState.windowWidth), static_cast<int>(viewState.windowHeight));
     glutInitWindowPosition(0, 0);
     glutCreateWindow(windowTitle);
     setUtf8WindowTitle(windowTitle);

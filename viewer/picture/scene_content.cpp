@@ -15,8 +15,8 @@ void emitBlock(const BlockOutline& block, const char* label, SceneSink& sink)
         return;
     sink.color(0.0f, 0.5f, 0.5f);
     sink.begin(Primitive::lineLoop);
-    const std::optional<Bounds> bounds =
-        emitBlockLoop(block.points, [&sink](float x, float y) { sink.vertex(x, y, 0); });
+    const std::optional<Bounds> bounds
+        = emitBlockLoop(block.points, [&sink](float x, float y) { sink.vertex(x, y, 0); });
     sink.end();
     sink.color(1.0f, 1.0f, 0.0f);
     if (const std::optional<LabelCell> cell = fitLabelCell(bounds.value(), std::strlen(label)))
@@ -24,7 +24,7 @@ void emitBlock(const BlockOutline& block, const char* label, SceneSink& sink)
 }
 
 void emitRoute(const TownScene& scene, const std::vector<int32_t>& segments,
-               const RouteStyle& style, SceneSink& sink)
+    const RouteStyle& style, SceneSink& sink)
 {
     sink.color(style.red, style.green, style.blue);
     sink.begin(Primitive::lines);
@@ -38,7 +38,7 @@ void emitRoute(const TownScene& scene, const std::vector<int32_t>& segments,
     sink.end();
 }
 
-} // namespace
+}  // namespace
 
 void emitScene(const TownScene& scene, const RouteTable& routes, SceneSink& sink)
 {

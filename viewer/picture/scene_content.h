@@ -2,9 +2,9 @@
 // The content of the picture's display list, in drawing order, handed to a
 // sink: GL in the viewer, a recorder in the tests.
 
-#include "vec3.h"
 #include "route_table.h"
 #include "town_scene.h"
+#include "vec3.h"
 
 enum class Primitive { lineLoop, lines, points };
 
@@ -21,8 +21,8 @@ public:
     virtual void begin(Primitive primitive) = 0;
     virtual void vertex(float x, float y, float z) = 0;
     virtual void end() = 0;
-    virtual void text(const Vec3& origin, const Vec3& advance, const Vec3& height,
-                      const char* text) = 0;
+    virtual void text(const Vec3& origin, const Vec3& advance, const Vec3& height, const char* text)
+        = 0;
     virtual void part(ScenePart, int) {}
 };
 

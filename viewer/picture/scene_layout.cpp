@@ -13,15 +13,15 @@ const std::array<RouteStyle, routeCountInTable> routeStyles = {{
     {1.0f, 0.8f, 1.0f, -0.04f},
 }};
 
-std::optional<Bounds> emitBlockLoop(const PointList& points,
-                                    const std::function<void(float x, float y)>& emit)
+std::optional<Bounds> emitBlockLoop(
+    const PointList& points, const std::function<void(float x, float y)>& emit)
 {
     if (points.head == nullptr)
         return std::nullopt;
     Bounds bounds = Bounds::of(points.head->x, points.head->y);
     for (const PointNode& node : points) {
         if (node.next == nullptr)
-            break; // the last node repeats the point read first
+            break;  // the last node repeats the point read first
         emit(node.x, node.y);
         bounds.widen(node.x, node.y);
     }
@@ -41,7 +41,7 @@ std::optional<LabelCell> fitLabelCell(const Bounds& bounds, std::size_t labelLen
     float originX = bounds.minX + 0.1f;
     if (labelLength == 2)
         originX = originX - 0.5f * w;
-    return LabelCell{{originX, bounds.minY + 0.1f, 0}, {w, 0, 0}, {0, h, 0}};
+    return LabelCell {{originX, bounds.minY + 0.1f, 0}, {w, 0, 0}, {0, h, 0}};
 }
 
 const char* blockLabel(int block)

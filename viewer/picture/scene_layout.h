@@ -4,9 +4,9 @@
 // the route styles.
 
 #include "bounds.h"
-#include "vec3.h"
 #include "route_table.h"
 #include "town_scene.h"
+#include "vec3.h"
 
 #include <array>
 #include <cstddef>
@@ -16,8 +16,8 @@
 // Emits each corner of a block once: every node from head but the last, which
 // repeats the point read first. Returns the bounds of head and the emitted
 // points, or nothing for a block without points (it has no outline).
-std::optional<Bounds> emitBlockLoop(const PointList& points,
-                                    const std::function<void(float x, float y)>& emit);
+std::optional<Bounds> emitBlockLoop(
+    const PointList& points, const std::function<void(float x, float y)>& emit);
 
 // Where a label of one or two characters goes: cells of width to height 1 : 2,
 // the largest that fit the block's bounds shrunk by 0.1 on each side (signed
@@ -38,6 +38,6 @@ struct RouteStyle {
     float red;
     float green;
     float blue;
-    float z; // nearer the eye (more negative) for routes that should win where they share a road
+    float z;  // nearer the eye (more negative) for routes that should win where they share a road
 };
 extern const std::array<RouteStyle, routeCountInTable> routeStyles;

@@ -12,8 +12,8 @@
 #include "town_records.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <numeric>
 #include <optional>
@@ -21,15 +21,16 @@
 
 namespace {
 
-constexpr double mapSide = 800;   // user units across the longer side of the map
+constexpr double mapSide = 800;  // user units across the longer side of the map
 constexpr double margin = 24;
 constexpr double legendRow = 22;
-constexpr double numberSize = 10; // road numbers, user units
-constexpr double numberOffset = 5; // from the road's midpoint, across it
+constexpr double numberSize = 10;   // road numbers, user units
+constexpr double numberOffset = 5;  // from the road's midpoint, across it
 constexpr double labelSizeOfCell = 0.85;
 constexpr double metresPerKilometre = 1000;
 constexpr double routeLineWidth = 3;
-constexpr double routeLaneWidth = 5; // between the middles of neighbouring lanes: a dark line apart
+constexpr double routeLaneWidth
+    = 5;  // between the middles of neighbouring lanes: a dark line apart
 
 struct Vertex {
     float x;
@@ -78,7 +79,8 @@ public:
             (*list)[static_cast<std::size_t>(index_)] = current_;
         }
     }
-    void text(const Vec3& origin, const Vec3& advance, const Vec3& height, const char* label) override
+    void text(
+        const Vec3& origin, const Vec3& advance, const Vec3& height, const char* label) override
     {
         labels.push_back({origin, advance, height, label});
     }
@@ -94,10 +96,14 @@ private:
         if (index_ < 0)
             return nullptr;
         switch (part_) {
-        case ScenePart::block: return &blocks;
-        case ScenePart::road: return &roads;
-        case ScenePart::route: return &routes;
-        case ScenePart::marker: return &markers;
+        case ScenePart::block:
+            return &blocks;
+        case ScenePart::road:
+            return &roads;
+        case ScenePart::route:
+            return &routes;
+        case ScenePart::marker:
+            return &markers;
         }
         return nullptr;
     }
@@ -131,7 +137,7 @@ MapFrame frameAround(const SvgSceneSink& sink)
                 if (!std::isfinite(v.x) || !std::isfinite(v.y))
                     continue;
                 if (!bounds)
-                    bounds = Bounds{v.x, v.x, v.y, v.y};
+                    bounds = Bounds {v.x, v.x, v.y, v.y};
                 bounds->minX = std::min(bounds->minX, v.x);
                 bounds->maxX = std::max(bounds->maxX, v.x);
                 bounds->minY = std::min(bounds->minY, v.y);
@@ -165,16 +171,25 @@ public:
         const int length = std::vsnprintf(line, sizeof line, format, arguments);
         va_end(arguments);
         if (length > 0)
-            text_.append(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1));
+            text_.append(
+                line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1));
     }
     void addEscaped(const std::string& raw)
     {
         for (const char c : raw) {
             switch (c) {
-            case '&': text_ += "&amp;"; break;
-            case '<': text_ += "&lt;"; break;
-            case '>': text_ += "&gt;"; break;
-            case '"': text_ += "&quot;"; break;
+            case '&':
+                text_ += "&amp;";
+                break;
+            case '<':
+                text_ += "&lt;";
+                break;
+            case '>':
+                text_ += "&gt;";
+                break;
+            case '"':
+                text_ += "&quot;";
+                break;
             default:
                 // Control bytes are not allowed in XML 1.0.
                 if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
@@ -217,7 +232,10 @@ public:
         std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(red), byte(green), byte(blue));
         return text;
     }
-    std::string ink(const Stroke& stroke) const { return ink(stroke.red, stroke.green, stroke.blue); }
+    std::string ink(const Stroke& stroke) const
+    {
+        return ink(stroke.red, stroke.green, stroke.blue);
+    }
 
 private:
     // Relative luminance of the sRGB primaries (ITU-R BT.709 weights).
@@ -241,7 +259,8 @@ bool drawable(const Vertex& a, const Vertex& b)
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
 }
 
-void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
+void addBlocks(
+    SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
     svg.add("<g id=\"blocks\" fill=\"none\" stroke-width=\"1\">\n");
     for (const Stroke& block : sink.blocks) {
@@ -256,19 +275,23 @@ void addBlocks(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, co
         }
         svg.add("\"/>\n");
     }
-    svg.add("</g>\n<g id=\"labels\" fill=\"%s\" font-family=\"monospace\" text-anchor=\"middle\">\n",
-            palette.ink(labelInk[0], labelInk[1], labelInk[2]).c_str());
+    svg.add(
+        "</g>\n<g id=\"labels\" fill=\"%s\" font-family=\"monospace\" text-anchor=\"middle\">\n",
+        palette.ink(labelInk[0], labelInk[1], labelInk[2]).c_str());
     for (const Label& label : sink.labels) {
         // The window fits the label into cells of width to height 1 : 2 and
         // its glyphs fill about two thirds of a cell's height; the text gets
         // digits of that height and stands at the cells' centre.
-        const double size = labelSizeOfCell * std::fabs(static_cast<double>(label.height.y)) * frame.scale;
+        const double size
+            = labelSizeOfCell * std::fabs(static_cast<double>(label.height.y)) * frame.scale;
         const double cells = static_cast<double>(label.text.size());
         const double centreX = label.origin.x + 0.5 * cells * label.advance.x;
         const double centreY = label.origin.y + 0.5 * label.height.y;
-        if (!(size > 0) || !std::isfinite(size) || !std::isfinite(centreX) || !std::isfinite(centreY))
+        if (!(size > 0) || !std::isfinite(size) || !std::isfinite(centreX)
+            || !std::isfinite(centreY))
             continue;
-        svg.add("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\">", frame.x(centreX), frame.y(centreY) + 0.35 * size, size);
+        svg.add("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\">", frame.x(centreX),
+            frame.y(centreY) + 0.35 * size, size);
         svg.addEscaped(label.text);
         svg.add("</text>\n");
     }
@@ -282,20 +305,26 @@ void addRoads(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, con
         const Stroke& road = sink.roads[k];
         if (road.vertices.size() != 2 || !drawable(road.vertices[0], road.vertices[1]))
             continue;
-        svg.add("<line stroke=\"%s\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"><title>road segment %zu</title></line>\n",
-                palette.ink(road).c_str(), frame.x(road.vertices[0].x), frame.y(road.vertices[0].y),
-                frame.x(road.vertices[1].x), frame.y(road.vertices[1].y), k);
+        svg.add("<line stroke=\"%s\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"><title>road "
+                "segment %zu</title></line>\n",
+            palette.ink(road).c_str(), frame.x(road.vertices[0].x), frame.y(road.vertices[0].y),
+            frame.x(road.vertices[1].x), frame.y(road.vertices[1].y), k);
     }
     svg.add("</g>\n");
 }
 
-void addRoadNumbers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
+void addRoadNumbers(
+    SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
     // Beside the midpoint, across the road, with a halo of the paper's
     // colour so the number reads over routes and outlines alike.
-    svg.add("<g id=\"road-numbers\" font-family=\"sans-serif\" font-size=\"%.0f\" text-anchor=\"middle\">\n", numberSize);
-    const std::string halo = std::string("fill=\"") + palette.paper() + "\" stroke=\"" + palette.paper() + "\" stroke-width=\"3\"";
-    const std::string figure = "fill=\"" + palette.ink(numberInk[0], numberInk[1], numberInk[2]) + "\"";
+    svg.add("<g id=\"road-numbers\" font-family=\"sans-serif\" font-size=\"%.0f\" "
+            "text-anchor=\"middle\">\n",
+        numberSize);
+    const std::string halo = std::string("fill=\"") + palette.paper() + "\" stroke=\""
+        + palette.paper() + "\" stroke-width=\"3\"";
+    const std::string figure
+        = "fill=\"" + palette.ink(numberInk[0], numberInk[1], numberInk[2]) + "\"";
     for (const std::string& paint : {halo, figure}) {
         svg.add("<g %s>\n", paint.c_str());
         for (std::size_t k = 0; k < sink.roads.size(); ++k) {
@@ -308,7 +337,8 @@ void addRoadNumbers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sin
             const double acrossX = length > 0 ? -(y2 - y1) / length : 0;
             const double acrossY = length > 0 ? (x2 - x1) / length : -1;
             const double x = 0.5 * (x1 + x2) + acrossX * (numberOffset + 0.3 * numberSize);
-            const double y = 0.5 * (y1 + y2) + acrossY * (numberOffset + 0.3 * numberSize) + 0.35 * numberSize;
+            const double y
+                = 0.5 * (y1 + y2) + acrossY * (numberOffset + 0.3 * numberSize) + 0.35 * numberSize;
             svg.add("<text x=\"%.2f\" y=\"%.2f\">%zu</text>\n", x, y, k);
         }
         svg.add("</g>\n");
@@ -321,12 +351,13 @@ std::vector<int> routesFarthestFirst()
 {
     std::vector<int> order(routeCountInTable);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [](int a, int b) { return routeStyles[a].z > routeStyles[b].z; });
+    std::stable_sort(order.begin(), order.end(),
+        [](int a, int b) { return routeStyles[a].z > routeStyles[b].z; });
     return order;
 }
 
-void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette,
-               const TownScene& scene, const RouteTable& routes)
+void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink,
+    const Palette& palette, const TownScene& scene, const RouteTable& routes)
 {
     // Routes that share a road lie side by side, each in its lane.
     const std::vector<RoadLanes> lanes = roadLanes(scene, routes);
@@ -350,15 +381,16 @@ void addRoutes(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, co
             const double dx = across.x * offset;
             const double dy = across.y * offset;
             if (drawable(a, b))
-                svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", frame.x(a.x) + dx, frame.y(a.y) + dy,
-                        frame.x(b.x) + dx, frame.y(b.y) + dy);
+                svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n",
+                    frame.x(a.x) + dx, frame.y(a.y) + dy, frame.x(b.x) + dx, frame.y(b.y) + dy);
         }
         svg.add("</g>\n");
     }
     svg.add("</g>\n");
 }
 
-void addMarkers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
+void addMarkers(
+    SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, const Palette& palette)
 {
     // A ring of the paper's colour keeps the places visible on the routes
     // of their own colour.
@@ -367,17 +399,20 @@ void addMarkers(SvgText& svg, const MapFrame& frame, const SvgSceneSink& sink, c
         const Stroke& marker = sink.markers[m];
         if (marker.vertices.empty() || !drawable(marker.vertices[0], marker.vertices[0]))
             continue;
-        svg.add("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"%s\"><title>marker %zu</title></circle>\n",
-                frame.x(marker.vertices[0].x), frame.y(marker.vertices[0].y), palette.ink(marker).c_str(), m);
+        svg.add("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"5\" fill=\"%s\"><title>marker "
+                "%zu</title></circle>\n",
+            frame.x(marker.vertices[0].x), frame.y(marker.vertices[0].y),
+            palette.ink(marker).c_str(), m);
     }
     svg.add("</g>\n");
 }
 
-void addLegend(SvgText& svg, double top, const TownScene& scene, const RouteTable& routes, const Palette& palette)
+void addLegend(SvgText& svg, double top, const TownScene& scene, const RouteTable& routes,
+    const Palette& palette)
 {
     const std::optional<ExportScale> scale = measureScale(scene);
     svg.add("<g id=\"legend\" font-family=\"sans-serif\" font-size=\"13\" fill=\"%s\">\n",
-            palette.ink(textInk[0], textInk[1], textInk[2]).c_str());
+        palette.ink(textInk[0], textInk[1], textInk[2]).c_str());
     for (int r = 0; r < routeCountInTable; ++r) {
         const RouteStyle& style = routeStyles[r];
         const double y = top + r * legendRow;
@@ -389,20 +424,22 @@ void addLegend(SvgText& svg, double top, const TownScene& scene, const RouteTabl
             metres = routeLength(scene, routes.routeSegments[r], *scale);
             svg.add("<title>route %d: %f m</title>", r, *metres);
         }
-        svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" stroke-width=\"3\"/>", margin, y,
-                margin + 30, y, palette.ink(style.red, style.green, style.blue).c_str());
+        svg.add("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\" "
+                "stroke-width=\"3\"/>",
+            margin, y, margin + 30, y, palette.ink(style.red, style.green, style.blue).c_str());
         if (metres)
             svg.add("<text x=\"%.2f\" y=\"%.2f\">route %d: %.2f km</text>", margin + 40, y + 4.5, r,
-                    *metres / metresPerKilometre);
+                *metres / metresPerKilometre);
         else
-            svg.add("<text x=\"%.2f\" y=\"%.2f\">route %d: no length (the drawing has no scale)</text>", margin + 40,
-                    y + 4.5, r);
+            svg.add(
+                "<text x=\"%.2f\" y=\"%.2f\">route %d: no length (the drawing has no scale)</text>",
+                margin + 40, y + 4.5, r);
         svg.add("</g>\n");
     }
     svg.add("</g>\n");
 }
 
-} // namespace
+}  // namespace
 
 std::string svgMapText(const TownScene& scene, const RouteTable& routes, const SvgOptions& options)
 {
@@ -416,12 +453,15 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, const S
 
     SvgText svg;
     svg.add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n");
-    svg.add("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.0f\" height=\"%.0f\" "
-            "viewBox=\"0 0 %.0f %.0f\">\n",
-            std::ceil(width), std::ceil(height), std::ceil(width), std::ceil(height));
+            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+            "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n");
+    svg.add(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.0f\" height=\"%.0f\" "
+        "viewBox=\"0 0 %.0f %.0f\">\n",
+        std::ceil(width), std::ceil(height), std::ceil(width), std::ceil(height));
     svg.add("<title>Town map with bus routes</title>\n");
-    svg.add("<rect x=\"0\" y=\"0\" width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", palette.paper());
+    svg.add(
+        "<rect x=\"0\" y=\"0\" width=\"100%%\" height=\"100%%\" fill=\"%s\"/>\n", palette.paper());
     addBlocks(svg, frame, sink, palette);
     addRoads(svg, frame, sink, palette);
     addRoutes(svg, frame, sink, palette, scene, routes);
@@ -439,7 +479,7 @@ int runSvgMap(const std::string& name, const SvgOptions& options)
     return runFileMode(name, {}, [&] {
         const std::string text = svgMapText(townScene, routeTable, options);
         ReplacementFile file(name);
-        return file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() && file.finish()
-            && file.commit();
+        return file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()
+            && file.finish() && file.commit();
     });
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 struct SvgOptions {
-    bool numbers = false; // each road's segment number printed beside it
-    bool light = false;   // for print: white paper instead of the window's black
+    bool numbers = false;  // each road's segment number printed beside it
+    bool light = false;    // for print: white paper instead of the window's black
 };
 
 // The SVG text of the map: blocks with their labels, roads (each titled with

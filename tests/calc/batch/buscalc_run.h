@@ -7,7 +7,8 @@
 #include <vector>
 
 // Runs buscalc with the leading switches, then a table row's arguments.
-inline ProgramRun RunBuscalc(std::vector<std::string> args, const std::vector<std::string>& more = {})
+inline ProgramRun RunBuscalc(
+    std::vector<std::string> args, const std::vector<std::string>& more = {})
 {
     args.insert(args.end(), more.begin(), more.end());
     return runProgram(BUSCALC_PATH, args);

@@ -52,7 +52,7 @@ ProgramRun Batch(std::vector<std::string> args)
 // The shipped routes 0-3 are 8,5 km, route 4 9,5 km and route 5 10,5 km.
 struct SameReportCase {
     const char* name;
-    std::optional<std::string> routeFile; // instead of the shipped one
+    std::optional<std::string> routeFile;  // instead of the shipped one
     std::vector<std::string> fromRoutes;
     std::vector<std::string> byHand;
 };
@@ -73,28 +73,34 @@ TEST_P(RouteBusesReport, IsTheReportOfTheMileageTypedByHand)
     EXPECT_EQ(fromRoutes.err, byHand.err);
 }
 
-const std::string shippedWithAGapInRoute5 = "11 0 2 8 14 16 17 23 31 38 53 63\n10 0 2 3 10 17 23 31 38 53 63\n"
-                                            "12 7 19 29 34 41 42 43 44 47 48 53 63\n10 0 2 8 14 22 37 47 48 53 63\n"
-                                            "10 0 2 3 5 6 13 27 39 54 64\n2 0 63\n";
+const std::string shippedWithAGapInRoute5
+    = "11 0 2 8 14 16 17 23 31 38 53 63\n10 0 2 3 10 17 23 31 38 53 63\n"
+      "12 7 19 29 34 41 42 43 44 47 48 53 63\n10 0 2 8 14 22 37 47 48 53 63\n"
+      "10 0 2 3 5 6 13 27 39 54 64\n2 0 63\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RouteBusesReport,
+INSTANTIATE_TEST_SUITE_P(Table, RouteBusesReport,
     testing::Values(
         // 6 × 8,5 + 8,5 + 9,5 + 10,5 = 79,5 km for the proposed 9 buses.
-        SameReportCase{"NineBusesAsSpread", std::nullopt, {"--route-buses", "2,2,2,1,1,1"}, {"--mileage-all", "79,5"}},
-        SameReportCase{"ValueAfterEquals", std::nullopt, {"--route-buses=2,2,2,1,1,1"}, {"--mileage-all=79,5"}},
+        SameReportCase {"NineBusesAsSpread", std::nullopt, {"--route-buses", "2,2,2,1,1,1"},
+            {"--mileage-all", "79,5"}},
+        SameReportCase {"ValueAfterEquals", std::nullopt, {"--route-buses=2,2,2,1,1,1"},
+            {"--mileage-all=79,5"}},
         // The buses on the routes become the bus count, as "В форму" writes it.
-        SameReportCase{"BusCountFromTheRoutes", std::nullopt, {"--route-buses", "0,0,0,0,1,2"},
-                       {"--mileage-all", "30,5", "--bus-count", "3"}},
-        SameReportCase{"BusCountGivenAlike", std::nullopt, {"--bus-count", "9", "--route-buses", "2,2,2,1,1,1"},
-                       {"--bus-count", "9", "--mileage-all", "79,5"}},
+        SameReportCase {"BusCountFromTheRoutes", std::nullopt, {"--route-buses", "0,0,0,0,1,2"},
+            {"--mileage-all", "30,5", "--bus-count", "3"}},
+        SameReportCase {"BusCountGivenAlike", std::nullopt,
+            {"--bus-count", "9", "--route-buses", "2,2,2,1,1,1"},
+            {"--bus-count", "9", "--mileage-all", "79,5"}},
         // Only the routes that carry buses must be driveable.
-        SameReportCase{"GapOnARouteWithoutBuses", shippedWithAGapInRoute5, {"--route-buses", "2,2,2,2,1,0"},
-                       {"--mileage-all", "77,5"}},
-        SameReportCase{"Sweep", std::nullopt, {"--sweep", "students=400..500/50", "--route-buses", "2,2,2,1,1,1"},
-                       {"--sweep", "students=400..500/50", "--mileage-all", "79,5", "--bus-count", "9"}},
-        SameReportCase{"SweepAsCsv", std::nullopt, {"--csv", "--sweep", "fuel-price=20..30/5", "--route-buses", "2,2,2,1,1,1"},
-                       {"--csv", "--sweep", "fuel-price=20..30/5", "--mileage-all", "79,5", "--bus-count", "9"}}),
+        SameReportCase {"GapOnARouteWithoutBuses", shippedWithAGapInRoute5,
+            {"--route-buses", "2,2,2,2,1,0"}, {"--mileage-all", "77,5"}},
+        SameReportCase {"Sweep", std::nullopt,
+            {"--sweep", "students=400..500/50", "--route-buses", "2,2,2,1,1,1"},
+            {"--sweep", "students=400..500/50", "--mileage-all", "79,5", "--bus-count", "9"}},
+        SameReportCase {"SweepAsCsv", std::nullopt,
+            {"--csv", "--sweep", "fuel-price=20..30/5", "--route-buses", "2,2,2,1,1,1"},
+            {"--csv", "--sweep", "fuel-price=20..30/5", "--mileage-all", "79,5", "--bus-count",
+                "9"}}),
     rowName);
 
 TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
@@ -108,11 +114,11 @@ TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
     ASSERT_TRUE(byHand.out.ends_with("}\n"));
     const std::string head = byHand.out.substr(0, byHand.out.size() - 2);
     ASSERT_TRUE(fromRoutes.out.starts_with(head)) << fromRoutes.out;
-    EXPECT_TRUE(std::regex_match(
-        fromRoutes.out.substr(head.size()),
-        std::regex(R"(,"RouteMileageAll":"20","Routes":\[)"
-                   R"(\{"Route":4,"Roads":\[0,2,3,5,6,13,27,39,54,64\],"LengthKm":9\.49999[0-9]*,"Buses":1\},)"
-                   R"(\{"Route":5,"Roads":\[7,19,29,34,41,49,65,69,70,71,66\],"LengthKm":10\.49999[0-9]*,"Buses":1\}\]\}\n)")))
+    EXPECT_TRUE(std::regex_match(fromRoutes.out.substr(head.size()),
+        std::regex(
+            R"(,"RouteMileageAll":"20","Routes":\[)"
+            R"(\{"Route":4,"Roads":\[0,2,3,5,6,13,27,39,54,64\],"LengthKm":9\.49999[0-9]*,"Buses":1\},)"
+            R"(\{"Route":5,"Roads":\[7,19,29,34,41,49,65,69,70,71,66\],"LengthKm":10\.49999[0-9]*,"Buses":1\}\]\}\n)")))
         << fromRoutes.out.substr(head.size());
 }
 
@@ -130,11 +136,11 @@ TEST(RouteBusesReportFile, ReadsAsTheOneByHand)
 
 struct FaultCase {
     const char* name;
-    std::vector<std::string> removed;            // files taken out of the folder
-    std::optional<std::pair<std::string, std::string>> written; // a file written over
+    std::vector<std::string> removed;                            // files taken out of the folder
+    std::optional<std::pair<std::string, std::string>> written;  // a file written over
     std::vector<std::string> args;
     int status;
-    std::string errStart; // standard error starts so
+    std::string errStart;  // standard error starts so
 };
 
 class RouteBusesFaults : public testing::TestWithParam<FaultCase> {};
@@ -151,10 +157,11 @@ TEST_P(RouteBusesFaults, ExitStatusAndFirstLine)
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with(GetParam().errStart)) << run.err;
     // A usage error is followed by the usage; a fault of the files is its lines alone.
-    EXPECT_EQ(run.err.find("Usage: buscalc") != std::string::npos, GetParam().status == 2) << run.err;
+    EXPECT_EQ(run.err.find("Usage: buscalc") != std::string::npos, GetParam().status == 2)
+        << run.err;
 }
 
-const std::vector<std::string> spread{"--route-buses", "2,2,2,1,1,1"};
+const std::vector<std::string> spread {"--route-buses", "2,2,2,1,1,1"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
 {
@@ -162,41 +169,57 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RouteBusesFaults,
+INSTANTIATE_TEST_SUITE_P(Table, RouteBusesFaults,
     testing::Values(
-        FaultCase{"WithMileageAll", {}, std::nullopt, With(spread, {"--mileage-all", "212"}), 2,
-                  "buscalc: options '--route-buses' and '--mileage-all' exclude each other\n"},
-        FaultCase{"MileageAllFirst", {}, std::nullopt, With({"--mileage-all", "212"}, spread), 2,
-                  "buscalc: options '--route-buses' and '--mileage-all' exclude each other\n"},
-        FaultCase{"SweepOfTheMileage", {}, std::nullopt, With(spread, {"--sweep", "mileage-all=100..200/50"}), 2,
-                  "buscalc: options '--route-buses' and '--sweep mileage-all' exclude each other\n"},
-        FaultCase{"BusCountDiffers", {}, std::nullopt, With(spread, {"--bus-count", "8"}), 2,
-                  "buscalc: --bus-count 8 differs from the 9 buses of --route-buses\n"},
-        FaultCase{"FiveCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1"}, 2,
-                  "buscalc: --route-buses '2,2,2,1,1': give six bus counts separated by commas, such as 2,2,2,1,1,1\n"},
-        FaultCase{"SevenCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,1"}, 2, "buscalc: --route-buses '2,2,2,1,1,1,1':"},
-        FaultCase{"NegativeCount", {}, std::nullopt, {"--route-buses", "-1,2,2,1,1,1"}, 2, "buscalc: --route-buses '-1,2,2,1,1,1':"},
-        FaultCase{"EmptyCount", {}, std::nullopt, {"--route-buses", "2,,2,1,1,1"}, 2, "buscalc: --route-buses '2,,2,1,1,1':"},
-        FaultCase{"Blank", {}, std::nullopt, {"--route-buses", "2, 2,2,1,1,1"}, 2, "buscalc: --route-buses '2, 2,2,1,1,1':"},
-        FaultCase{"DecimalComma", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,5"}, 2, "buscalc: --route-buses '2,2,2,1,1,1,5':"},
-        FaultCase{"MoreBusesThanACountHolds", {}, std::nullopt, {"--route-buses", "2147483647,1,0,0,0,0"}, 2,
-                  "buscalc: --route-buses '2147483647,1,0,0,0,0':"},
-        FaultCase{"NoValue", {}, std::nullopt, {"--route-buses"}, 2, "buscalc: option '--route-buses' needs a value\n"},
-        FaultCase{"NoDrawing", {"town.fig"}, std::nullopt, spread, 1, "buscalc: file not found town.fig\n"},
-        FaultCase{"NoRouteFile", {"mars.dat"}, std::nullopt, spread, 1, "buscalc: file not found mars.dat\n"},
-        FaultCase{"DrawingBreaksOff", {}, std::pair<std::string, std::string>{"town.fig", "#FIG 3.2\nLandscape\n"}, spread, 1,
-                  "buscalc: town.fig:"},
-        FaultCase{"RouteFileBreaksOff", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 x\n"}, spread, 1,
-                  "buscalc: mars.dat:1:"},
+        FaultCase {"WithMileageAll", {}, std::nullopt, With(spread, {"--mileage-all", "212"}), 2,
+            "buscalc: options '--route-buses' and '--mileage-all' exclude each other\n"},
+        FaultCase {"MileageAllFirst", {}, std::nullopt, With({"--mileage-all", "212"}, spread), 2,
+            "buscalc: options '--route-buses' and '--mileage-all' exclude each other\n"},
+        FaultCase {"SweepOfTheMileage", {}, std::nullopt,
+            With(spread, {"--sweep", "mileage-all=100..200/50"}), 2,
+            "buscalc: options '--route-buses' and '--sweep mileage-all' exclude each other\n"},
+        FaultCase {"BusCountDiffers", {}, std::nullopt, With(spread, {"--bus-count", "8"}), 2,
+            "buscalc: --bus-count 8 differs from the 9 buses of --route-buses\n"},
+        FaultCase {"FiveCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1"}, 2,
+            "buscalc: --route-buses '2,2,2,1,1': give six bus counts separated by commas, such as "
+            "2,2,2,1,1,1\n"},
+        FaultCase {"SevenCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,1"}, 2,
+            "buscalc: --route-buses '2,2,2,1,1,1,1':"},
+        FaultCase {"NegativeCount", {}, std::nullopt, {"--route-buses", "-1,2,2,1,1,1"}, 2,
+            "buscalc: --route-buses '-1,2,2,1,1,1':"},
+        FaultCase {"EmptyCount", {}, std::nullopt, {"--route-buses", "2,,2,1,1,1"}, 2,
+            "buscalc: --route-buses '2,,2,1,1,1':"},
+        FaultCase {"Blank", {}, std::nullopt, {"--route-buses", "2, 2,2,1,1,1"}, 2,
+            "buscalc: --route-buses '2, 2,2,1,1,1':"},
+        FaultCase {"DecimalComma", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,5"}, 2,
+            "buscalc: --route-buses '2,2,2,1,1,1,5':"},
+        FaultCase {"MoreBusesThanACountHolds", {}, std::nullopt,
+            {"--route-buses", "2147483647,1,0,0,0,0"}, 2,
+            "buscalc: --route-buses '2147483647,1,0,0,0,0':"},
+        FaultCase {"NoValue", {}, std::nullopt, {"--route-buses"}, 2,
+            "buscalc: option '--route-buses' needs a value\n"},
+        FaultCase {"NoDrawing", {"town.fig"}, std::nullopt, spread, 1,
+            "buscalc: file not found town.fig\n"},
+        FaultCase {"NoRouteFile", {"mars.dat"}, std::nullopt, spread, 1,
+            "buscalc: file not found mars.dat\n"},
+        FaultCase {"DrawingBreaksOff", {},
+            std::pair<std::string, std::string> {"town.fig", "#FIG 3.2\nLandscape\n"}, spread, 1,
+            "buscalc: town.fig:"},
+        FaultCase {"RouteFileBreaksOff", {},
+            std::pair<std::string, std::string> {"mars.dat", "2 0 x\n"}, spread, 1,
+            "buscalc: mars.dat:1:"},
         // The checker's line for the gap between roads 0 and 63.
-        FaultCase{"RouteWithAGap", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 63\n0\n0\n0\n0\n0\n"},
-                  {"--route-buses", "1,0,0,0,0,0"}, 1, "buscalc: mars.dat:1: route 0"},
-        FaultCase{"BusesOnAnEmptyRoute", {}, std::pair<std::string, std::string>{"mars.dat", "0\n0\n0\n0\n0\n0\n"},
-                  {"--route-buses", "1,0,0,0,0,0"}, 1, "buscalc: mars.dat: route 0: has buses but no roads\n"},
-        FaultCase{"RouteShortOfTheUniversity", {}, std::pair<std::string, std::string>{"mars.dat", "2 0 2\n0\n0\n0\n0\n0\n"},
-                  {"--route-buses", "1,0,0,0,0,0"}, 1,
-                  "buscalc: mars.dat: route 0: does not end at the university's road end\n"}),
+        FaultCase {"RouteWithAGap", {},
+            std::pair<std::string, std::string> {"mars.dat", "2 0 63\n0\n0\n0\n0\n0\n"},
+            {"--route-buses", "1,0,0,0,0,0"}, 1, "buscalc: mars.dat:1: route 0"},
+        FaultCase {"BusesOnAnEmptyRoute", {},
+            std::pair<std::string, std::string> {"mars.dat", "0\n0\n0\n0\n0\n0\n"},
+            {"--route-buses", "1,0,0,0,0,0"}, 1,
+            "buscalc: mars.dat: route 0: has buses but no roads\n"},
+        FaultCase {"RouteShortOfTheUniversity", {},
+            std::pair<std::string, std::string> {"mars.dat", "2 0 2\n0\n0\n0\n0\n0\n"},
+            {"--route-buses", "1,0,0,0,0,0"}, 1,
+            "buscalc: mars.dat: route 0: does not end at the university's road end\n"}),
     rowName);
 
-} // namespace
+}  // namespace

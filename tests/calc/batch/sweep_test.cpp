@@ -33,18 +33,16 @@ TEST_P(SweepAxes, StepTheFieldTexts)
     EXPECT_EQ(AxisTexts(parsed.Axis), GetParam().texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SweepAxes,
-    testing::Values(
-        AxisCase{"StepDefaultsToOne", "bus-count=8..10", {"8", "9", "10"}},
-        AxisCase{"IntegerStep", "students=400..500/50", {"400", "450", "500"}},
-        AxisCase{"DecimalComma", "mileage-to-parking=20..21/0,25",
-                 {"20", "20,25", "20,5", "20,75", "21"}},
+INSTANTIATE_TEST_SUITE_P(Table, SweepAxes,
+    testing::Values(AxisCase {"StepDefaultsToOne", "bus-count=8..10", {"8", "9", "10"}},
+        AxisCase {"IntegerStep", "students=400..500/50", {"400", "450", "500"}},
+        AxisCase {"DecimalComma", "mileage-to-parking=20..21/0,25",
+            {"20", "20,25", "20,5", "20,75", "21"}},
         // Minutes carry into hours; texts keep two digits each.
-        AxisCase{"TimesInMinutes", "class-start=07:45..08:15/15", {"07:45", "08:00", "08:15"}},
-        AxisCase{"LastTime", "class-start=99:58..99:59", {"99:58", "99:59"}},
-        AxisCase{"IntegerAtTheTopOfItsRange", "work-days=2147483646..2147483647",
-                 {"2147483646", "2147483647"}}),
+        AxisCase {"TimesInMinutes", "class-start=07:45..08:15/15", {"07:45", "08:00", "08:15"}},
+        AxisCase {"LastTime", "class-start=99:58..99:59", {"99:58", "99:59"}},
+        AxisCase {"IntegerAtTheTopOfItsRange", "work-days=2147483646..2147483647",
+            {"2147483646", "2147483647"}}),
     rowName);
 
 struct MalformedCase {
@@ -58,40 +56,39 @@ class MalformedSweeps : public testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedSweeps, NameTheFaultInOneLine)
 {
     const MalformedCase& c = GetParam();
-    EXPECT_EQ(ParseSweepAxis(c.sweepText).Error, "--sweep '" + std::string(c.sweepText) + "': " + c.Error);
+    EXPECT_EQ(ParseSweepAxis(c.sweepText).Error,
+        "--sweep '" + std::string(c.sweepText) + "': " + c.Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedSweeps,
-    testing::Values(
-        MalformedCase{"UnknownName", "fuel=1..2", "unknown field 'fuel'"},
+INSTANTIATE_TEST_SUITE_P(Table, MalformedSweeps,
+    testing::Values(MalformedCase {"UnknownName", "fuel=1..2", "unknown field 'fuel'"},
         // The check boxes are switches, not fields with a text.
-        MalformedCase{"CheckBoxSwitch", "no-conductor=0..1", "unknown field 'no-conductor'"},
-        MalformedCase{"NoEquals", "fuel-price", "expected NAME=FROM..TO[/STEP]"},
-        MalformedCase{"NoDots", "fuel-price=12-13", "expected NAME=FROM..TO[/STEP]"},
-        MalformedCase{"FromAboveTo", "fuel-price=13..12", "FROM is above TO"},
-        MalformedCase{"ZeroStep", "fuel-price=12..13/0", "the step must be above zero"},
-        MalformedCase{"NegativeStep", "students=1..9/-1", "the step must be above zero"},
-        MalformedCase{"DecimalPoint", "fuel-price=12.5..13",
-                      "'12.5' is not a valid floating point value."},
-        MalformedCase{"EmptyTo", "fuel-price=12..", "'' is not a valid floating point value."},
-        MalformedCase{"SecondRangeInTo", "fuel-price=1..2..3",
-                      "'2..3' is not a valid floating point value."},
-        MalformedCase{"FractionalStepOfIntegerField", "students=400..500/0,5",
-                      "'0,5' is not a valid integer value."},
-        MalformedCase{"IntegerBeyond32Bits", "students=1..2147483648",
-                      "'2147483648' is not a valid integer value."},
-        MalformedCase{"TimeOfFourCharacters", "class-start=8:15..09:00",
-                      "'8:15' is not a time between 00:00 and 99:59"},
-        MalformedCase{"NegativeTime", "class-start=-1:00..09:00",
-                      "'-1:00' is not a time between 00:00 and 99:59"},
+        MalformedCase {"CheckBoxSwitch", "no-conductor=0..1", "unknown field 'no-conductor'"},
+        MalformedCase {"NoEquals", "fuel-price", "expected NAME=FROM..TO[/STEP]"},
+        MalformedCase {"NoDots", "fuel-price=12-13", "expected NAME=FROM..TO[/STEP]"},
+        MalformedCase {"FromAboveTo", "fuel-price=13..12", "FROM is above TO"},
+        MalformedCase {"ZeroStep", "fuel-price=12..13/0", "the step must be above zero"},
+        MalformedCase {"NegativeStep", "students=1..9/-1", "the step must be above zero"},
+        MalformedCase {
+            "DecimalPoint", "fuel-price=12.5..13", "'12.5' is not a valid floating point value."},
+        MalformedCase {"EmptyTo", "fuel-price=12..", "'' is not a valid floating point value."},
+        MalformedCase {
+            "SecondRangeInTo", "fuel-price=1..2..3", "'2..3' is not a valid floating point value."},
+        MalformedCase {"FractionalStepOfIntegerField", "students=400..500/0,5",
+            "'0,5' is not a valid integer value."},
+        MalformedCase {"IntegerBeyond32Bits", "students=1..2147483648",
+            "'2147483648' is not a valid integer value."},
+        MalformedCase {"TimeOfFourCharacters", "class-start=8:15..09:00",
+            "'8:15' is not a time between 00:00 and 99:59"},
+        MalformedCase {"NegativeTime", "class-start=-1:00..09:00",
+            "'-1:00' is not a time between 00:00 and 99:59"},
         // 08:75 would read as 09:15: a bound is a clock time or refused.
-        MalformedCase{"TimeMinutesOverSixty", "class-start=08:75..09:20/5",
-                      "'08:75' is not a time between 00:00 and 99:59"},
-        MalformedCase{"TimeNegativeMinutes", "class-start=08:-5..09:20",
-                      "'08:-5' is not a time between 00:00 and 99:59"},
-        MalformedCase{"TimeStepInMinutesOnly", "class-start=08:00..09:00/00:15",
-                      "'00:15' is not a valid integer value."}),
+        MalformedCase {"TimeMinutesOverSixty", "class-start=08:75..09:20/5",
+            "'08:75' is not a time between 00:00 and 99:59"},
+        MalformedCase {"TimeNegativeMinutes", "class-start=08:-5..09:20",
+            "'08:-5' is not a time between 00:00 and 99:59"},
+        MalformedCase {"TimeStepInMinutesOnly", "class-start=08:00..09:00/00:15",
+            "'00:15' is not a valid integer value."}),
     rowName);
 
 TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
@@ -109,8 +106,8 @@ TEST(SweepGrid, FirstFieldVariesSlowestAndEachScenarioIsASingleRun)
         EXPECT_EQ(s.Inputs.Students, s.Texts[0]);
         EXPECT_EQ(s.Inputs.BusCount, s.Texts[1]);
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"449/9", "449/10", "450/9", "450/10", "451/9",
-                                              "451/10"}));
+    EXPECT_EQ(
+        seen, (std::vector<std::string> {"449/9", "449/10", "450/9", "450/10", "451/9", "451/10"}));
 }
 
 TEST(SweepGrid, StudentsWithoutBusCountUseTheirOwnProposal)
@@ -119,7 +116,7 @@ TEST(SweepGrid, StudentsWithoutBusCountUseTheirOwnProposal)
     grid.Axes.push_back(ParseSweepAxis("students=475..476").Axis);
     std::vector<std::string> counts;
     WalkSweep(grid, [&](const Scenario& s) { counts.push_back(s.Inputs.BusCount); });
-    EXPECT_EQ(counts, (std::vector<std::string>{"9", "10"}));
+    EXPECT_EQ(counts, (std::vector<std::string> {"9", "10"}));
 }
 
 TEST(SweepGrid, CountIsTheProduct)

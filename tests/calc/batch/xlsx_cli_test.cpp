@@ -58,7 +58,7 @@ TEST_P(XlsxEdges, StatusLineAndFiles)
     const fs::path folder = scratch.path();
     if (c.setUp)
         c.setUp(folder);
-    std::vector<std::string> args{"--batch"};
+    std::vector<std::string> args {"--batch"};
     for (std::string arg : c.args) {
         if (const std::size_t at = arg.find('@'); at != std::string::npos)
             arg.replace(at, 1, folder.string());
@@ -66,11 +66,11 @@ TEST_P(XlsxEdges, StatusLineAndFiles)
     }
     // Under a file size limit the signal is ignored, so that the write fails
     // instead of ending the process.
-    std::vector<std::string> limited{"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null",
-                                     BUSCALC_PATH};
+    std::vector<std::string> limited {
+        "-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\" >/dev/null", BUSCALC_PATH};
     limited.insert(limited.end(), args.begin(), args.end());
-    const ProgramRun run = c.limitFileSize ? runProgram("/bin/sh", limited)
-                                           : runProgram(BUSCALC_PATH, args);
+    const ProgramRun run
+        = c.limitFileSize ? runProgram("/bin/sh", limited) : runProgram(BUSCALC_PATH, args);
     EXPECT_EQ(run.status, c.status) << run.err;
     const std::string firstLine = run.err.substr(0, run.err.find('\n'));
     EXPECT_EQ(firstLine.substr(0, c.errorStart.size()), c.errorStart) << run.err;
@@ -101,79 +101,76 @@ void OldFileKept(const fs::path& folder)
     EXPECT_EQ(readText((folder / "a.xlsx").string()), OldContent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, XlsxEdges,
-    testing::Values(
-        XlsxCase{"NewFile", nullptr, With({"--xlsx", "@/a.xlsx"}), 0, "", {"a.xlsx"},
-                 [](const fs::path& f) { EXPECT_TRUE(IsWorkbook(f / "a.xlsx")); }},
-        XlsxCase{"SuffixInCapitals", nullptr, With({"--xlsx=@/A.XLSX"}), 0, "", {"A.XLSX"},
-                 nullptr},
+INSTANTIATE_TEST_SUITE_P(Table, XlsxEdges,
+    testing::Values(XlsxCase {"NewFile", nullptr, With({"--xlsx", "@/a.xlsx"}), 0, "", {"a.xlsx"},
+                        [](const fs::path& f) { EXPECT_TRUE(IsWorkbook(f / "a.xlsx")); }},
+        XlsxCase {
+            "SuffixInCapitals", nullptr, With({"--xlsx=@/A.XLSX"}), 0, "", {"A.XLSX"}, nullptr},
         // A sweep with rows that are not done still writes them all.
-        XlsxCase{"SweepNotAllDone", nullptr, With({"--sweep", "work-days=0..1", "--xlsx", "@/a.xlsx"}),
-                 1, "", {"a.xlsx"}, nullptr},
+        XlsxCase {"SweepNotAllDone", nullptr,
+            With({"--sweep", "work-days=0..1", "--xlsx", "@/a.xlsx"}), 1, "", {"a.xlsx"}, nullptr},
         // Like the CSV, a run that is not done is a row with its message.
-        XlsxCase{"SingleRunNotDone", nullptr, With({"--work-days", "0", "--xlsx", "@/a.xlsx"}), 1,
-                 "Пожалуйста, проверьте данные в полях ввода!", {"a.xlsx"}, nullptr},
-        XlsxCase{"ReplacesKeepingPermissions",
-                 [](const fs::path& f) {
-                     OldFile(f);
-                     fs::permissions(f / "a.xlsx", fs::perms(0640));
-                 },
-                 With({"--xlsx", "@/a.xlsx"}), 0, "", {"a.xlsx"},
-                 [](const fs::path& f) {
-                     EXPECT_TRUE(IsWorkbook(f / "a.xlsx"));
-                     EXPECT_EQ(fs::status(f / "a.xlsx").permissions(), fs::perms(0640));
-                 }},
-        XlsxCase{"ThroughSymbolicLink",
-                 [](const fs::path& f) {
-                     OldFile(f);
-                     fs::create_symlink("a.xlsx", f / "link.xlsx");
-                 },
-                 With({"--xlsx", "@/link.xlsx"}), 0, "", {"a.xlsx", "link.xlsx"},
-                 [](const fs::path& f) {
-                     EXPECT_TRUE(fs::is_symlink(f / "link.xlsx"));
-                     EXPECT_TRUE(IsWorkbook(f / "a.xlsx"));
-                 }},
-        XlsxCase{"ThroughLinkToNoFileYet",
-                 [](const fs::path& f) { fs::create_symlink("new.xlsx", f / "link.xlsx"); },
-                 With({"--xlsx", "@/link.xlsx"}), 0, "", {"link.xlsx", "new.xlsx"},
-                 [](const fs::path& f) {
-                     EXPECT_TRUE(fs::is_symlink(f / "link.xlsx"));
-                     EXPECT_TRUE(IsWorkbook(f / "new.xlsx"));
-                 }},
+        XlsxCase {"SingleRunNotDone", nullptr, With({"--work-days", "0", "--xlsx", "@/a.xlsx"}), 1,
+            "Пожалуйста, проверьте данные в полях ввода!", {"a.xlsx"}, nullptr},
+        XlsxCase {"ReplacesKeepingPermissions",
+            [](const fs::path& f) {
+                OldFile(f);
+                fs::permissions(f / "a.xlsx", fs::perms(0640));
+            },
+            With({"--xlsx", "@/a.xlsx"}), 0, "", {"a.xlsx"},
+            [](const fs::path& f) {
+                EXPECT_TRUE(IsWorkbook(f / "a.xlsx"));
+                EXPECT_EQ(fs::status(f / "a.xlsx").permissions(), fs::perms(0640));
+            }},
+        XlsxCase {"ThroughSymbolicLink",
+            [](const fs::path& f) {
+                OldFile(f);
+                fs::create_symlink("a.xlsx", f / "link.xlsx");
+            },
+            With({"--xlsx", "@/link.xlsx"}), 0, "", {"a.xlsx", "link.xlsx"},
+            [](const fs::path& f) {
+                EXPECT_TRUE(fs::is_symlink(f / "link.xlsx"));
+                EXPECT_TRUE(IsWorkbook(f / "a.xlsx"));
+            }},
+        XlsxCase {"ThroughLinkToNoFileYet",
+            [](const fs::path& f) { fs::create_symlink("new.xlsx", f / "link.xlsx"); },
+            With({"--xlsx", "@/link.xlsx"}), 0, "", {"link.xlsx", "new.xlsx"},
+            [](const fs::path& f) {
+                EXPECT_TRUE(fs::is_symlink(f / "link.xlsx"));
+                EXPECT_TRUE(IsWorkbook(f / "new.xlsx"));
+            }},
         // Checked by its bits: the tests may run as root, who could write it.
-        XlsxCase{"ProtectedFile",
-                 [](const fs::path& f) {
-                     OldFile(f);
-                     fs::permissions(f / "a.xlsx", fs::perms(0444));
-                 },
-                 With({"--xlsx", "@/a.xlsx"}), 1, "buscalc: cannot write the spreadsheet '",
-                 {"a.xlsx"}, OldFileKept},
-        XlsxCase{"FolderMissing", nullptr, With({"--xlsx", "@/missing/a.xlsx"}), 1,
-                 "buscalc: cannot write the spreadsheet '", {}, nullptr},
-        XlsxCase{"FolderInItsPlace",
-                 [](const fs::path& f) { fs::create_directory(f / "a.xlsx"); },
-                 With({"--xlsx", "@/a.xlsx"}), 1, "buscalc: cannot write the spreadsheet '",
-                 {"a.xlsx"}, nullptr},
+        XlsxCase {"ProtectedFile",
+            [](const fs::path& f) {
+                OldFile(f);
+                fs::permissions(f / "a.xlsx", fs::perms(0444));
+            },
+            With({"--xlsx", "@/a.xlsx"}), 1, "buscalc: cannot write the spreadsheet '", {"a.xlsx"},
+            OldFileKept},
+        XlsxCase {"FolderMissing", nullptr, With({"--xlsx", "@/missing/a.xlsx"}), 1,
+            "buscalc: cannot write the spreadsheet '", {}, nullptr},
+        XlsxCase {"FolderInItsPlace", [](const fs::path& f) { fs::create_directory(f / "a.xlsx"); },
+            With({"--xlsx", "@/a.xlsx"}), 1, "buscalc: cannot write the spreadsheet '", {"a.xlsx"},
+            nullptr},
         // The disk fills: no partial file, the earlier one kept.
-        XlsxCase{"WriteFailsOnTheWay", OldFile,
-                 With({"--sweep", "students=1..3000", "--csv", "--xlsx", "@/a.xlsx"}), 1,
-                 "buscalc: cannot write the spreadsheet '", {"a.xlsx"}, OldFileKept, true},
-        XlsxCase{"NameWithoutSuffix", nullptr, With({"--xlsx", "@/a.csv"}), 2,
-                 "buscalc: the spreadsheet '", {}, nullptr},
-        XlsxCase{"SuffixAlone", nullptr, With({"--xlsx", ".xlsx"}), 2,
-                 "buscalc: the spreadsheet '.xlsx' must be named FILE.xlsx", {}, nullptr},
-        XlsxCase{"OptionWordAsName", nullptr, With({"--xlsx", "--json.xlsx"}), 2,
-                 "buscalc: the spreadsheet '--json.xlsx' looks like an option", {}, nullptr},
-        XlsxCase{"GivenTwice", nullptr, With({"--xlsx", "@/a.xlsx", "--xlsx", "@/b.xlsx"}), 2,
-                 "buscalc: option '--xlsx' is given more than once", {}, nullptr},
-        XlsxCase{"TheReportsOwnFile",
-                 [](const fs::path& f) { fs::create_symlink("a.xlsx", f / "r.pdf"); },
-                 With({"--xlsx", "@/a.xlsx", "--report", "@/r.pdf"}), 2,
-                 "buscalc: the spreadsheet '", {"r.pdf"}, nullptr},
-        XlsxCase{"MoreRowsThanASheet", nullptr,
-                 With({"--sweep", "students=1..1048576", "--xlsx", "@/a.xlsx"}), 2,
-                 "buscalc: --xlsx holds at most 1048575 scenarios", {}, nullptr}),
+        XlsxCase {"WriteFailsOnTheWay", OldFile,
+            With({"--sweep", "students=1..3000", "--csv", "--xlsx", "@/a.xlsx"}), 1,
+            "buscalc: cannot write the spreadsheet '", {"a.xlsx"}, OldFileKept, true},
+        XlsxCase {"NameWithoutSuffix", nullptr, With({"--xlsx", "@/a.csv"}), 2,
+            "buscalc: the spreadsheet '", {}, nullptr},
+        XlsxCase {"SuffixAlone", nullptr, With({"--xlsx", ".xlsx"}), 2,
+            "buscalc: the spreadsheet '.xlsx' must be named FILE.xlsx", {}, nullptr},
+        XlsxCase {"OptionWordAsName", nullptr, With({"--xlsx", "--json.xlsx"}), 2,
+            "buscalc: the spreadsheet '--json.xlsx' looks like an option", {}, nullptr},
+        XlsxCase {"GivenTwice", nullptr, With({"--xlsx", "@/a.xlsx", "--xlsx", "@/b.xlsx"}), 2,
+            "buscalc: option '--xlsx' is given more than once", {}, nullptr},
+        XlsxCase {"TheReportsOwnFile",
+            [](const fs::path& f) { fs::create_symlink("a.xlsx", f / "r.pdf"); },
+            With({"--xlsx", "@/a.xlsx", "--report", "@/r.pdf"}), 2, "buscalc: the spreadsheet '",
+            {"r.pdf"}, nullptr},
+        XlsxCase {"MoreRowsThanASheet", nullptr,
+            With({"--sweep", "students=1..1048576", "--xlsx", "@/a.xlsx"}), 2,
+            "buscalc: --xlsx holds at most 1048575 scenarios", {}, nullptr}),
     rowName);
 
 }  // namespace

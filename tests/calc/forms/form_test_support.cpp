@@ -22,10 +22,10 @@ void ModalAnswerer::answer()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    const bool literal = box->textFormat() == Qt::PlainText ||
-                         (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+    const bool literal = box->textFormat() == Qt::PlainText
+        || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
     seen.push_back({box->windowTitle(), box->icon(), box->text(), literal,
-                    box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString()});
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString()});
     QMessageBox::StandardButton choice = QMessageBox::Ok;
     if (!answers.empty()) {
         choice = answers.front();

@@ -22,7 +22,7 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon;
     QString text;
-    bool literal;  // the text is shown as its characters, not read as markup
+    bool literal;    // the text is shown as its characters, not read as markup
     QString button;  // the text of its one button
 };
 
@@ -54,23 +54,21 @@ struct BothForms {
 
 // One key press and release carrying `text`, as a keyboard layout makes it.
 void TypeKey(QWidget* target, Qt::Key key, const QString& text,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Text committed by an input method in one go.
 void CommitText(QWidget* target, const QString& text);
 
 // A data table whose rows are the entries of `rows`, each named by its
 // `name`; the test function gets its row back with CurrentRow.
-template <class Row>
-void AddRows(std::span<const Row> rows)
+template <class Row> void AddRows(std::span<const Row> rows)
 {
     QTest::addColumn<int>("row");
     for (std::size_t i = 0; i < rows.size(); ++i)
         QTest::newRow(rows[i].name) << static_cast<int>(i);
 }
 
-template <class Row>
-const Row& CurrentRow(std::span<const Row> rows)
+template <class Row> const Row& CurrentRow(std::span<const Row> rows)
 {
     QFETCH(int, row);
     return rows[static_cast<std::size_t>(row)];

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QWhatsThis>
 #include <QtTest>
 #include <memory>
@@ -65,22 +65,23 @@ private slots:
     {
         const auto topics = ParseHelpText(QStringLiteral(
             "; a comment\n[2]\nTitle two\r\nFirst line\n\nSecond line\n[10]\nTen\n[x]\n"));
-        QCOMPARE(topics.size(), size_t{2});
+        QCOMPARE(topics.size(), size_t {2});
         QCOMPARE(topics.at(2).title, QStringLiteral("Title two"));
-        QCOMPARE(topics.at(2).paragraphs, (QStringList{"First line", "Second line"}));
+        QCOMPARE(topics.at(2).paragraphs, (QStringList {"First line", "Second line"}));
         QCOMPARE(topics.at(10).title, QStringLiteral("Ten"));
         // Only a number in brackets starts a topic.
-        QCOMPARE(topics.at(10).paragraphs, QStringList{"[x]"});
+        QCOMPARE(topics.at(10).paragraphs, QStringList {"[x]"});
     }
 
     void shippedFileHasTheThreeTopicsInRussian()
     {
         const auto topics = ShippedTopics();
-        QCOMPARE(topics.size(), size_t{3});
+        QCOMPARE(topics.size(), size_t {3});
         for (int context : {1, 2, 3}) {
             QVERIFY(topics.count(context));
             QVERIFY(!topics.at(context).paragraphs.isEmpty());
-            QVERIFY(topics.at(context).title.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))));
+            QVERIFY(
+                topics.at(context).title.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))));
         }
     }
 
@@ -141,7 +142,7 @@ private slots:
         const QString missing = QDir::temp().filePath(QStringLiteral("no-such-folder/buscalc.hlp"));
         SetHelpFilePath(missing);
         QTest::keyClick(forms_->form1->findChild<QLineEdit*>("Edit1"), Qt::Key_F1);
-        QCOMPARE(forms_->boxes->seen.size(), size_t{1});
+        QCOMPARE(forms_->boxes->seen.size(), size_t {1});
         QCOMPARE(forms_->boxes->seen[0].title, QStringLiteral("Kelvara"));
         QVERIFY(forms_->boxes->seen[0].text.contains(missing));
         QVERIFY(OpenPopups().isEmpty());
@@ -190,7 +191,8 @@ private slots:
     void helpFileDefaultsToTheInstalledDataFolder()
     {
         SetHelpFilePath(QString());
-        QCOMPARE(HelpFilePath(), QString::fromUtf8(kBusesInstalledDataFolder) + QStringLiteral("/buscalc.hlp"));
+        QCOMPARE(HelpFilePath(),
+            QString::fromUtf8(kBusesInstalledDataFolder) + QStringLiteral("/buscalc.hlp"));
     }
 };
 

@@ -20,7 +20,10 @@
 
 namespace {
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 const char* const kDefaultResultTexts[][2] = {
     {"iresPayment", "5,836 руб"},
@@ -39,9 +42,18 @@ struct FieldFilterRow {
 };
 
 const FieldFilterRow kFieldFilters[] = {
-    {"Edit1", "3"},   {"Edit2", "3"},   {"Edit9", "3"},   {"Edit12", "3"},
-    {"Edit3", "3,"},  {"Edit4", "3,"},  {"Edit5", "3,"},  {"Edit6", "3,"},
-    {"Edit7", "3,"},  {"Edit8", "3,"},  {"Edit10", "3,"}, {"Edit11", ""},
+    {"Edit1", "3"},
+    {"Edit2", "3"},
+    {"Edit9", "3"},
+    {"Edit12", "3"},
+    {"Edit3", "3,"},
+    {"Edit4", "3,"},
+    {"Edit5", "3,"},
+    {"Edit6", "3,"},
+    {"Edit7", "3,"},
+    {"Edit8", "3,"},
+    {"Edit10", "3,"},
+    {"Edit11", ""},
 };
 
 }  // namespace
@@ -85,7 +97,7 @@ private:
 
     void expectOneBox(QMessageBox::Icon icon, const QString& text)
     {
-        QCOMPARE(forms_->boxes->seen.size(), size_t{1});
+        QCOMPARE(forms_->boxes->seen.size(), size_t {1});
         QCOMPARE(forms_->boxes->seen[0].title, QStringLiteral("Kelvara"));
         QCOMPARE(forms_->boxes->seen[0].icon, icon);
         QCOMPARE(forms_->boxes->seen[0].text, text);
@@ -140,7 +152,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QString>("text");
-        struct Row { int form; const char* name; QRect rect; const char* text; };
+        struct Row {
+            int form;
+            const char* name;
+            QRect rect;
+            const char* text;
+        };
         const Row rows[] = {
             {1, "Label1", {8, 8, 537, 25}, "Исходные данные"},
             {1, "Label2", {8, 40, 433, 25}, "Количество студентов, чел"},
@@ -149,9 +166,11 @@ private slots:
             {1, "Edit2", {448, 64, 97, 25}, "50"},
             {1, "Label11", {8, 88, 433, 25}, "Оптимальное количество автобусов"},
             {1, "Edit12", {448, 88, 97, 24}, "9"},
-            {1, "Label4", {8, 136, 433, 25}, "Дневной пробег всех автобусов (до места назначения), км"},
+            {1, "Label4", {8, 136, 433, 25},
+                "Дневной пробег всех автобусов (до места назначения), км"},
             {1, "Edit3", {448, 136, 97, 25}, "212"},
-            {1, "Label9", {8, 160, 433, 25}, "Дневной пробег одного автобуса (до места стоянки), км"},
+            {1, "Label9", {8, 160, 433, 25},
+                "Дневной пробег одного автобуса (до места стоянки), км"},
             {1, "Edit10", {448, 160, 97, 25}, "20,5"},
             {1, "Label5", {8, 200, 433, 25}, "Расход бензина одним автобусом, л на 100 км"},
             {1, "Edit4", {448, 200, 97, 25}, "20"},
@@ -159,9 +178,11 @@ private slots:
             {1, "Edit5", {448, 224, 97, 25}, "14,2"},
             {1, "Label7", {8, 248, 433, 25}, "Месячная зарплата водителя, руб в месяц на 1 чел"},
             {1, "Edit6", {448, 248, 97, 25}, "2000"},
-            {1, "CheckBox1", {8, 272, 433, 25}, "Месячная зарплата кондуктора, руб в месяц на 1 чел"},
+            {1, "CheckBox1", {8, 272, 433, 25},
+                "Месячная зарплата кондуктора, руб в месяц на 1 чел"},
             {1, "Edit7", {448, 272, 97, 25}, "1000"},
-            {1, "CheckBox2", {8, 296, 433, 25}, "Отчисления на амортизацию, руб в месяц на 1 автобус"},
+            {1, "CheckBox2", {8, 296, 433, 25},
+                "Отчисления на амортизацию, руб в месяц на 1 автобус"},
             {1, "Edit8", {448, 296, 97, 25}, "1000"},
             {1, "Label8", {8, 344, 433, 25}, "Количество рабочих дней в месяце"},
             {1, "Edit9", {447, 344, 97, 25}, "24"},
@@ -171,15 +192,22 @@ private slots:
             {2, "Image1", {8, 16, 105, 105}, ""},
             {2, "Label1", {128, 16, 321, 25}, "Себестоимость проезда одного студента:"},
             {2, "iresPayment", {568, 16, 113, 25}, ""},
-            {2, "Label3", {128, 56, 433, 33}, "Рекомендованная стоимость проезда одного студента из Автозаводского района"},
+            {2, "Label3", {128, 56, 433, 33},
+                "Рекомендованная стоимость проезда одного студента из Автозаводского района"},
             {2, "iresPaymentRecommendedA", {568, 64, 113, 25}, ""},
-            {2, "Label4", {128, 104, 433, 33}, "Рекомендованная стоимость проезда одного студента из Центрального района"},
+            {2, "Label4", {128, 104, 433, 33},
+                "Рекомендованная стоимость проезда одного студента из Центрального района"},
             {2, "iresPaymentRecommendedC", {568, 104, 113, 25}, ""},
-            {2, "Label6", {16, 152, 545, 33}, "Рекомендованная стоимость единого проездного билета на один месяц"},
+            {2, "Label6", {16, 152, 545, 33},
+                "Рекомендованная стоимость единого проездного билета на один месяц"},
             {2, "iresTicketPrice", {568, 152, 113, 25}, ""},
-            {2, "Label7", {16, 208, 521, 33}, "Общие минимальные затраты университета, рублей в день, включая зарплату персонала"},
+            {2, "Label7", {16, 208, 521, 33},
+                "Общие минимальные затраты университета, рублей в день, включая зарплату "
+                "персонала"},
             {2, "iresMoneyDay", {568, 208, 113, 25}, ""},
-            {2, "Label8", {16, 248, 521, 33}, "Общие минимальные затраты университета, рублей в месяц, включая зарплату персонала"},
+            {2, "Label8", {16, 248, 521, 33},
+                "Общие минимальные затраты университета, рублей в месяц, включая зарплату "
+                "персонала"},
             {2, "iresMoneyMonth", {568, 248, 113, 25}, ""},
             {2, "Label2", {8, 314, 673, 17}, "Примерное расписание движение автобусов"},
             {2, "TimeGrid", {16, 338, 657, 113}, ""},
@@ -187,7 +215,8 @@ private slots:
         };
         for (const Row& row : rows)
             QTest::addRow("form%d %s", row.form, row.name)
-                << row.form << QString::fromLatin1(row.name) << row.rect << QString::fromUtf8(row.text);
+                << row.form << QString::fromLatin1(row.name) << row.rect
+                << QString::fromUtf8(row.text);
     }
 
     void layout()
@@ -214,10 +243,11 @@ private slots:
     {
         QTest::addColumn<int>("form");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("input form") << 1
-            << QStringList{"CheckBox1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-                           "Edit8", "CheckBox2", "Button1", "Edit9", "Edit10", "Edit11", "Edit12"};
-        QTest::newRow("results form") << 2 << QStringList{"TimeGrid", "Button1"};
+        QTest::newRow("input form")
+            << 1
+            << QStringList {"CheckBox1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
+                   "Edit7", "Edit8", "CheckBox2", "Button1", "Edit9", "Edit10", "Edit11", "Edit12"};
+        QTest::newRow("results form") << 2 << QStringList {"TimeGrid", "Button1"};
     }
 
     void tabOrder()
@@ -226,7 +256,7 @@ private slots:
         QFETCH(QStringList, order);
         QWidget* owner = forms_->form(form);
         QWidget* first = owner->findChild<QWidget*>(order.first());
-        QStringList chain{first->objectName()};
+        QStringList chain {first->objectName()};
         for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
             if (w->parentWidget() == owner && (w->focusPolicy() & Qt::TabFocus))
                 chain << w->objectName();
@@ -253,20 +283,20 @@ private slots:
     // A designed text must not be cut off by the substitute fonts.
     void textsFitTheirControls()
     {
-        for (QWidget* form : {static_cast<QWidget*>(forms_->form1.get()), static_cast<QWidget*>(forms_->form2.get())}) {
+        for (QWidget* form : {static_cast<QWidget*>(forms_->form1.get()),
+                 static_cast<QWidget*>(forms_->form2.get())}) {
             for (auto* label : form->findChildren<QLabel*>()) {
                 if (label->text().isEmpty())
                     continue;
                 const QFontMetrics metrics(label->font());
-                const QRect needed = metrics.boundingRect(
-                    QRect(0, 0, label->width(), 1000),
+                const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 1000),
                     label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
                 QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
-                         qPrintable(label->objectName()));
+                    qPrintable(label->objectName()));
             }
             for (auto* button : form->findChildren<QAbstractButton*>()) {
                 QVERIFY2(button->sizeHint().width() <= button->width(),
-                         qPrintable(button->objectName()));
+                    qPrintable(button->objectName()));
             }
         }
     }
@@ -315,12 +345,18 @@ private slots:
     void eachFieldFeedsItsMember()
     {
         const std::pair<const char*, std::string CostInputs::*> binding[] = {
-            {"Edit1", &CostInputs::Students},       {"Edit2", &CostInputs::BusCapacity},
-            {"Edit3", &CostInputs::MileageAll},     {"Edit10", &CostInputs::MileageToParking},
-            {"Edit4", &CostInputs::FuelRate},       {"Edit5", &CostInputs::FuelPrice},
-            {"Edit6", &CostInputs::DriverSalary},   {"Edit7", &CostInputs::ConductorSalary},
-            {"Edit8", &CostInputs::Depreciation},   {"Edit9", &CostInputs::WorkDays},
-            {"Edit11", &CostInputs::ClassStart},    {"Edit12", &CostInputs::BusCount},
+            {"Edit1", &CostInputs::Students},
+            {"Edit2", &CostInputs::BusCapacity},
+            {"Edit3", &CostInputs::MileageAll},
+            {"Edit10", &CostInputs::MileageToParking},
+            {"Edit4", &CostInputs::FuelRate},
+            {"Edit5", &CostInputs::FuelPrice},
+            {"Edit6", &CostInputs::DriverSalary},
+            {"Edit7", &CostInputs::ConductorSalary},
+            {"Edit8", &CostInputs::Depreciation},
+            {"Edit9", &CostInputs::WorkDays},
+            {"Edit11", &CostInputs::ClassStart},
+            {"Edit12", &CostInputs::BusCount},
         };
         for (const auto& [name, member] : binding)
             edit(name)->setText(QStringLiteral("1%1").arg(QString::fromLatin1(name).mid(4)));
@@ -341,12 +377,18 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("typing a digit into Edit1") << "type Edit1 6" << "90";  // 4506 / 50
-        QTest::newRow("deleting from Edit1") << "backspace Edit1" << "1";      // 45 / 50
-        QTest::newRow("emptying Edit1") << "clear Edit1" << "-";
-        QTest::newRow("zero capacity") << "set Edit2 0" << "-";
-        QTest::newRow("pasting into Edit2") << "paste Edit2 45" << "10";       // 450 / 45
-        QTest::newRow("set by the program") << "set Edit1 476" << "10";
+        QTest::newRow("typing a digit into Edit1") << "type Edit1 6"
+                                                   << "90";  // 4506 / 50
+        QTest::newRow("deleting from Edit1") << "backspace Edit1"
+                                             << "1";  // 45 / 50
+        QTest::newRow("emptying Edit1") << "clear Edit1"
+                                        << "-";
+        QTest::newRow("zero capacity") << "set Edit2 0"
+                                       << "-";
+        QTest::newRow("pasting into Edit2") << "paste Edit2 45"
+                                            << "10";  // 450 / 45
+        QTest::newRow("set by the program") << "set Edit1 476"
+                                            << "10";
     }
 
     void proposalFollowsEdits()
@@ -386,10 +428,13 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("pasted letters") << "Edit1" << "45x";
-        QTest::newRow("beyond 32 bits") << "Edit2" << "2147483648";
+        QTest::newRow("pasted letters") << "Edit1"
+                                        << "45x";
+        QTest::newRow("beyond 32 bits") << "Edit2"
+                                        << "2147483648";
         // Quoted as pasted, never read as markup.
-        QTest::newRow("pasted markup") << "Edit1" << "<b>45</b>";
+        QTest::newRow("pasted markup") << "Edit1"
+                                       << "<b>45</b>";
     }
 
     void unreadableCountShowsErrorAndKeepsProposal()

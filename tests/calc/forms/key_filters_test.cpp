@@ -133,7 +133,8 @@ const ModifiedKeyRow kModifiedKeyRows[] = {
     {"ctrl keypad digit, full time field", T, "08:15", Qt::Key_5, "5", kCtrlKeypad, "08:15", 1},
     {"ctrl keypad point", D, "14", Qt::Key_Period, ".", kCtrlKeypad, "14", 1},
     {"meta letter", I, "1", Qt::Key_A, "a", Qt::MetaModifier, "1", 1},
-    {"ctrl meta minus", D, "14", Qt::Key_Minus, "-", Qt::ControlModifier | Qt::MetaModifier, "14", 1},
+    {"ctrl meta minus", D, "14", Qt::Key_Minus, "-", Qt::ControlModifier | Qt::MetaModifier, "14",
+        1},
 };
 
 struct KindRow {
@@ -174,7 +175,8 @@ private slots:
     void rules()
     {
         const RuleRow& row = CurrentRow<RuleRow>(kRuleRows);
-        QCOMPARE(KeyAccepted(row.kind, row.current, static_cast<unsigned char>(row.key)), row.accepted);
+        QCOMPARE(
+            KeyAccepted(row.kind, row.current, static_cast<unsigned char>(row.key)), row.accepted);
     }
 
     void charactersBecomeCodePageBytes()
@@ -183,7 +185,7 @@ private slots:
         QVERIFY(FilterByteOf(U'ж') >= 0x80);
         QVERIFY(FilterByteOf(U'😀') >= 0x80);
         // A character outside the basic plane still counts once.
-        QCOMPARE(FilterBytesOf(QStringLiteral("0😀")).size(), size_t{2});
+        QCOMPARE(FilterBytesOf(QStringLiteral("0😀")).size(), size_t {2});
     }
 
     // --- Typing into a real field. ---

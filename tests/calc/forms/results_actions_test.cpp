@@ -5,12 +5,12 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,19 +84,18 @@ private slots:
         printAnswer_.clear();
         pdfAsked_ = printerAsked_ = 0;
         form_ = std::make_unique<TForm2>();
-        form_->SetReportDialogs(
-            {[this](QWidget*) {
-                 ++pdfAsked_;
-                 return pdfAnswer_;
-             },
-             [this](QWidget*, QPrinter& printer) {
-                 ++printerAsked_;
-                 if (printAnswer_.isEmpty())
-                     return false;
-                 printer.setOutputFormat(QPrinter::PdfFormat);
-                 printer.setOutputFileName(printAnswer_);
-                 return true;
-             }});
+        form_->SetReportDialogs({[this](QWidget*) {
+                                     ++pdfAsked_;
+                                     return pdfAnswer_;
+                                 },
+            [this](QWidget*, QPrinter& printer) {
+                ++printerAsked_;
+                if (printAnswer_.isEmpty())
+                    return false;
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printAnswer_);
+                return true;
+            }});
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
     }
     void cleanup()
@@ -110,10 +109,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QKeySequence>("shortcut");
-        QTest::newRow("copy") << "CopyItem" << "Копировать" << QKeySequence(QStringLiteral("Ctrl+C"));
-        QTest::newRow("save") << "SaveReportItem" << "Сохранить отчёт…"
-                              << QKeySequence(QStringLiteral("Ctrl+S"));
-        QTest::newRow("print") << "PrintItem" << "Печать…" << QKeySequence(QStringLiteral("Ctrl+P"));
+        QTest::newRow("copy") << "CopyItem"
+                              << "Копировать" << QKeySequence(QStringLiteral("Ctrl+C"));
+        QTest::newRow("save") << "SaveReportItem"
+                              << "Сохранить отчёт…" << QKeySequence(QStringLiteral("Ctrl+S"));
+        QTest::newRow("print") << "PrintItem"
+                               << "Печать…" << QKeySequence(QStringLiteral("Ctrl+P"));
     }
 
     void contextMenuHasTheThreeItems()
@@ -134,38 +135,42 @@ private slots:
         showDefault();
         press(Qt::Key_C);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral(
-                     "Количество студентов, чел\t450\n"
-                     "Вместимость одного автобуса, чел\t50\n"
-                     "Оптимальное количество автобусов (предложено программой)\t9\n"
-                     "Дневной пробег всех автобусов (до места назначения), км\t212\n"
-                     "Дневной пробег одного автобуса (до места стоянки), км\t20,5\n"
-                     "Расход бензина одним автобусом, л на 100 км\t20\n"
-                     "Цена одного литра бензина, руб\t14,2\n"
-                     "Месячная зарплата водителя, руб в месяц на 1 чел\t2000\n"
-                     "Месячная зарплата кондуктора, руб в месяц на 1 чел\t1000\n"
-                     "Отчисления на амортизацию, руб в месяц на 1 автобус\t1000\n"
-                     "Количество рабочих дней в месяце\t24\n"
-                     "Время начала занятий, ЧЧ:ММ\t08:15\n"
-                     "\n"
-                     "Себестоимость проезда одного студента\t5,836 руб\n"
-                     "Рекомендованная стоимость проезда одного студента из Автозаводского района\t6 руб\n"
-                     "Рекомендованная стоимость проезда одного студента из Центрального района\t5,5 руб\n"
-                     "Рекомендованная стоимость единого проездного билета на один месяц\t140 руб\n"
-                     "Общие минимальные затраты университета, рублей в день, включая зарплату персонала\t2626,06 руб\n"
-                     "Общие минимальные затраты университета, рублей в месяц, включая зарплату персонала\t63025,44 руб\n"
-                     "\n"
-                     "\tВремя отъезда с депо\tВремя приезда в университет\n"
-                     "При средней скорости 20 км/ч\t6:54\t8:5\n"
-                     "При средней скорости 30 км/ч\t7:18\t8:5\n"
-                     "При средней скорости 40 км/ч\t7:30\t8:5\n"
-                     "При средней скорости 50 км/ч\t7:37\t8:5\n"
-                     "\n"
-                     "Затраты в месяц\n"
-                     "Топливо\t27025,44 руб\n"
-                     "Зарплата водителей\t18000,00 руб\n"
-                     "Зарплата кондукторов\t9000,00 руб\n"
-                     "Амортизация\t9000,00 руб\n"));
+            QStringLiteral(
+                "Количество студентов, чел\t450\n"
+                "Вместимость одного автобуса, чел\t50\n"
+                "Оптимальное количество автобусов (предложено программой)\t9\n"
+                "Дневной пробег всех автобусов (до места назначения), км\t212\n"
+                "Дневной пробег одного автобуса (до места стоянки), км\t20,5\n"
+                "Расход бензина одним автобусом, л на 100 км\t20\n"
+                "Цена одного литра бензина, руб\t14,2\n"
+                "Месячная зарплата водителя, руб в месяц на 1 чел\t2000\n"
+                "Месячная зарплата кондуктора, руб в месяц на 1 чел\t1000\n"
+                "Отчисления на амортизацию, руб в месяц на 1 автобус\t1000\n"
+                "Количество рабочих дней в месяце\t24\n"
+                "Время начала занятий, ЧЧ:ММ\t08:15\n"
+                "\n"
+                "Себестоимость проезда одного студента\t5,836 руб\n"
+                "Рекомендованная стоимость проезда одного студента из Автозаводского района\t6 "
+                "руб\n"
+                "Рекомендованная стоимость проезда одного студента из Центрального района\t5,5 "
+                "руб\n"
+                "Рекомендованная стоимость единого проездного билета на один месяц\t140 руб\n"
+                "Общие минимальные затраты университета, рублей в день, включая зарплату "
+                "персонала\t2626,06 руб\n"
+                "Общие минимальные затраты университета, рублей в месяц, включая зарплату "
+                "персонала\t63025,44 руб\n"
+                "\n"
+                "\tВремя отъезда с депо\tВремя приезда в университет\n"
+                "При средней скорости 20 км/ч\t6:54\t8:5\n"
+                "При средней скорости 30 км/ч\t7:18\t8:5\n"
+                "При средней скорости 40 км/ч\t7:30\t8:5\n"
+                "При средней скорости 50 км/ч\t7:37\t8:5\n"
+                "\n"
+                "Затраты в месяц\n"
+                "Топливо\t27025,44 руб\n"
+                "Зарплата водителей\t18000,00 руб\n"
+                "Зарплата кондукторов\t9000,00 руб\n"
+                "Амортизация\t9000,00 руб\n"));
     }
 
     void saveAndPrint_data()
@@ -198,9 +203,9 @@ private slots:
 
         const std::string saved = PdfText(pdfAnswer_.toStdString());
         const std::string printed = PdfText(printAnswer_.toStdString());
-        for (const char* piece :
-             {"Количество студентов, чел 450", "Цена одного литра бензина, руб 14,2", "5,836 руб",
-              "63025,44 руб", "6:54", "Топливо 27025,44 руб (42,9 %)", "Оптимальное количество автобусов"})
+        for (const char* piece : {"Количество студентов, чел 450",
+                 "Цена одного литра бензина, руб 14,2", "5,836 руб", "63025,44 руб", "6:54",
+                 "Топливо 27025,44 руб (42,9 %)", "Оптимальное количество автобусов"})
             QVERIFY2(saved.find(piece) != std::string::npos, piece);
         QCOMPARE(printed, saved);
     }
@@ -210,12 +215,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("protect");
-        QTest::newRow("folder that does not exist") << "missing/report.pdf" << "папки нет" << false;
+        QTest::newRow("folder that does not exist") << "missing/report.pdf"
+                                                    << "папки нет" << false;
         QTest::newRow("name without .pdf") << "report.txt"
                                            << "имя файла должно оканчиваться на .pdf" << false;
-        QTest::newRow("folder under that name") << "sub.pdf" << "под этим именем папка" << false;
-        QTest::newRow("file protected against writing") << "old.pdf" << "файл защищён от записи"
-                                                        << true;
+        QTest::newRow("folder under that name") << "sub.pdf"
+                                                << "под этим именем папка" << false;
+        QTest::newRow("file protected against writing") << "old.pdf"
+                                                        << "файл защищён от записи" << true;
     }
 
     // The reason in the window's language, the file named; nothing written.
@@ -250,7 +257,8 @@ private slots:
             QCOMPARE(earlier.readAll(), QByteArray("an earlier report"));
             return;
         }
-        QCOMPARE(folderEntries(), file == QStringLiteral("sub.pdf") ? QStringList{file} : QStringList());
+        QCOMPARE(folderEntries(),
+            file == QStringLiteral("sub.pdf") ? QStringList {file} : QStringList());
     }
 
     // The program's own dialogs, answered as a user would: the file dialog
@@ -265,11 +273,12 @@ private slots:
         connect(&answerer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
-                savesWithPdfSuffix = files->acceptMode() == QFileDialog::AcceptSave &&
-                                     files->defaultSuffix() == QStringLiteral("pdf");
+                savesWithPdfSuffix = files->acceptMode() == QFileDialog::AcceptSave
+                    && files->defaultSuffix() == QStringLiteral("pdf");
                 files->selectFile(inFolder(QStringLiteral("memo")));
                 static_cast<QDialog*>(files)->accept();  // as the Save button does
-            } else if (auto* print = qobject_cast<QPrintDialog*>(modal); print && print->isVisible()) {
+            } else if (auto* print = qobject_cast<QPrintDialog*>(modal);
+                       print && print->isVisible()) {
                 printDialogShown = true;
                 print->reject();
             }
@@ -297,7 +306,8 @@ private slots:
                 filesFolder = files->directory().absolutePath();
                 files->setDirectory(folder_->path());  // as a user who looks elsewhere
                 files->reject();
-            } else if (auto* print = qobject_cast<QPrintDialog*>(modal); print && print->isVisible()) {
+            } else if (auto* print = qobject_cast<QPrintDialog*>(modal);
+                       print && print->isVisible()) {
                 if (auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename")))
                     printFile = file->text();
                 if (!printFile.isEmpty())
@@ -327,8 +337,8 @@ private slots:
         auto* buttons = files.findChild<QDialogButtonBox*>();
         QVERIFY(buttons);
         const QString save = buttons->button(QDialogButtonBox::Save)
-                                 ? buttons->button(QDialogButtonBox::Save)->text()
-                                 : buttons->buttons().constFirst()->text();
+            ? buttons->button(QDialogButtonBox::Save)->text()
+            : buttons->buttons().constFirst()->text();
         QVERIFY2(save.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))), qPrintable(save));
 
         ModalAnswerer answerer;

@@ -83,8 +83,9 @@ private slots:
                     QCOMPARE(cell->background().color(), buttonFace);
             }
         }
-        const QStringList rowCaptions{"", "При средней скорости 20 км/ч", "При средней скорости 30 км/ч",
-                                      "При средней скорости 40 км/ч", "При средней скорости 50 км/ч"};
+        const QStringList rowCaptions {"", "При средней скорости 20 км/ч",
+            "При средней скорости 30 км/ч", "При средней скорости 40 км/ч",
+            "При средней скорости 50 км/ч"};
         for (int row = 0; row < 5; ++row)
             QCOMPARE(g->item(row, 0)->text(), rowCaptions[row]);
         QCOMPARE(g->item(0, 1)->text(), QStringLiteral("Время отъезда с депо"));
@@ -142,9 +143,12 @@ private slots:
         form_->ShowReport(CostInputs(), DistinctReport("x"));
         QVERIFY(form_->isVisible());
         const char* const where[][2] = {
-            {"iresPayment", "xP"},     {"iresPaymentRecommendedA", "xA"},
-            {"iresPaymentRecommendedC", "xC"}, {"iresTicketPrice", "xT"},
-            {"iresMoneyDay", "xD"},    {"iresMoneyMonth", "xM"},
+            {"iresPayment", "xP"},
+            {"iresPaymentRecommendedA", "xA"},
+            {"iresPaymentRecommendedC", "xC"},
+            {"iresTicketPrice", "xT"},
+            {"iresMoneyDay", "xD"},
+            {"iresMoneyMonth", "xM"},
         };
         for (const auto& [name, text] : where)
             QCOMPARE(label(name)->text(), QString::fromLatin1(text));

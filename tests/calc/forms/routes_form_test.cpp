@@ -31,8 +31,8 @@ namespace {
 using Roads = std::vector<int32_t>;
 
 // The shipped routes, as data/mars.dat lists them.
-const Roads kShippedRoute1{0, 2, 3, 10, 17, 23, 31, 38, 53, 63};
-const Roads kShippedRoute5{7, 19, 29, 34, 41, 49, 65, 69, 70, 71, 66};
+const Roads kShippedRoute1 {0, 2, 3, 10, 17, 23, 31, 38, 53, 63};
+const Roads kShippedRoute5 {7, 19, 29, 34, 41, 49, 65, 69, 70, 71, 66};
 
 enum Column { LengthColumn = 3, StateColumn = 5 };
 
@@ -56,17 +56,19 @@ std::optional<std::array<double, routeCountInTable>> ExportedMetres(const QStrin
     viewer.start(QStringLiteral(ROUTEMAP_PATH), {QStringLiteral("--export")});
     if (!viewer.waitForFinished(60000) || viewer.exitCode() != 0)
         return std::nullopt;
-    const QStringList lines =
-        QString::fromStdString(readText((folder + QStringLiteral("/len.txt")).toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromStdString(readText((folder + QStringLiteral("/len.txt")).toStdString()))
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() != routeCountInTable)
         return std::nullopt;
-    std::array<double, routeCountInTable> metres{};
+    std::array<double, routeCountInTable> metres {};
     for (int route = 0; route < routeCountInTable; ++route) {
         // "length of R = M"
         const QString line = lines[route].trimmed();
         if (!line.startsWith(QStringLiteral("length of %1 = ").arg(route)))
             return std::nullopt;
-        metres[static_cast<std::size_t>(route)] = line.section(QLatin1Char('='), 1).trimmed().toDouble();
+        metres[static_cast<std::size_t>(route)]
+            = line.section(QLatin1Char('='), 1).trimmed().toDouble();
     }
     return metres;
 }
@@ -93,9 +95,9 @@ struct ClickRow {
 
 const ClickRow kClickRows[] = {
     {"a shipped route's roads one by one from the depot", 5, {},
-     {0, 2, 3, 10, 17, 23, 31, 38, 53, 63}, kShippedRoute1},
+        {0, 2, 3, 10, 17, 23, 31, 38, 53, 63}, kShippedRoute1},
     {"the last road clicked again comes off", 1, kShippedRoute1, {63},
-     Roads(kShippedRoute1.begin(), kShippedRoute1.end() - 1)},
+        Roads(kShippedRoute1.begin(), kShippedRoute1.end() - 1)},
     {"clicked twice it comes off and on again", 1, kShippedRoute1, {63, 63}, kShippedRoute1},
     {"another route's roads go onto the selected one", 0, {}, {7, 19}, {7, 19}},
 };
@@ -106,11 +108,14 @@ struct UndoRow {
 };
 
 const UndoRow kUndoRows[] = {
-    {"clicks", {{Step::select, 5}, {Step::clear}, {Step::click, 0}, {Step::click, 2}, {Step::click, 3}}},
-    {"backspace and clear", {{Step::select, 1}, {Step::backspace}, {Step::backspace}, {Step::clear}}},
+    {"clicks",
+        {{Step::select, 5}, {Step::clear}, {Step::click, 0}, {Step::click, 2}, {Step::click, 3}}},
+    {"backspace and clear",
+        {{Step::select, 1}, {Step::backspace}, {Step::backspace}, {Step::clear}}},
     {"the shortest way after clicks", {{Step::select, 2}, {Step::click, 63}, {Step::shortest}}},
-    {"edits of two routes", {{Step::select, 3}, {Step::backspace}, {Step::select, 4}, {Step::clear},
-                             {Step::select, 0}, {Step::click, 53}}},
+    {"edits of two routes",
+        {{Step::select, 3}, {Step::backspace}, {Step::select, 4}, {Step::clear}, {Step::select, 0},
+            {Step::click, 53}}},
 };
 
 struct CloseRow {
@@ -134,14 +139,16 @@ struct SaveFailureRow {
 
 const SaveFailureRow kSaveFailureRows[] = {
     {"a route file its owner protected",
-     [](const QString& folder) { QFile::setPermissions(folder + "/mars.dat", QFile::ReadOwner | QFile::ReadGroup); },
-     false},
+        [](const QString& folder) {
+            QFile::setPermissions(folder + "/mars.dat", QFile::ReadOwner | QFile::ReadGroup);
+        },
+        false},
     {"a route file behind a symbolic link",
-     [](const QString& folder) {
-         QFile::rename(folder + "/mars.dat", folder + "/routes.real");
-         QFile::link(QStringLiteral("routes.real"), folder + "/mars.dat");
-     },
-     true},
+        [](const QString& folder) {
+            QFile::rename(folder + "/mars.dat", folder + "/routes.real");
+            QFile::link(QStringLiteral("routes.real"), folder + "/mars.dat");
+        },
+        true},
 };
 
 struct FaultRow {
@@ -153,13 +160,18 @@ struct FaultRow {
 
 const FaultRow kFaultRows[] = {
     {"both files clean", [](const QString&) {}, nullptr, 6},
-    {"no route file", [](const QString& folder) { QFile::remove(folder + "/mars.dat"); }, "mars.dat", 0},
+    {"no route file", [](const QString& folder) { QFile::remove(folder + "/mars.dat"); },
+        "mars.dat", 0},
     {"a letter among the road numbers",
-     [](const QString& folder) { WriteFile(folder + "/mars.dat", "3 0 2 x\n", false); }, "mars.dat:1", 1},
+        [](const QString& folder) { WriteFile(folder + "/mars.dat", "3 0 2 x\n", false); },
+        "mars.dat:1", 1},
     {"a road the drawing does not have",
-     [](const QString& folder) { WriteFile(folder + "/mars.dat", "2 0 99\n0\n0\n0\n0\n0\n", false); },
-     "mars.dat:1", 1},
-    {"no drawing", [](const QString& folder) { QFile::remove(folder + "/town.fig"); }, "town.fig", 6},
+        [](const QString& folder) {
+            WriteFile(folder + "/mars.dat", "2 0 99\n0\n0\n0\n0\n0\n", false);
+        },
+        "mars.dat:1", 1},
+    {"no drawing", [](const QString& folder) { QFile::remove(folder + "/town.fig"); }, "town.fig",
+        6},
 };
 
 struct MileageRow {
@@ -186,7 +198,10 @@ private:
     std::unique_ptr<TRoutesForm> window_;
     PlanningTown town_;
 
-    QString inFolder(const char* name) const { return folder_->filePath(QString::fromLatin1(name)); }
+    QString inFolder(const char* name) const
+    {
+        return folder_->filePath(QString::fromLatin1(name));
+    }
 
     void open()
     {
@@ -200,8 +215,8 @@ private:
     QPoint roadMiddle(int road) const
     {
         const RoadSegment& segment = town_.scene.segments[static_cast<std::size_t>(road)];
-        const QPointF middle = RouteMapView::ScenePoint((segment.start.x + segment.end.x) / 2,
-                                                        (segment.start.y + segment.end.y) / 2);
+        const QPointF middle = RouteMapView::ScenePoint(
+            (segment.start.x + segment.end.x) / 2, (segment.start.y + segment.end.y) / 2);
         return window_->Map()->mapFromScene(middle);
     }
 
@@ -219,11 +234,21 @@ private:
     void act(const Action& action)
     {
         switch (action.step) {
-        case Step::click: clickRoad(action.value); break;
-        case Step::backspace: key(Qt::Key_Backspace); break;
-        case Step::clear: window_->findChild<QAction*>("ClearAction")->trigger(); break;
-        case Step::shortest: window_->findChild<QAction*>("ShortestAction")->trigger(); break;
-        case Step::select: window_->SelectRoute(action.value); break;
+        case Step::click:
+            clickRoad(action.value);
+            break;
+        case Step::backspace:
+            key(Qt::Key_Backspace);
+            break;
+        case Step::clear:
+            window_->findChild<QAction*>("ClearAction")->trigger();
+            break;
+        case Step::shortest:
+            window_->findChild<QAction*>("ShortestAction")->trigger();
+            break;
+        case Step::select:
+            window_->SelectRoute(action.value);
+            break;
         }
     }
 
@@ -276,12 +301,14 @@ private slots:
         window_->SelectRoute(2);
         auto* grid = window_->findChild<QTableWidget*>("RouteGrid");
         // The colour cell of route 4, which cannot be selected.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 0)).center());
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 0)).center());
         QCOMPARE(window_->SelectedRoute(), 2);
         QCOMPARE(grid->selectedRanges().size(), 1);
         QCOMPARE(grid->selectedRanges().constFirst().topRow(), 2);
         // A number cell selects its route.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
         QCOMPARE(window_->SelectedRoute(), 4);
     }
 
@@ -300,7 +327,7 @@ private slots:
         // The town moved with the hand: the point first under it is there now.
         const QPointF sceneAfter = map->mapToScene(from + QPoint(80, 40));
         QVERIFY2(QLineF(sceneBefore, sceneAfter).length() < 2.0 / map->transform().m11(),
-                 "the map did not follow the drag");
+            "the map did not follow the drag");
         QVERIFY(window_->UndoStack()->isClean());
     }
 
@@ -311,8 +338,8 @@ private slots:
         const QPoint at = roadMiddle(34);
         const QPointF under = map->mapToScene(at);
         const double scaleBefore = map->transform().m11();
-        QWheelEvent wheel(at, map->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, map->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(map->viewport(), &wheel);
         QVERIFY(map->transform().m11() > scaleBefore * 1.2);
         const QPoint stillThere = map->mapFromScene(under);
@@ -326,7 +353,7 @@ private slots:
         open();
         RouteMapView* map = window_->Map();
         QWheelEvent wheel(QPointF(10, 10), map->viewport()->mapToGlobal(QPoint(10, 10)), QPoint(),
-                          QPoint(0, 960), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QPoint(0, 960), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(map->viewport(), &wheel);
         const QSize before = map->viewport()->size();
         window_->resize(900, 640);
@@ -355,7 +382,7 @@ private slots:
     {
         const UndoRow& row = CurrentRow<UndoRow>(kUndoRows);
         open();
-        std::vector<std::array<Roads, routeCountInTable>> states{routes()};
+        std::vector<std::array<Roads, routeCountInTable>> states {routes()};
         for (const Action& action : row.actions) {
             act(action);
             if (routes() != states.back())
@@ -405,7 +432,8 @@ private slots:
         const auto metres = ExportedMetres(folder_->path());
         QVERIFY2(metres.has_value(), "routemap --export failed");
         for (int route = 0; route < routeCountInTable; ++route)
-            QCOMPARE(cell(route, LengthColumn), KmText((*metres)[static_cast<std::size_t>(route)] / 1000));
+            QCOMPARE(cell(route, LengthColumn),
+                KmText((*metres)[static_cast<std::size_t>(route)] / 1000));
         // Route 5 is now route 1's way, so it is just as long.
         QCOMPARE(cell(5, LengthColumn), cell(1, LengthColumn));
     }
@@ -431,9 +459,9 @@ private slots:
         window_->BackspaceClick();
         boxes_->answers = {static_cast<QMessageBox::StandardButton>(answer)};
         QCOMPARE(window_->SaveClick(), saved);
-        QCOMPARE(boxes_->seen.size(), std::size_t{1});
+        QCOMPARE(boxes_->seen.size(), std::size_t {1});
         QVERIFY2(boxes_->seen.front().text.contains(QStringLiteral("mars.dat:2")),
-                 qPrintable(boxes_->seen.front().text));
+            qPrintable(boxes_->seen.front().text));
         QCOMPARE(FileBytes(inFolder("mars.dat")) == routes, !saved);
         QVERIFY(FileBytes(inFolder("mars.dat")).contains("\n3 0 2 63\n"));
         QCOMPARE(window_->UndoStack()->isClean(), saved);
@@ -455,8 +483,9 @@ private slots:
             QVERIFY(QFileInfo(inFolder("mars.dat")).isSymLink());
             QVERIFY(boxes_->seen.empty());
         } else {
-            QCOMPARE(boxes_->seen.size(), std::size_t{1});
-            QVERIFY(boxes_->seen.front().text.startsWith(QString::fromUtf8("Маршруты не сохранены: ")));
+            QCOMPARE(boxes_->seen.size(), std::size_t {1});
+            QVERIFY(
+                boxes_->seen.front().text.startsWith(QString::fromUtf8("Маршруты не сохранены: ")));
         }
     }
 
@@ -470,8 +499,9 @@ private slots:
         QVERIFY(window_->isWindowModified());
         boxes_->answers = {row.answer};
         QCOMPARE(window_->close(), row.windowCloses);
-        QCOMPARE(boxes_->seen.size(), std::size_t{1});
-        QCOMPARE(FileBytes(inFolder("mars.dat")) != FileBytes(Shipped("mars.dat")), row.fileChanges);
+        QCOMPARE(boxes_->seen.size(), std::size_t {1});
+        QCOMPARE(
+            FileBytes(inFolder("mars.dat")) != FileBytes(Shipped("mars.dat")), row.fileChanges);
         QCOMPARE(window_->isVisible(), !row.windowCloses);
     }
 
@@ -492,7 +522,7 @@ private slots:
         QCOMPARE(faults->isVisible(), row.expectedLine != nullptr);
         if (row.expectedLine)
             QVERIFY2(faults->toPlainText().contains(QString::fromUtf8(row.expectedLine)),
-                     qPrintable(faults->toPlainText()));
+                qPrintable(faults->toPlainText()));
         int withRoads = 0;
         for (int route = 0; route < routeCountInTable; ++route)
             withRoads += window_->Route(route).empty() ? 0 : 1;
@@ -519,12 +549,15 @@ private slots:
         QVERIFY(metres.has_value());
         double km = 0;
         for (int route = 0; route < routeCountInTable; ++route)
-            km += row.buses[static_cast<std::size_t>(route)] * (*metres)[static_cast<std::size_t>(route)] / 1000;
+            km += row.buses[static_cast<std::size_t>(route)]
+                * (*metres)[static_cast<std::size_t>(route)] / 1000;
         window_->findChild<QAction*>("ToFormAction")->trigger();
         auto* mileage = forms.form1->findChild<QLineEdit*>("Edit3");
         QCOMPARE(mileage->text(), QString::fromStdString(mileageFieldText(km)));
-        QCOMPARE(forms.form1->findChild<QLineEdit*>("Edit12")->text(), QString::fromUtf8(row.busCountAfter));
-        QVERIFY(window_->findChild<QLabel*>("MileageLabel")->text().endsWith(QString::fromUtf8(" км")));
+        QCOMPARE(forms.form1->findChild<QLineEdit*>("Edit12")->text(),
+            QString::fromUtf8(row.busCountAfter));
+        QVERIFY(
+            window_->findChild<QLabel*>("MileageLabel")->text().endsWith(QString::fromUtf8(" км")));
 
         forms.boxes->seen.clear();
         forms.form1->findChild<QPushButton*>("Button1")->click();
@@ -553,7 +586,8 @@ private slots:
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
         QVERIFY(item->isShortcutVisibleInContextMenu());
         QSignalSpy requested(shown, SIGNAL(RoutesRequested()));
-        QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(
+            shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(requested.count(), 1);
     }
 };

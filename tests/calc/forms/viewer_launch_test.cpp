@@ -15,10 +15,10 @@ namespace {
 
 // The stand-in viewer writes its working folder and its arguments into a
 // file of its own in that folder.
-constexpr char kStandInScript[] =
-    "#!/bin/sh\n"
-    "{ pwd -P; for word in \"$@\"; do printf '%s\\n' \"$word\"; done; } > \"started.$$.tmp\"\n"
-    "/bin/mv \"started.$$.tmp\" \"started.$$\"\n";
+constexpr char kStandInScript[]
+    = "#!/bin/sh\n"
+      "{ pwd -P; for word in \"$@\"; do printf '%s\\n' \"$word\"; done; } > \"started.$$.tmp\"\n"
+      "/bin/mv \"started.$$.tmp\" \"started.$$\"\n";
 
 }  // namespace
 
@@ -36,7 +36,9 @@ private:
 
     QStringList startedRecords()
     {
-        return QDir(work_).entryList({"started.*"}, QDir::Files).filter(QRegularExpression(R"(^started\.\d+$)"));
+        return QDir(work_)
+            .entryList({"started.*"}, QDir::Files)
+            .filter(QRegularExpression(R"(^started\.\d+$)"));
     }
 
     void clickLaunch()
@@ -77,13 +79,19 @@ private slots:
         QTest::addColumn<QStringList>("programsIn");  // folders holding a "routemap"
         QTest::addColumn<QString>("searchPath");      // folders by name, ':'-separated
         QTest::addColumn<QString>("found");           // folder whose file is used, or ""
-        QTest::newRow("own folder first") << QStringList{"own", "p1"} << "p1" << "own";
-        QTest::newRow("then the search path in order") << QStringList{"p2", "p3"} << "p1:p2:p3" << "p2";
-        QTest::newRow("nowhere") << QStringList{} << "p1" << "";
-        QTest::newRow("empty search path") << QStringList{"p1"} << "" << "";
-        QTest::newRow("a folder of that name is skipped") << QStringList{"dir:own", "p1"} << "p1" << "p1";
+        QTest::newRow("own folder first") << QStringList {"own", "p1"} << "p1"
+                                          << "own";
+        QTest::newRow("then the search path in order") << QStringList {"p2", "p3"} << "p1:p2:p3"
+                                                       << "p2";
+        QTest::newRow("nowhere") << QStringList {} << "p1"
+                                 << "";
+        QTest::newRow("empty search path") << QStringList {"p1"} << ""
+                                           << "";
+        QTest::newRow("a folder of that name is skipped") << QStringList {"dir:own", "p1"} << "p1"
+                                                          << "p1";
         QTest::newRow("relative entries name the current folder: skipped")
-            << QStringList{"cwd"} << "@:.:@rel" << "";
+            << QStringList {"cwd"} << "@:.:@rel"
+            << "";
     }
 
     void lookupOrder()
@@ -110,15 +118,16 @@ private slots:
             else
                 absolute << root.filePath(name);
         }
-        const std::string result = FindProgram("routemap", root.filePath("own").toStdString(),
-                                               absolute.join(':').toStdString());
+        const std::string result = FindProgram(
+            "routemap", root.filePath("own").toStdString(), absolute.join(':').toStdString());
         const QString expected = found.isEmpty() ? QString() : root.filePath(found + "/routemap");
         QCOMPARE(QString::fromStdString(result), expected);
     }
 
     void ownFolderIsTheProgramFilesFolder()
     {
-        QCOMPARE(QString::fromStdString(OwnProgramFolder()), QCoreApplication::applicationDirPath());
+        QCOMPARE(
+            QString::fromStdString(OwnProgramFolder()), QCoreApplication::applicationDirPath());
     }
 
     void errnoMapsOntoTheFourMessages_data()
@@ -136,7 +145,8 @@ private slots:
             "Для запуска визуализации не хватает памяти. Завершите ненужные приложения и "
             "попробуйте снова");
         QTest::newRow("not found") << ENOENT << 2 << notFound;
-        QTest::newRow("folder in the path is a file") << ENOTDIR << 3
+        QTest::newRow("folder in the path is a file")
+            << ENOTDIR << 3
             << QStringLiteral("Не найден путь к исполняемому файлу визуализации. Переустановка "
                               "программы, возможно, решит эту проблему");
         QTest::newRow("no execute permission") << EACCES << 11 << damaged;
@@ -166,8 +176,9 @@ private slots:
         QTRY_COMPARE(startedRecords().size(), 1);
         QFile record(QDir(work_).filePath(startedRecords().first()));
         QVERIFY(record.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{work_, "EXECUTING_FROM_SHELL", "VERDO_VAROV!"}));
+        const QStringList lines
+            = QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList {work_, "EXECUTING_FROM_SHELL", "VERDO_VAROV!"}));
         QVERIFY(boxes_->seen.empty());
     }
 
@@ -189,7 +200,8 @@ private slots:
         QTest::newRow("program only in the current folder") << "planted" << kLaunchFileNotFound;
         QTest::newRow("file without execute permission") << "not executable" << kLaunchBadFormat;
         QTest::newRow("executable that is no program") << "garbage" << kLaunchBadFormat;
-        QTest::newRow("script whose interpreter is missing") << "no interpreter" << kLaunchBadFormat;
+        QTest::newRow("script whose interpreter is missing")
+            << "no interpreter" << kLaunchBadFormat;
     }
 
     void failuresShowTheirMessage()
@@ -201,11 +213,15 @@ private slots:
         else if (setUp == "not executable")
             QVERIFY(WriteFile(bin_ + "/routemap", kStandInScript, false));
         else if (setUp == "garbage")
-            QVERIFY(WriteFile(bin_ + "/routemap", QByteArray("\x7f" "ELF broken", 11), true));
+            QVERIFY(WriteFile(bin_ + "/routemap",
+                QByteArray("\x7f"
+                           "ELF broken",
+                    11),
+                true));
         else if (setUp == "no interpreter")
             QVERIFY(WriteFile(bin_ + "/routemap", "#!/no/such/shell\n", true));
         clickLaunch();
-        QCOMPARE(boxes_->seen.size(), size_t{1});
+        QCOMPARE(boxes_->seen.size(), size_t {1});
         QCOMPARE(boxes_->seen[0].title, QStringLiteral("Kelvara"));
         QCOMPARE(boxes_->seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes_->seen[0].text, QString::fromStdString(LaunchFailureMessage(code)));

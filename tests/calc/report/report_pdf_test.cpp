@@ -40,8 +40,8 @@ std::vector<std::string> FolderEntries(const ScratchFolder& folder)
 bool IsOneA4Page(const std::string& path)
 {
     const std::string info = PdfInfo(path);
-    return info.find("Pages:           1\n") != std::string::npos &&
-           info.find("595 x 842 pts (A4)") != std::string::npos;
+    return info.find("Pages:           1\n") != std::string::npos
+        && info.find("595 x 842 pts (A4)") != std::string::npos;
 }
 
 // The default texts with the proposal in the bus-count field, as at start.
@@ -71,13 +71,13 @@ struct ContentCase {
 
 const ContentCase kContentCases[] = {
     {"Defaults", true, true,
-     {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб", "6:54", "7:18",
-      "7:30", "7:37", "8:5", "Топливо 27025,44 руб (42,9 %)",
-      "Зарплата водителей 18000,00 руб (28,6 %)", "Зарплата кондукторов 9000,00 руб (14,3 %)",
-      "Амортизация 9000,00 руб (14,3 %)"}},
+        {"5,836 руб", "6 руб", "5,5 руб", "140 руб", "2626,06 руб", "63025,44 руб", "6:54", "7:18",
+            "7:30", "7:37", "8:5", "Топливо 27025,44 руб (42,9 %)",
+            "Зарплата водителей 18000,00 руб (28,6 %)", "Зарплата кондукторов 9000,00 руб (14,3 %)",
+            "Амортизация 9000,00 руб (14,3 %)"}},
     {"BothBoxesCleared", false, false,
-     {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб", "6:54",
-      "Зарплата кондукторов 0,00 руб (0 %)", "Амортизация 0,00 руб (0 %)", "не учитывается"}},
+        {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб", "6:54",
+            "Зарплата кондукторов 0,00 руб (0 %)", "Амортизация 0,00 руб (0 %)", "не учитывается"}},
 };
 
 }  // namespace
@@ -104,9 +104,9 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
         wanted.insert(wanted.end(), {line.Caption, line.Text});
     for (const TimetableRow& cells : TimetableRows(data.Report))
         wanted.insert(wanted.end(), cells.begin(), cells.end());
-    wanted.insert(wanted.end(), {kScheduleHeading, data.ChartAxisCaption,
-                                 "Затраты университета в месяц по статьям",
-                                 "Стоимость проезда одного студента в день"});
+    wanted.insert(wanted.end(),
+        {kScheduleHeading, data.ChartAxisCaption, "Затраты университета в месяц по статьям",
+            "Стоимость проезда одного студента в день"});
     // The fuel price from -30 % to +30 % marks the fares chart, every 10 %.
     ASSERT_EQ(data.Chart.size(), 13u);
     for (std::size_t k = 0; k < data.Chart.size(); k += 2)
@@ -129,10 +129,9 @@ TEST(ReportPdf, AVeryLongTextIsShownInWordsAndThePageKeepsItsCharts)
     ASSERT_EQ(WriteReportPdf(ReportOf(inputs), path), "");
     EXPECT_TRUE(IsOneA4Page(path));
     const std::string text = PdfText(path);
-    for (const char* piece :
-         {"Количество студентов, чел (число из 1 003 цифр)", "5,836 руб",
-          "Топливо 27025,44 руб (42,9 %)", "Затраты университета в месяц по статьям",
-          "Стоимость проезда одного студента в день", "Себестоимость"})
+    for (const char* piece : {"Количество студентов, чел (число из 1 003 цифр)", "5,836 руб",
+             "Топливо 27025,44 руб (42,9 %)", "Затраты университета в месяц по статьям",
+             "Стоимость проезда одного студента в день", "Себестоимость"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     EXPECT_EQ(text.find(std::string(100, '0')), std::string::npos);
     EXPECT_EQ(text.find("…"), std::string::npos);
@@ -145,12 +144,13 @@ TEST(ReportPdf, HasTitleAndAuthor)
     const std::string path = folder.file("report.pdf");
     ASSERT_EQ(WriteReportPdf(ReportOf(DefaultInputs()), path), "");
     const std::string info = PdfInfo(path);
-    EXPECT_NE(info.find("Title:           Расчет затрат на перевозку студентов\n"), std::string::npos)
+    EXPECT_NE(
+        info.find("Title:           Расчет затрат на перевозку студентов\n"), std::string::npos)
         << info;
     const std::size_t author = info.find("Author:");
     ASSERT_NE(author, std::string::npos) << info;
     EXPECT_NE(info.substr(author, info.find('\n', author) - author).find_first_not_of(" ", 7),
-              std::string::npos)
+        std::string::npos)
         << info;
     EXPECT_TRUE(IsOneA4Page(path));
 }
@@ -164,14 +164,13 @@ TEST(ReportPdf, ASweepOfManyPointsIsOneChart)
     data.Chart.clear();
     for (int tenths = 120; tenths <= 220; ++tenths) {
         CostInputs inputs = DefaultInputs();
-        inputs.FuelPrice =
-            std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
+        inputs.FuelPrice
+            = std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
         BusCountGuard guard;
         InitGuard(guard, inputs.BusCount);
         const CostReport report = Calculate(inputs, guard).Report;
         data.Chart.push_back({inputs.FuelPrice, tenths / 10.0, report.Payment,
-                              double(report.PaymentRecommendedA),
-                              double(report.PaymentRecommendedC)});
+            double(report.PaymentRecommendedA), double(report.PaymentRecommendedC)});
     }
     const ScratchFolder folder;
     const std::string path = folder.file("report.pdf");
@@ -190,7 +189,7 @@ TEST(ReportPdf, ReplacesAnEarlierFileOfThatName)
     std::ofstream(path) << "earlier";
     ASSERT_EQ(WriteReportPdf(ReportOf(DefaultInputs()), path), "");
     EXPECT_TRUE(readText(path).starts_with("%PDF-"));
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"report.pdf"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string> {"report.pdf"});
 }
 
 struct FailureCase {
@@ -205,7 +204,7 @@ const FailureCase kFailureCases[] = {
     {"NameWithoutPdf", "report.txt", false, RLIM_INFINITY, "must end in .pdf"},
     {"NoPdfEarlierFileKept", "report", true, RLIM_INFINITY, "must end in .pdf"},
     {"FolderThatDoesNotExist", "missing/report.pdf", false, RLIM_INFINITY,
-     "cannot write the report"},
+        "cannot write the report"},
     {"DiskFillsDuringTheWrite", "report.pdf", true, 2000, "cannot write the report"},
 };
 
@@ -224,7 +223,7 @@ TEST_P(ReportPdfFailure, LeavesTheFolderAsItWas)
     const std::vector<std::string> before = FolderEntries(folder);
 
     // A file size limit makes writes fail part way, as a full disk does.
-    rlimit saved{};
+    rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
     auto* savedHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = saved;
@@ -274,7 +273,7 @@ TEST_P(ReportLongValues, ReadBackWithEveryDigit)
     const LongValuesCase& row = GetParam();
     const ScratchFolder folder;
     const std::string path = folder.file("long.pdf");
-    std::vector<std::string> args{"--batch"};
+    std::vector<std::string> args {"--batch"};
     args.insert(args.end(), row.args.begin(), row.args.end());
     const ProgramRun batch = runProgram(BUSCALC_PATH, args);
     ASSERT_EQ(batch.status, 0) << batch.err;
@@ -310,26 +309,25 @@ TEST_P(ReportLongValues, ReadBackWithEveryDigit)
         EXPECT_NE(text.find(Squeezed(words)), std::string::npos) << words;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReportLongValues,
+INSTANTIATE_TEST_SUITE_P(Table, ReportLongValues,
     testing::Values(
         // "9000045025,44 руб" was cut to "9000045…,44 руб".
-        LongValuesCase{"BillionSalary", {"--driver-salary", "1000000000"}, {}},
+        LongValuesCase {"BillionSalary", {"--driver-salary", "1000000000"}, {}},
         // Every result 17 characters or more.
-        LongValuesCase{"AllResultsLong", {"--driver-salary", "100000000000000000"}, {}},
+        LongValuesCase {"AllResultsLong", {"--driver-salary", "100000000000000000"}, {}},
         // The largest amounts whose pass price still fits 64 bits: a month
         // of 28 digits.
-        LongValuesCase{"LargestMonth",
-                       {"--students", "2000000000", "--bus-count", "9", "--work-days", "1",
-                        "--depreciation", "1000000000000000000000000000"},
-                       {}},
+        LongValuesCase {"LargestMonth",
+            {"--students", "2000000000", "--bus-count", "9", "--work-days", "1", "--depreciation",
+                "1000000000000000000000000000"},
+            {}},
         // Inputs of hundreds of digits are shown whole, wrapped; tens of
         // thousands of digits in words.
-        LongValuesCase{"LongInputs",
-                       {"--students", std::string(350, '0') + "450", "--mileage-all",
-                        "212," + std::string(300, '0') + "1", "--driver-salary",
-                        "2000," + std::string(59996, '0')},
-                       {"(дробное число из 60 000 цифр)"}}),
+        LongValuesCase {"LongInputs",
+            {"--students", std::string(350, '0') + "450", "--mileage-all",
+                "212," + std::string(300, '0') + "1", "--driver-salary",
+                "2000," + std::string(59996, '0')},
+            {"(дробное число из 60 000 цифр)"}}),
     rowName);
 
 }  // namespace
@@ -349,22 +347,20 @@ TEST_P(ReportSweepCaption, NamesTheFieldAndItsRange)
 {
     const ScratchFolder folder;
     const std::string path = folder.file("sweep.pdf");
-    const ProgramRun run =
-        runProgram(BUSCALC_PATH, {"--batch", "--sweep", GetParam().sweep, "--report", path});
+    const ProgramRun run
+        = runProgram(BUSCALC_PATH, {"--batch", "--sweep", GetParam().sweep, "--report", path});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(PdfText(path).find(GetParam().caption), std::string::npos) << PdfText(path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReportSweepCaption,
-    testing::Values(
-        SweepCaptionCase{"FuelPrice", "fuel-price=12..18",
-                         "Цена одного литра бензина, руб: от 12 до 18, шаг 1"},
+INSTANTIATE_TEST_SUITE_P(Table, ReportSweepCaption,
+    testing::Values(SweepCaptionCase {"FuelPrice", "fuel-price=12..18",
+                        "Цена одного литра бензина, руб: от 12 до 18, шаг 1"},
         // The last text is the last one the step reaches.
-        SweepCaptionCase{"StepShortOfTo", "fuel-price=12..13/0,3",
-                         "Цена одного литра бензина, руб: от 12 до 12,9, шаг 0,3"},
-        SweepCaptionCase{"ClassStartInMinutes", "class-start=08:00..09:00/5",
-                         "Время начала занятий, ЧЧ:ММ: от 08:00 до 09:00, шаг 5 мин"}),
+        SweepCaptionCase {"StepShortOfTo", "fuel-price=12..13/0,3",
+            "Цена одного литра бензина, руб: от 12 до 12,9, шаг 0,3"},
+        SweepCaptionCase {"ClassStartInMinutes", "class-start=08:00..09:00/5",
+            "Время начала занятий, ЧЧ:ММ: от 08:00 до 09:00, шаг 5 мин"}),
     rowName);
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <optional>
 
 struct ScreenPoint {
-    double column; // from the window's left edge
-    double row;    // from the window's top edge
+    double column;  // from the window's left edge
+    double row;     // from the window's top edge
 };
 
 struct CameraModel {
@@ -27,13 +27,13 @@ struct CameraModel {
         const double ex = rx, ey = ry + distance, ez = z + distance;
         const double vx = -ex;
         const double vy = (ey - ez) / std::sqrt(2.0);
-        const double depth = (ey + ez) / std::sqrt(2.0); // along the view direction
+        const double depth = (ey + ez) / std::sqrt(2.0);  // along the view direction
         if (depth <= 0.1)
             return std::nullopt;
         const double focal = 1 / std::tan(M_PI / 6);
         const double aspect = static_cast<double>(width) / height;
         const double ndcX = focal / aspect * vx / depth;
         const double ndcY = focal * vy / depth;
-        return ScreenPoint{(ndcX + 1) / 2 * width, height - (ndcY + 1) / 2 * height};
+        return ScreenPoint {(ndcX + 1) / 2 * width, height - (ndcY + 1) / 2 * height};
     }
 };

@@ -67,7 +67,8 @@ TEST_F(LabelFontGl, EveryCodeButTheLastHoldsItsGlyphImage)
     std::array<GLuint, 256> sorted = labelFont.textureNames;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_NE(sorted.front(), 0u);
-    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "names are distinct";
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "names are distinct";
 
     LabelFont expected;
     char buffer[LabelFont::patternBufferSize];
@@ -83,11 +84,12 @@ TEST_F(LabelFontGl, EveryCodeButTheLastHoldsItsGlyphImage)
         ASSERT_EQ(height, 16) << "code " << code;
         EXPECT_EQ(minFilter, GL_LINEAR);
         EXPECT_EQ(magFilter, GL_LINEAR);
-        std::array<unsigned char, 8 * 16 * 4> image{};
+        std::array<unsigned char, 8 * 16 * 4> image {};
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
         expected.glyphPatternFor(static_cast<unsigned char>(code));
         expected.expandPattern();
-        EXPECT_TRUE(std::equal(image.begin(), image.end(), expected.texels.begin())) << "code " << code;
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), expected.texels.begin()))
+            << "code " << code;
     }
     glBindTexture(GL_TEXTURE_2D, labelFont.textureNames[255]);
     GLint width = -1;
@@ -120,7 +122,8 @@ TEST_F(LabelFontGl, SetCellsTakeTheCurrentColourAndRowZeroLiesAlongTheOrigin)
                 EXPECT_EQ(pixel[0], pixel[1]) << "yellow or black only";
                 EXPECT_EQ(pixel[2], 0);
                 EXPECT_TRUE(set ? pixel[0] >= 200 : pixel[0] <= 55)
-                    << "cell " << cell << " row " << row << " column " << column << " value " << int(pixel[0]);
+                    << "cell " << cell << " row " << row << " column " << column << " value "
+                    << int(pixel[0]);
             }
         }
     }
@@ -145,12 +148,13 @@ TEST_F(LabelFontGl, FullBlocksFillTheCellAndCodesWithoutGlyphStayEmpty)
     for (const FillCase& c : cases) {
         const std::vector<unsigned char> pixels = render(c.text, {255, 255, 255});
         const unsigned char want = c.filled ? 255 : 0;
-        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [want](unsigned char b) { return b == want; }))
+        EXPECT_TRUE(std::all_of(
+            pixels.begin(), pixels.end(), [want](unsigned char b) { return b == want; }))
             << "text bytes " << int(static_cast<unsigned char>(c.text[0]));
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -75,9 +75,9 @@ const GlyphRowsCase publishedGlyphs[] = {
     {{125}, "80 80 C0 C0 E0 E0 F0 F0 F8 F8 FC FC FE FE FF FF"},
 };
 
-const std::string blankPattern =
-    "........|........|........|........|........|........|........|........|"
-    "........|........|........|........|........|........|........|........";
+const std::string blankPattern
+    = "........|........|........|........|........|........|........|........|"
+      "........|........|........|........|........|........|........|........";
 
 // Cell (column, row) of a pattern string: is it set?
 bool cellSet(const std::string& pattern, int column, int row)
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(EveryGlyph, GlyphRowsTest, testing::ValuesIn(publishedG
 TEST(GlyphPattern, DigitOneReadsAsPublished)
 {
     EXPECT_EQ(patternText('1'),
-              "........|........|........|...00...|..000...|.0000...|...00...|...00...|"
-              "...00...|...00...|...00...|...00...|.000000.|........|........|........");
+        "........|........|........|...00...|..000...|.0000...|...00...|...00...|"
+        "...00...|...00...|...00...|...00...|.000000.|........|........|........");
 }
 
 TEST(GlyphPattern, UpperAndLowerCaseShareTheLowerCaseShape)
@@ -182,11 +182,12 @@ TEST_F(LabelFontExpansion, SetCellsAreOpaqueWhiteAndEmptyCellsTransparentBlack)
     font.glyphPatternFor('1');
     font.expandPattern();
     const std::string pattern = patternText('1');
-    const std::vector<std::uint8_t> white{0xFF, 0xFF, 0xFF, 0xFF};
-    const std::vector<std::uint8_t> clear{0, 0, 0, 0};
+    const std::vector<std::uint8_t> white {0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> clear {0, 0, 0, 0};
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 8; ++c)
-            EXPECT_EQ(texel(c, r), cellSet(pattern, c, r) ? white : clear) << "row " << r << " column " << c;
+            EXPECT_EQ(texel(c, r), cellSet(pattern, c, r) ? white : clear)
+                << "row " << r << " column " << c;
     // Row 0 is the top row, at the start of the image.
     EXPECT_EQ(texel(3, 3), white);
     EXPECT_EQ(texel(0, 0), clear);
@@ -210,9 +211,9 @@ TEST_F(LabelFontExpansion, CellsThatAreNeitherDotNorZeroLeaveTheTexel)
     buffer[0] = '*';
     buffer[9 + 2] = '?';
     font.expandPattern();
-    EXPECT_EQ(texel(0, 0), (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(texel(2, 1), (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(texel(1, 0), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(texel(0, 0), (std::vector<std::uint8_t> {0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(texel(2, 1), (std::vector<std::uint8_t> {0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(texel(1, 0), (std::vector<std::uint8_t> {0, 0, 0, 0}));
 }
 
 struct QuadCase {
@@ -235,17 +236,16 @@ TEST_P(GlyphQuadTest, CornersRunP0P1ThenUpByHeight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, GlyphQuadTest,
+INSTANTIATE_TEST_SUITE_P(Texts, GlyphQuadTest,
     testing::Values(
         // "10" from the origin, half-unit cells one unit tall: side by side, no gap.
-        QuadCase{"first_of_10", {0, 0, 0}, {0.5f, 0, 0}, {0, 1, 0}, 0,
-                 {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {0, 1, 0}}},
-        QuadCase{"second_of_10", {0, 0, 0}, {0.5f, 0, 0}, {0, 1, 0}, 1,
-                 {{0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 1, 0}}},
+        QuadCase {"first_of_10", {0, 0, 0}, {0.5f, 0, 0}, {0, 1, 0}, 0,
+            {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {0, 1, 0}}},
+        QuadCase {"second_of_10", {0, 0, 0}, {0.5f, 0, 0}, {0, 1, 0}, 1,
+            {{0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 1, 0}}},
         // Any placement in space: a slanted advance and a height with depth.
-        QuadCase{"slanted", {1, 2, 3}, {0, 1, 0}, {0, 0, -2}, 2,
-                 {{1, 4, 3}, {1, 5, 3}, {1, 5, 1}, {1, 4, 1}}}),
+        QuadCase {"slanted", {1, 2, 3}, {0, 1, 0}, {0, 0, -2}, 2,
+            {{1, 4, 3}, {1, 5, 3}, {1, 5, 1}, {1, 4, 1}}}),
     rowName);
 
-} // namespace
+}  // namespace

@@ -3,8 +3,8 @@
 
 #include "camera_model.h"
 #include "scene_layout.h"
-#include "town_test_support.h"
 #include "town_records.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -47,25 +47,33 @@ struct Rgb {
     int r, g, b;
     bool near(const Rgb& o, int tolerance = 3) const
     {
-        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance
+            && std::abs(b - o.b) <= tolerance;
     }
 };
 
 Rgb fromStyle(float r, float g, float b)
 {
     return {static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(g * 255)),
-            static_cast<int>(std::lround(b * 255))};
+        static_cast<int>(std::lround(b * 255))};
 }
 
 struct Image {
     int width = 0, height = 0;
     std::vector<Rgb> pixels;
-    Rgb at(int column, int row) const { return pixels[static_cast<std::size_t>(row * width + column)]; }
-    bool inside(int column, int row) const { return column >= 0 && row >= 0 && column < width && row < height; }
+    Rgb at(int column, int row) const
+    {
+        return pixels[static_cast<std::size_t>(row * width + column)];
+    }
+    bool inside(int column, int row) const
+    {
+        return column >= 0 && row >= 0 && column < width && row < height;
+    }
     // Does the pixel or one of its neighbours have this colour?
     bool hasNear(const ScreenPoint& p, const Rgb& colour, int radius = 1) const
     {
-        const int c = static_cast<int>(std::floor(p.column)), r = static_cast<int>(std::floor(p.row));
+        const int c = static_cast<int>(std::floor(p.column)),
+                  r = static_cast<int>(std::floor(p.row));
         for (int dr = -radius; dr <= radius; ++dr)
             for (int dc = -radius; dc <= radius; ++dc)
                 if (inside(c + dc, r + dr) && at(c + dc, r + dr).near(colour))
@@ -78,8 +86,14 @@ struct Image {
     }
 };
 
-bool isBlack(const Rgb& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
-bool isYellow(const Rgb& c) { return c.near({255, 255, 0}); }
+bool isBlack(const Rgb& c)
+{
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+bool isYellow(const Rgb& c)
+{
+    return c.near({255, 255, 0});
+}
 
 // The shipped town and routes, read the way the viewer reads them.
 struct ShippedTown {
@@ -124,13 +138,14 @@ std::vector<RouteMark> routeMarks()
         const RoadSegment& seg = town.scene.segments[s];
         const RouteStyle& style = routeStyles[r];
         marks.push_back({(seg.start.x + seg.end.x) / 2.0, (seg.start.y + seg.end.y) / 2.0, style.z,
-                         fromStyle(style.red, style.green, style.blue)});
+            fromStyle(style.red, style.green, style.blue)});
     }
     return marks;
 }
 
 // The share of route marks inside the window that show their colour under this camera.
-double routeMatch(const Image& image, const CameraModel& camera, const std::vector<RouteMark>& marks)
+double routeMatch(
+    const Image& image, const CameraModel& camera, const std::vector<RouteMark>& marks)
 {
     int inside = 0, matched = 0;
     for (const RouteMark& mark : marks) {
@@ -144,7 +159,8 @@ double routeMatch(const Image& image, const CameraModel& camera, const std::vect
 }
 
 // The camera among the candidates that best explains the picture.
-CameraModel bestCamera(const Image& image, const std::vector<CameraModel>& candidates, double& score)
+CameraModel bestCamera(
+    const Image& image, const std::vector<CameraModel>& candidates, double& score)
 {
     const std::vector<RouteMark> marks = routeMarks();
     CameraModel best = candidates.front();
@@ -204,7 +220,7 @@ protected:
         posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
         // The words the calculator passes: they must change nothing.
         char* argv[] = {const_cast<char*>(ROUTEMAP_PATH), const_cast<char*>("EXECUTING_FROM_SHELL"),
-                        const_cast<char*>("VERDO_VAROV!"), nullptr};
+            const_cast<char*>("VERDO_VAROV!"), nullptr};
         ASSERT_EQ(posix_spawn(&pid, ROUTEMAP_PATH, &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -215,7 +231,7 @@ protected:
     // Collects what the viewer printed, waiting up to `wait` for more.
     void drainOutput(std::chrono::milliseconds wait)
     {
-        pollfd p{stdoutPipe, POLLIN, 0};
+        pollfd p {stdoutPipe, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
             return;
         char buffer[4096];
@@ -242,8 +258,10 @@ protected:
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         type = xNone;
-        if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType,
-                               &actual, &format, &items, &after, &data) != Success || data == nullptr)
+        if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 1024, False,
+                AnyPropertyType, &actual, &format, &items, &after, &data)
+                != Success
+            || data == nullptr)
             return {};
         std::string value(reinterpret_cast<char*>(data), items);
         XFree(data);
@@ -257,14 +275,15 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             Window root = 0, parent = 0, *children = nullptr;
             unsigned count = 0;
-            if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            if (XQueryTree(
+                    display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
                 Window found = 0;
                 for (unsigned i = 0; i < count && !found; ++i) {
                     Atom type;
                     XWindowAttributes attributes;
-                    if (property(children[i], "_NET_WM_NAME", type) == viewerTitle &&
-                        XGetWindowAttributes(display, children[i], &attributes) &&
-                        attributes.map_state == IsViewable)
+                    if (property(children[i], "_NET_WM_NAME", type) == viewerTitle
+                        && XGetWindowAttributes(display, children[i], &attributes)
+                        && attributes.map_state == IsViewable)
                         found = children[i];
                 }
                 if (children)
@@ -282,7 +301,8 @@ protected:
         XWindowAttributes attributes;
         XGetWindowAttributes(display, window, &attributes);
         Image image;
-        XImage* x = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        XImage* x = XGetImage(
+            display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
         if (!x)
             return image;
         image.width = attributes.width;
@@ -291,8 +311,8 @@ protected:
         for (int row = 0; row < image.height; ++row)
             for (int column = 0; column < image.width; ++column) {
                 const unsigned long p = XGetPixel(x, column, row);
-                image.pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                                        static_cast<int>(p & 0xFF)});
+                image.pixels.push_back({static_cast<int>((p >> 16) & 0xFF),
+                    static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)});
             }
         XDestroyImage(x);
         return image;
@@ -318,8 +338,8 @@ protected:
 
     void mouse(const std::string& action, int button, int column = 320, int row = 240)
     {
-        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(column) + " " +
-                std::to_string(row) + " " + action + " " + std::to_string(button));
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(column) + " "
+            + std::to_string(row) + " " + action + " " + std::to_string(button));
     }
 
     // Holds a button (xdotool numbers: 1 left, 2 middle, 3 right) for a while.
@@ -355,7 +375,10 @@ protected:
 // With the shipped town, once its picture shows.
 class ViewerWindow : public ViewerProcess {
 protected:
-    ViewerWindow() : ViewerProcess({"town.fig", "mars.dat"}) {}
+    ViewerWindow()
+        : ViewerProcess({"town.fig", "mars.dat"})
+    {
+    }
 
     void SetUp() override
     {
@@ -370,7 +393,10 @@ protected:
 // the empty scene does not have.
 class ViewerWithoutDrawing : public ViewerProcess {
 protected:
-    ViewerWithoutDrawing() : ViewerProcess({"mars.dat"}) {}
+    ViewerWithoutDrawing()
+        : ViewerProcess({"mars.dat"})
+    {
+    }
 };
 
 // Lines of four integers, as the viewer prints one per mouse event.
@@ -416,8 +442,10 @@ TEST_F(ViewerWindow, TitleIsCyrillicInUtf8)
     EXPECT_EQ(type, utf8);
     EXPECT_EQ(property(window, "WM_NAME", type), viewerTitle);
     EXPECT_EQ(type, utf8);
-    EXPECT_NE(runProgram("xprop", {"-id", std::to_string(window), "_NET_WM_NAME"}, ProgramDisplay::kept).out.find(viewerTitle),
-              std::string::npos);
+    EXPECT_NE(
+        runProgram("xprop", {"-id", std::to_string(window), "_NET_WM_NAME"}, ProgramDisplay::kept)
+            .out.find(viewerTitle),
+        std::string::npos);
 }
 
 TEST_F(ViewerWindow, FirstFramesShowTheTownTurnedHalfWayOnBlack)
@@ -425,50 +453,57 @@ TEST_F(ViewerWindow, FirstFramesShowTheTownTurnedHalfWayOnBlack)
     const Image image = settledImage();
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 480);
-    for (const auto& [column, row] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 5}})
+    for (const auto& [column, row] : {std::pair {0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 5}})
         EXPECT_TRUE(isBlack(image.at(column, row))) << column << "," << row;
 
     // Route colours where the shipped routes run, seen from the starting camera.
     const std::vector<RouteMark> marks = routeMarks();
     ASSERT_GT(marks.size(), 20u);
-    const CameraModel start{180, 2};
+    const CameraModel start {180, 2};
     EXPECT_GE(routeMatch(image, start, marks), 0.9);
     for (const RouteMark& mark : marks) {
         if (const auto p = start.project(mark.x, mark.y, mark.z)) {
             EXPECT_TRUE(image.hasNear(*p, mark.colour, 2))
-                << "no route colour " << mark.colour.r << "," << mark.colour.g << "," << mark.colour.b
-                << " near " << p->column << "," << p->row;
+                << "no route colour " << mark.colour.r << "," << mark.colour.g << ","
+                << mark.colour.b << " near " << p->column << "," << p->row;
         }
     }
 
     // Every labelled block shows yellow inside its label cell.
     const ShippedTown& town = shippedTown();
     for (int k = 0; k < town.scene.blockCount; ++k) {
-        const std::optional<Bounds> bounds = emitBlockLoop(town.scene.blocks[k].points, [](float, float) {});
-        const std::optional<LabelCell> cell = bounds ? fitLabelCell(*bounds, std::strlen(blockLabel(k))) : std::nullopt;
+        const std::optional<Bounds> bounds
+            = emitBlockLoop(town.scene.blocks[k].points, [](float, float) {});
+        const std::optional<LabelCell> cell
+            = bounds ? fitLabelCell(*bounds, std::strlen(blockLabel(k))) : std::nullopt;
         if (!cell)
             continue;
         const int cells = static_cast<int>(std::strlen(blockLabel(k)));
         const auto a = start.project(cell->origin.x, cell->origin.y, 0);
-        const auto b = start.project(cell->origin.x + cells * cell->advance.x, cell->origin.y + cell->height.y, 0);
+        const auto b = start.project(
+            cell->origin.x + cells * cell->advance.x, cell->origin.y + cell->height.y, 0);
         ASSERT_TRUE(a && b);
         int yellow = 0;
-        for (int row = static_cast<int>(std::min(a->row, b->row)); row <= std::max(a->row, b->row); ++row)
-            for (int column = static_cast<int>(std::min(a->column, b->column)); column <= std::max(a->column, b->column); ++column)
+        for (int row = static_cast<int>(std::min(a->row, b->row)); row <= std::max(a->row, b->row);
+             ++row)
+            for (int column = static_cast<int>(std::min(a->column, b->column));
+                 column <= std::max(a->column, b->column); ++column)
                 yellow += image.inside(column, row) && isYellow(image.at(column, row));
         EXPECT_GT(yellow, 3) << "label " << blockLabel(k) << " of block " << k;
     }
 
     // Nothing but the picture's own colours (and the softened edges of the
     // yellow glyphs) appears.
-    std::vector<Rgb> palette = {{0, 0, 0}, {0, 128, 128}, {0, 77, 0}, {255, 255, 0}, {255, 255, 255}};
+    std::vector<Rgb> palette
+        = {{0, 0, 0}, {0, 128, 128}, {0, 77, 0}, {255, 255, 0}, {255, 255, 255}};
     for (const RouteStyle& style : routeStyles)
         palette.push_back(fromStyle(style.red, style.green, style.blue));
     int strangers = 0;
     for (const Rgb& pixel : image.pixels) {
         const bool glyphEdge = std::abs(pixel.r - pixel.g) <= 1 && pixel.b == 0;
-        strangers += !glyphEdge && std::none_of(palette.begin(), palette.end(),
-                                                [&](const Rgb& c) { return pixel.near(c); });
+        strangers += !glyphEdge && std::none_of(palette.begin(), palette.end(), [&](const Rgb& c) {
+            return pixel.near(c);
+        });
     }
     EXPECT_EQ(strangers, 0);
 }
@@ -479,18 +514,21 @@ TEST_F(ViewerWindow, MouseButtonsSpinThePictureAndPrintOneLinePerEvent)
     EXPECT_TRUE(waitForLine("320 240 0 0"));
     EXPECT_TRUE(waitForLine("320 240 0 1"));
     double score = 0;
-    const double turnedLeft = turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle);
+    const double turnedLeft
+        = turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle);
     EXPECT_GE(score, 0.8);
     EXPECT_GT(turnedLeft, 3) << "the left button turns towards growing angles";
     EXPECT_LT(turnedLeft, 170);
 
     // Still at rest after the release.
-    EXPECT_NEAR(turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle), turnedLeft, 1.0);
+    EXPECT_NEAR(
+        turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle), turnedLeft, 1.0);
 
     hold(3, 1000ms);
     EXPECT_TRUE(waitForLine("320 240 2 0"));
     EXPECT_TRUE(waitForLine("320 240 2 1"));
-    const double turnedBack = turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle);
+    const double turnedBack
+        = turnFromStart(bestCamera(settledImage(), anglesAround(2), score).angle);
     EXPECT_GE(score, 0.8);
     EXPECT_LT(turnedBack, turnedLeft - 3) << "the right button turns the other way";
 }
@@ -520,7 +558,9 @@ TEST_F(ViewerWindow, MiddleButtonHeldMakesLeftAndRightZoom)
 
     // Spin mode is back after the middle button is released.
     hold(1, 300ms);
-    EXPECT_GT(turnFromStart(bestCamera(settledImage(), anglesAround(zoomedOut.distance), score).angle), 3);
+    EXPECT_GT(
+        turnFromStart(bestCamera(settledImage(), anglesAround(zoomedOut.distance), score).angle),
+        3);
 }
 
 TEST_F(ViewerWindow, OtherButtonsAndKeysOnlyPrintOrDoNothing)
@@ -533,7 +573,7 @@ TEST_F(ViewerWindow, OtherButtonsAndKeysOnlyPrintOrDoNothing)
     const Image after = settledImage();
     EXPECT_EQ(after.pixels.size(), before.pixels.size());
     EXPECT_TRUE(std::equal(before.pixels.begin(), before.pixels.end(), after.pixels.begin(),
-                           [](const Rgb& a, const Rgb& b) { return a.near(b, 0); }));
+        [](const Rgb& a, const Rgb& b) { return a.near(b, 0); }));
     drainOutput(200ms);
     EXPECT_EQ(mouseLines(output), 2) << output;
 }
@@ -577,4 +617,4 @@ TEST_F(ViewerWithoutDrawing, ShowsOnlyTheMarkersAtTheCentreAndStillEndsOnEsc)
     EXPECT_EQ(exitStatus(), 0) << output;
 }
 
-} // namespace
+}  // namespace

@@ -20,10 +20,13 @@ struct Line {
 
 std::vector<Line> linesIn(const std::string& text)
 {
-    static const std::regex line(R"re(<line[^>]* x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
+    static const std::regex line(
+        R"re(<line[^>]* x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)")re");
     std::vector<Line> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
-        found.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line);
+         it != std::sregex_iterator(); ++it)
+        found.push_back(
+            {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
     return found;
 }
 
@@ -48,7 +51,7 @@ TEST(SvgRouteLanes, ShippedRoadZeroShowsItsFourRoutesSideBySide)
 {
     const PlanningTown town = loadPlanningTown(BUSES_DATA_DIR);
     ASSERT_TRUE(town.drawingRead && town.routesRead);
-    const std::string svg = svgMapText(town.scene, town.routes, SvgOptions{});
+    const std::string svg = svgMapText(town.scene, town.routes, SvgOptions {});
 
     const std::string roads = group(svg, "roads");
     const std::size_t roadZero = roads.find("<title>road segment 0</title>");
@@ -59,15 +62,17 @@ TEST(SvgRouteLanes, ShippedRoadZeroShowsItsFourRoutesSideBySide)
 
     // Road 0 is the first road of routes 0, 1, 3 and 4: one lane each, in
     // route order, 5 units apart and centred on the road.
-    const std::vector<double> expected{-7.5, -2.5, 2.5, 7.5};
+    const std::vector<double> expected {-7.5, -2.5, 2.5, 7.5};
     const int onRoadZero[] = {0, 1, 3, 4};
     for (int i = 0; i < 4; ++i) {
-        const std::vector<Line> lines = linesIn(group(svg, "route-" + std::to_string(onRoadZero[i])));
+        const std::vector<Line> lines
+            = linesIn(group(svg, "route-" + std::to_string(onRoadZero[i])));
         ASSERT_FALSE(lines.empty());
         const Line& first = lines.front();
         EXPECT_NEAR(across(road, first), expected[i], 0.011) << "route " << onRoadZero[i];
         // Parallel to the road: both ends equally far across it.
-        EXPECT_NEAR(across(road, {first.x2, first.y2, 0, 0}), expected[i], 0.011) << "route " << onRoadZero[i];
+        EXPECT_NEAR(across(road, {first.x2, first.y2, 0, 0}), expected[i], 0.011)
+            << "route " << onRoadZero[i];
     }
     // Road 5 carries route 4 alone (its fourth road): on the road's own line.
     const std::size_t roadFive = roads.find("<title>road segment 5</title>");
@@ -78,4 +83,4 @@ TEST(SvgRouteLanes, ShippedRoadZeroShowsItsFourRoutesSideBySide)
     EXPECT_NEAR(across(road5, {route4[3].x2, route4[3].y2, 0, 0}), 0, 0.011);
 }
 
-} // namespace
+}  // namespace

@@ -37,8 +37,8 @@ TEST_P(BlockLoopTest, EmitsEveryNodeButTheLastAndBoundsThem)
     PointList list;
     fillInFileOrder(list, c.fileOrder);
     Points emitted;
-    const std::optional<Bounds> bounds =
-        emitBlockLoop(list, [&emitted](float x, float y) { emitted.emplace_back(x, y); });
+    const std::optional<Bounds> bounds
+        = emitBlockLoop(list, [&emitted](float x, float y) { emitted.emplace_back(x, y); });
     EXPECT_EQ(emitted, c.emitted);
     ASSERT_EQ(bounds.has_value(), c.hasBounds);
     if (bounds) {
@@ -49,18 +49,17 @@ TEST_P(BlockLoopTest, EmitsEveryNodeButTheLastAndBoundsThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, BlockLoopTest,
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockLoopTest,
     testing::Values(
         // A closed rectangle: the repeated first point is not emitted again.
-        LoopCase{"closed_rectangle", {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}},
-                 {{0, 0}, {0, 1}, {2, 1}, {2, 0}}, true, {0, 2, 0, 1}},
+        LoopCase {"closed_rectangle", {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}},
+            {{0, 0}, {0, 1}, {2, 1}, {2, 0}}, true, {0, 2, 0, 1}},
         // The last node (the point read first) takes no part, even off the loop.
-        LoopCase{"open_polyline", {{5, 5}, {0, 0}, {1, 1}}, {{1, 1}, {0, 0}}, true, {0, 1, 0, 1}},
+        LoopCase {"open_polyline", {{5, 5}, {0, 0}, {1, 1}}, {{1, 1}, {0, 0}}, true, {0, 1, 0, 1}},
         // Bounds start from head, so a lone point is its own box.
-        LoopCase{"single_point", {{0.25f, -0.5f}}, {}, true, {0.25f, 0.25f, -0.5f, -0.5f}},
+        LoopCase {"single_point", {{0.25f, -0.5f}}, {}, true, {0.25f, 0.25f, -0.5f, -0.5f}},
         // No points: no outline, no bounds, no label.
-        LoopCase{"empty", {}, {}, false, {}}),
+        LoopCase {"empty", {}, {}, false, {}}),
     rowName);
 
 struct FitCase {
@@ -91,24 +90,24 @@ TEST_P(LabelFitTest, CellIsTheLargestOneToTwoRectangleInTheShrunkBox)
     EXPECT_EQ(cell->height.z, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, LabelFitTest,
+INSTANTIATE_TEST_SUITE_P(Blocks, LabelFitTest,
     testing::Values(
-        FitCase{"tall_block_limits_height", {0, 0.7f, 0, 3.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
-        FitCase{"wide_block_limits_width", {0, 4.2f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
-        FitCase{"exactly_one_to_two", {0, 0.7f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
-        FitCase{"placed_at_smallest_corner", {-1, -0.3f, 0.5f, 1.7f}, 1, {-0.9f, 0.6f, 0}, 0.5f, 1.0f},
+        FitCase {"tall_block_limits_height", {0, 0.7f, 0, 3.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
+        FitCase {"wide_block_limits_width", {0, 4.2f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
+        FitCase {"exactly_one_to_two", {0, 0.7f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
+        FitCase {
+            "placed_at_smallest_corner", {-1, -0.3f, 0.5f, 1.7f}, 1, {-0.9f, 0.6f, 0}, 0.5f, 1.0f},
         // Two digits: cells of one-digit size, shifted left by half a cell.
-        FitCase{"two_digits_centred", {0, 4.2f, 0, 1.2f}, 2, {-0.15f, 0.1f, 0}, 0.5f, 1.0f},
+        FitCase {"two_digits_centred", {0, 4.2f, 0, 1.2f}, 2, {-0.15f, 0.1f, 0}, 0.5f, 1.0f},
         // Narrower than 0.2: w < 0, so h / w < 2 and w takes half of h.
-        FitCase{"narrow_block_signed", {0, 0.1f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
-        FitCase{"low_block_signed", {0, 1.2f, 0, 0.1f}, 1, {0.1f, 0.1f, 0}, -0.05f, -0.1f},
-        FitCase{"tiny_block_signed", {0, 0.1f, 0, 0.1f}, 2, {0.125f, 0.1f, 0}, -0.05f, -0.1f}),
+        FitCase {"narrow_block_signed", {0, 0.1f, 0, 1.2f}, 1, {0.1f, 0.1f, 0}, 0.5f, 1.0f},
+        FitCase {"low_block_signed", {0, 1.2f, 0, 0.1f}, 1, {0.1f, 0.1f, 0}, -0.05f, -0.1f},
+        FitCase {"tiny_block_signed", {0, 0.1f, 0, 0.1f}, 2, {0.125f, 0.1f, 0}, -0.05f, -0.1f}),
     rowName);
 
 TEST(LabelFit, OnlyOneOrTwoCharactersGetACell)
 {
-    const Bounds block{0, 1, 0, 2};
+    const Bounds block {0, 1, 0, 2};
     EXPECT_FALSE(fitLabelCell(block, 0).has_value());
     EXPECT_FALSE(fitLabelCell(block, 3).has_value());
 }
@@ -119,4 +118,4 @@ TEST(BlockLabels, BlocksTheTableDoesNotKnowCarryNoLabel)
         EXPECT_STREQ(blockLabel(block), "") << "block " << block;
 }
 
-} // namespace
+}  // namespace

@@ -41,23 +41,21 @@ TEST_P(MouseTableTest, EventChangesOnlyTheFieldOfItsRow)
     EXPECT_EQ(view.distance, 2.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MouseTableTest,
-    testing::Values(
-        MouseCase{"spin_left_down", 1, 0, 0, 0.7f, 0.5f, 1},
-        MouseCase{"spin_left_up", 1, 0, 1, 0.0f, 0.5f, 1},
-        MouseCase{"spin_right_down", 1, 2, 0, -0.7f, 0.5f, 1},
-        MouseCase{"spin_right_up", 1, 2, 1, 0.0f, 0.5f, 1},
-        MouseCase{"spin_middle_down", 1, 1, 0, 0.35f, 0.5f, 0},
-        MouseCase{"spin_middle_up", 1, 1, 1, 0.35f, 0.5f, 1},
-        MouseCase{"spin_wheel_button", 1, 3, 0, 0.35f, 0.5f, 1},
-        MouseCase{"zoom_left_down", 0, 0, 0, 0.35f, 0.98f, 0},
-        MouseCase{"zoom_left_up", 0, 0, 1, 0.35f, 1.0f, 0},
-        MouseCase{"zoom_right_down", 0, 2, 0, 0.35f, std::bit_cast<float>(0x3F829CBCu), 0},
-        MouseCase{"zoom_right_up", 0, 2, 1, 0.35f, 1.0f, 0},
-        MouseCase{"zoom_middle_down", 0, 1, 0, 0.35f, 0.5f, 0},
-        MouseCase{"zoom_middle_up", 0, 1, 1, 0.35f, 0.5f, 1},
-        MouseCase{"zoom_wheel_button", 0, 4, 1, 0.35f, 0.5f, 0}),
+INSTANTIATE_TEST_SUITE_P(Table, MouseTableTest,
+    testing::Values(MouseCase {"spin_left_down", 1, 0, 0, 0.7f, 0.5f, 1},
+        MouseCase {"spin_left_up", 1, 0, 1, 0.0f, 0.5f, 1},
+        MouseCase {"spin_right_down", 1, 2, 0, -0.7f, 0.5f, 1},
+        MouseCase {"spin_right_up", 1, 2, 1, 0.0f, 0.5f, 1},
+        MouseCase {"spin_middle_down", 1, 1, 0, 0.35f, 0.5f, 0},
+        MouseCase {"spin_middle_up", 1, 1, 1, 0.35f, 0.5f, 1},
+        MouseCase {"spin_wheel_button", 1, 3, 0, 0.35f, 0.5f, 1},
+        MouseCase {"zoom_left_down", 0, 0, 0, 0.35f, 0.98f, 0},
+        MouseCase {"zoom_left_up", 0, 0, 1, 0.35f, 1.0f, 0},
+        MouseCase {"zoom_right_down", 0, 2, 0, 0.35f, std::bit_cast<float>(0x3F829CBCu), 0},
+        MouseCase {"zoom_right_up", 0, 2, 1, 0.35f, 1.0f, 0},
+        MouseCase {"zoom_middle_down", 0, 1, 0, 0.35f, 0.5f, 0},
+        MouseCase {"zoom_middle_up", 0, 1, 1, 0.35f, 0.5f, 1},
+        MouseCase {"zoom_wheel_button", 0, 4, 1, 0.35f, 0.5f, 0}),
     rowName);
 
 TEST(ViewState, StartsTurnedHalfWayAndTwoUnitsAway)
@@ -83,9 +81,18 @@ struct Step {
     int state = 0;
     int frames = 0;
 };
-constexpr Step press(int button) { return {button, mouseDown}; }
-constexpr Step release(int button) { return {button, mouseUp}; }
-constexpr Step frames(int count) { return {0, 0, count}; }
+constexpr Step press(int button)
+{
+    return {button, mouseDown};
+}
+constexpr Step release(int button)
+{
+    return {button, mouseUp};
+}
+constexpr Step frames(int count)
+{
+    return {0, 0, count};
+}
 
 // What a sequence of mouse events and frames does to the view, from the start.
 struct MotionCase {
@@ -93,7 +100,7 @@ struct MotionCase {
     std::vector<Step> steps;
     float angle;
     float distance;
-    float tolerance; // float rounding over many frames
+    float tolerance;  // float rounding over many frames
 };
 
 class MotionTest : public testing::TestWithParam<MotionCase> {};
@@ -115,22 +122,23 @@ constexpr int left = mouseLeftButton;
 constexpr int middle = mouseMiddleButton;
 constexpr int right = mouseRightButton;
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, MotionTest,
+INSTANTIATE_TEST_SUITE_P(Frames, MotionTest,
     testing::Values(
         // 0.7 degrees a frame while the left button is held, -0.7 for the right.
-        MotionCase{"spin_left", {press(left), frames(10)}, 187.0f, 2.0f, 1e-3f},
-        MotionCase{"spin_right_after_left", {press(left), frames(10), press(right), frames(20)}, 173.0f, 2.0f, 1e-3f},
-        MotionCase{"spin_stops_on_release", {press(right), frames(20), release(right), frames(5)}, 166.0f, 2.0f, 1e-3f},
+        MotionCase {"spin_left", {press(left), frames(10)}, 187.0f, 2.0f, 1e-3f},
+        MotionCase {"spin_right_after_left", {press(left), frames(10), press(right), frames(20)},
+            173.0f, 2.0f, 1e-3f},
+        MotionCase {"spin_stops_on_release", {press(right), frames(20), release(right), frames(5)},
+            166.0f, 2.0f, 1e-3f},
         // 2 % nearer a frame; as many frames out undo them.
-        MotionCase{"zoom_in", {press(middle), press(left), frames(50)}, 180.0f, 0.72834f, 1e-5f},
-        MotionCase{"zoom_out_undoes_zoom_in",
-                   {press(middle), press(left), frames(50), release(left), press(right), frames(50)},
-                   180.0f, 2.0f, 1e-4f},
+        MotionCase {"zoom_in", {press(middle), press(left), frames(50)}, 180.0f, 0.72834f, 1e-5f},
+        MotionCase {"zoom_out_undoes_zoom_in",
+            {press(middle), press(left), frames(50), release(left), press(right), frames(50)},
+            180.0f, 2.0f, 1e-4f},
         // Left up in spin mode stops a spin only: the zoom goes on.
-        MotionCase{"zoom_goes_on_after_leaving_zoom_mode",
-                   {press(middle), press(left), release(middle), release(left), frames(1)},
-                   180.0f, 2.0f * 0.98f, 0.0f}),
+        MotionCase {"zoom_goes_on_after_leaving_zoom_mode",
+            {press(middle), press(left), release(middle), release(left), frames(1)}, 180.0f,
+            2.0f * 0.98f, 0.0f}),
     rowName);
 
 struct AspectCase {
@@ -141,7 +149,8 @@ struct AspectCase {
 
 TEST(ViewState, AspectIsWidthOverHeightAndAZeroSideCountsAsOne)
 {
-    const AspectCase cases[] = {{640, 480, 640.0f / 480.0f}, {300, 600, 0.5f}, {640, 0, 640.0f}, {0, 480, 1.0f / 480.0f}, {0, 0, 1.0f}};
+    const AspectCase cases[] = {{640, 480, 640.0f / 480.0f}, {300, 600, 0.5f}, {640, 0, 640.0f},
+        {0, 480, 1.0f / 480.0f}, {0, 0, 1.0f}};
     for (const AspectCase& c : cases) {
         ViewState view;
         view.windowWidth = c.width;
@@ -150,4 +159,4 @@ TEST(ViewState, AspectIsWidthOverHeightAndAZeroSideCountsAsOne)
     }
 }
 
-} // namespace
+}  // namespace
