@@ -40,9 +40,7 @@ RouteTable readBack(const std::string& text)
 
 TEST(RouteFileText, ShippedRoutesReadBackUnchanged)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     const PlanningTown town = loadPlanningTown(".");
     ASSERT_TRUE(town.routesRead);
     const RouteTable back = readBack(routeFileText(town.routes));

@@ -16,6 +16,17 @@
 // Copies these files of the shipped town (data/) into the folder.
 void copyShipped(const ScratchFolder& folder, const std::vector<std::string>& names);
 
+// A scratch folder holding the shipped town.fig and mars.dat, entered: where
+// most runs of the viewer start.
+class ShippedTownFolder : public ScratchFolder {
+public:
+    ShippedTownFolder()
+    {
+        enter();
+        copyShipped(*this, {"town.fig", "mars.dat"});
+    }
+};
+
 // Collects the viewer's messages while it lives, instead of standard output.
 class CapturedMessages {
 public:

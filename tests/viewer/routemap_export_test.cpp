@@ -64,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(TownModel, RoutemapExport,
 
 TEST(RoutemapExportFiles, OfTheShippedTownFollowTheFormats)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     ASSERT_EQ(runExport().status, 0);
 
     // Six routes of shortest streets through their waypoints, in metres.

@@ -75,9 +75,7 @@ std::size_t count(const std::string& text, const std::string& part)
 
 TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     const ProgramRun picture = routemap("--picture map.png --size 320x200");
     EXPECT_EQ(picture.status, 0);
     // The bounding box belongs to the window's set-up, not to a picture.
@@ -94,9 +92,7 @@ TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
 
 TEST(RoutemapPicture, IsSixHundredFortyByFourHundredEightyUnlessSized)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     EXPECT_EQ(routemap("--picture map.png").status, 0);
     EXPECT_EQ(pngSize("map.png"), std::make_pair(640u, 480u));
 }
@@ -113,9 +109,7 @@ class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
 // The target cannot be written: one line, exit status 1, nothing left behind.
 TEST_P(UnwritableFile, LeavesNoPartialFile)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     fs::create_directory(GetParam().directory);
     const ProgramRun result = routemap(std::string(GetParam().name).starts_with("Picture")
             ? std::string("--picture ") + GetParam().target
@@ -145,9 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, UnwritableFile,
 
 TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     const ProgramRun svg = routemap("--svg map.svg");
     EXPECT_EQ(svg.status, 0);
     EXPECT_EQ(svg.out, "");
@@ -168,9 +160,7 @@ TEST(RoutemapSvg, IsValidSvg11AndTitlesEveryRoad)
 
 TEST(RoutemapSvg, StacksRoutesAsTheWindowAndMarkersAboveThem)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
     // Later in the file is drawn on top: route 3 farthest, route 2 nearest.
@@ -186,9 +176,7 @@ TEST(RoutemapSvg, StacksRoutesAsTheWindowAndMarkersAboveThem)
 
 TEST(RoutemapSvg, LegendGivesTheLengthsOfLenTxt)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     // The same run writes len.txt, as the window's set-up does.
     ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
@@ -227,9 +215,7 @@ class SvgMarkerPlace : public ::testing::TestWithParam<MarkerPlaceCase> {};
 // mirrored top to bottom or left to right moves them.
 TEST_P(SvgMarkerPlace, LandsWhereTheDrawingPutsIt)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     ASSERT_EQ(routemap("--svg map.svg").status, 0);
     const std::string text = readText("map.svg");
     const std::string circle = std::string("<circle ") + GetParam().centre
@@ -257,9 +243,7 @@ class SvgStyleColour : public ::testing::TestWithParam<StyleColourCase> {};
 // turns dark, the reds and dark roads stay, and the rest is unchanged.
 TEST_P(SvgStyleColour, DarkAsTheWindowAndLightForPrint)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     ASSERT_EQ(routemap("--svg dark.svg --numbers").status, 0);
     ASSERT_EQ(routemap("--svg light.svg --numbers --light").status, 0);
     const std::string element = GetParam().element;
@@ -284,9 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, SvgStyleColour,
 
 TEST(RoutemapSvg, NumbersPrintsEachSegmentNumberOnce)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     ASSERT_EQ(routemap("--svg map.svg --numbers").status, 0);
     EXPECT_EQ(toolSays("xmllint", {"--noout", "--dtdvalid", SVG11_DTD, "map.svg"}), "");
     const std::string text = readText("map.svg");
@@ -394,9 +376,7 @@ class RoutemapOutput : public ::testing::TestWithParam<OutputCase> {};
 TEST_P(RoutemapOutput, WritesExactlyWhatItSays)
 {
     const OutputCase& row = GetParam();
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     row.prepare();
     std::vector<std::optional<std::string>> before;
     for (const FileFate& file : row.files)
@@ -613,9 +593,7 @@ class RoutemapFullOutput : public ::testing::TestWithParam<FullOutputCase> {};
 
 TEST_P(RoutemapFullOutput, ExitsOneWithOneLine)
 {
-    ScratchFolder folder;
-    folder.enter();
-    copyShipped(folder, {"town.fig", "mars.dat"});
+    ShippedTownFolder folder;
     const ProgramRun run = routemapToFullDisk(GetParam().words);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "routemap: cannot write to standard output\n");
