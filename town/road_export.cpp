@@ -5,7 +5,7 @@
 
 #include "matrix_cell.h"
 #include "messages.h"
-#include "replacement_file.h"
+#include "output_file.h"
 #include "town_records.h"
 
 #include <algorithm>
@@ -236,20 +236,45 @@ void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportSca
     }
 }
 
-bool exportRoadGraph()
+bool writeRoadGraph(OutputFile& lengths, OutputFile& matrix)
 {
     const std::optional<ExportScale> scale = exportScale(townScene);
-    if (!scale)
+    if (!scale) {
+        lengths.Abandon();
+        matrix.Abandon();
         return false;
+    }
+    writeRouteLengths(lengths.Stream(), townScene, routeTable, *scale);
+    writeDistanceMatrix(matrix.Stream(), townScene, *scale);
+    return lengths.Finish() && matrix.Finish();
+}
 
-    // A link named like an output never leads it onto an input.
-    const std::vector<std::string> inputs {drawingFileName, routeFileName};
-    ReplacementFile lengths(lengthsFileName, inputs);
-    ReplacementFile matrix(matrixFileName, inputs);
-    if (!lengths.open() || !matrix.open())
+bool exportRoadGraph()
+{
+    OutputRun run(exportInputs());
+    OutputFile& lengths = run.Add(lengthsFileName);
+    OutputFile& matrix = run.Add(matrixFileName);
+    // The scale's absence is said before any file is looked at.
+    if (!measureScale(townScene))
+        return writeRoadGraph(lengths, matrix);
+    if (const std::optional<OutputError> refused = run.Open()) {
+        writeMessage("%s\n", OutputErrorLine(*refused).c_str());
         return false;
-    writeRouteLengths(lengths.stream(), townScene, routeTable, *scale);
-    writeDistanceMatrix(matrix.stream(), townScene, *scale);
-    // Both files are complete before either replaces its old copy.
-    return lengths.finish() && matrix.finish() && lengths.commit() && matrix.commit();
+    }
+    writeRoadGraph(lengths, matrix);
+    return reportOutputs(run.Commit());
+}
+
+std::vector<std::string> exportInputs()
+{
+    return {drawingFileName, routeFileName};
+}
+
+bool reportOutputs(const OutputRun::Outcome& outcome)
+{
+    if (const OutputError* failure = FirstFailure(outcome))
+        writeMessage("%s\n", OutputErrorLine(*failure).c_str());
+    if (const std::string line = WrittenLine(outcome); !line.empty())
+        writeMessage("%s\n", line.c_str());
+    return outcome.AllWritten();
 }

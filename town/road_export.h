@@ -2,6 +2,7 @@
 // Route lengths and the road network's distance matrix, written for use
 // outside the viewer.
 
+#include "output_file.h"
 #include "route_table.h"
 #include "town_scene.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The export's files in the working folder.
@@ -16,10 +18,22 @@ inline constexpr const char* lengthsFileName = "len.txt";
 inline constexpr const char* matrixFileName = "mat.csv";
 
 // Writes lengthsFileName (route lengths) and matrixFileName (road distance matrix) into
-// the working folder from townScene and routeTable. Returns true when both
-// files were written; otherwise one message says why and no old file
-// is replaced by a half-written one.
+// the working folder from townScene and routeTable, as a run of their own.
+// Returns true when both files were written; otherwise one message says why
+// and neither old file is replaced.
 bool exportRoadGraph();
+
+// The files every run of the viewer reads, which no output may lead to.
+std::vector<std::string> exportInputs();
+
+// Writes both files' text from townScene and routeTable into outputs of a
+// run that commits them; without a scale, says so and abandons both.
+// Returns true when both texts were written whole.
+bool writeRoadGraph(OutputFile& lengths, OutputFile& matrix);
+
+// Prints the line of the output that failed and, when some were written
+// and some not, which; true when all were written.
+bool reportOutputs(const OutputRun::Outcome& outcome);
 
 // The pieces of the export, for callers that write elsewhere than the
 // working folder.

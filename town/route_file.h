@@ -4,13 +4,14 @@
 #include "route_table.h"
 
 #include <string>
+#include <vector>
 
 // Six lines "N s1 … sN", decimal numbers without leading zeros.
 std::string routeFileText(const RouteTable& routes);
 
-// Writes the routes to `path` as a whole or not at all: the old file stays as
-// it was until the new text is complete. A symbolic link is written through
-// and kept, the file keeps its permission bits, and a file whose owner took
-// away every write permission is refused. Returns "" on success, otherwise
-// one line that says why (the old file is then unchanged).
-std::string writeRouteFile(const std::string& path, const RouteTable& routes);
+// Writes the routes to `path` through the one output file (output_file.h):
+// as a whole or not at all, through a symbolic link, never over `inputs`
+// (the files the caller read besides the routes). Returns "" on success,
+// otherwise one line that says why (the old file is then unchanged).
+std::string writeRouteFile(
+    const std::string& path, const RouteTable& routes, const std::vector<std::string>& inputs = {});

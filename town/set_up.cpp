@@ -6,7 +6,13 @@
 #include "road_export.h"
 #include "town_records.h"
 
-SetUpOutcome runSetUp(const SetUpSteps& steps)
+#include <cerrno>
+
+namespace {
+
+// The routes, then the drawing, with the caller's steps between, up to the
+// export.
+SetUpOutcome readTown(const SetUpSteps& steps)
 {
     SetUpOutcome outcome;
     outcome.routesRead = loadRoutes();
@@ -16,26 +22,42 @@ SetUpOutcome runSetUp(const SetUpSteps& steps)
     reportInvalidRouteSegments(townScene, routeTable);
     if (steps.beforeExport)
         steps.beforeExport();
+    return outcome;
+}
+
+}  // namespace
+
+SetUpOutcome runSetUp(const SetUpSteps& steps)
+{
+    SetUpOutcome outcome = readTown(steps);
     outcome.exported = exportRoadGraph();
     flushMessages();
     return outcome;
 }
 
-int runFileMode(const std::string& file, SetUpSteps steps, const std::function<bool()>& write)
+int runFileMode(
+    const std::string& file, SetUpSteps steps, const std::function<bool(OutputFile&)>& write)
 {
+    // Every file of the run is looked at before any is written or read.
+    OutputRun run(exportInputs());
+    OutputFile& lengths = run.Add(lengthsFileName);
+    OutputFile& matrix = run.Add(matrixFileName);
+    OutputFile& output = run.Add(file);
+    if (const std::optional<OutputError> refused = run.Open()) {
+        writeMessage("%s\n", OutputErrorLine(*refused).c_str());
+        flushMessages();
+        return 1;
+    }
     steps.boxLine = BoxLine::omit;
-    const SetUpOutcome outcome = runSetUp(steps);
-    bool written = false;
-    if (!outcome.drawingRead)
+    SetUpOutcome outcome = readTown(steps);
+    writeRoadGraph(lengths, matrix);
+    if (!outcome.drawingRead) {
         writeMessage("no drawing is loaded: %s is not written\n", file.c_str());
-    else
-        written = write();
-    if (written && !outcome.exported)
-        writeMessage(
-            "%s is written; %s and %s are not\n", file.c_str(), lengthsFileName, matrixFileName);
-    else if (!written && outcome.exported)
-        writeMessage(
-            "%s and %s are written; %s is not\n", lengthsFileName, matrixFileName, file.c_str());
+        output.Abandon();
+    } else if (!write(output) && !output.Failed()) {
+        output.Fail(EIO);
+    }
+    const bool written = reportOutputs(run.Commit());
     flushMessages();
-    return outcome.complete() && written ? 0 : 1;
+    return outcome.routesRead && outcome.drawingRead && written ? 0 : 1;
 }

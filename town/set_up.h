@@ -3,6 +3,7 @@
 // routes, then the drawing, then the export, with room for what a caller
 // does between them (the window builds its font and compiles its picture).
 
+#include "output_file.h"
 #include "town_scene.h"
 
 #include <functional>
@@ -30,9 +31,13 @@ struct SetUpOutcome {
 // steps, writes the export files and flushes the messages.
 SetUpOutcome runSetUp(const SetUpSteps& steps = {});
 
-// A mode that writes `file` beside the export: runs the set-up with `steps`
-// (without the bounding-box line), then `write` unless the drawing could
-// not be read. When some of the three files were written and some not, one
-// line says which. Returns the exit status: 0 when the set-up was complete
-// and `write` succeeded, 1 otherwise.
-int runFileMode(const std::string& file, SetUpSteps steps, const std::function<bool()>& write);
+// A mode that writes `file` beside the export, all three as one run: they
+// are checked and opened first (a refused one is one line, and nothing is
+// read or written), then the set-up runs with `steps` (without the
+// bounding-box line), then `write` puts the file's text into its output
+// unless the drawing could not be read, and the three are committed
+// together. When some were written and some not, one line says which.
+// Returns the exit status: 0 when the set-up was complete and every file
+// was written, 1 otherwise.
+int runFileMode(
+    const std::string& file, SetUpSteps steps, const std::function<bool(OutputFile&)>& write);

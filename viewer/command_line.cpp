@@ -3,7 +3,7 @@
 #include "command_line.h"
 
 #include "file_suffix.h"
-#include "replacement_file.h"
+#include "output_file.h"
 #include "road_export.h"
 #include "route_table.h"
 #include "town_scene.h"
@@ -137,7 +137,7 @@ std::string outputNameFault(const ModeRow& mode, const std::string& file)
     if (!NamesFileWithSuffix(file, mode.suffix))
         return wants;
     for (const auto& [own, use] : ownFiles) {
-        if (sameFile(file, own))
+        if (LeadsToSameFile(file, own))
             return "'" + file + "' would replace " + own + ", which routemap " + use;
     }
     return {};

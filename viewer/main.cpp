@@ -3,6 +3,7 @@
 #include "build_info.h"
 #include "command_line.h"
 #include "offscreen_picture.h"
+#include "output_file.h"
 #include "set_up.h"
 #include "standard_output.h"
 #include "svg_map.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    PrepareOutputSignals();
     if (IsVersionRequest(argc, argv))
         return PrintVersion("routemap");
     const RunRequest request = parseCommandLine(argc, argv);

@@ -10,6 +10,7 @@
 #include "fields.h"
 #include "number_text.h"
 #include "outcome_json.h"
+#include "output_file.h"
 #include "report_data.h"
 #include "report_writer.h"
 #include "route_buses.h"
@@ -304,6 +305,8 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
     if (!request.Reports.empty()) {
         // A name before the suffix too: ".pdf" alone names no file.
         const std::string& path = request.Reports.back();
+        if (path.starts_with("-"))
+            return "the report '" + path + "' looks like an option, not a file name";
         if (!EndsWithPdfSuffix(path) || path.size() == kPdfSuffix.size())
             return "the report '" + path + "' must be named FILE.pdf";
     }
@@ -315,9 +318,6 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
             return "the spreadsheet '" + path + "' looks like an option, not a file name";
         if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())
             return "the spreadsheet '" + path + "' must be named FILE.xlsx";
-        if (!request.Reports.empty()
-            && ResolvedOutputPath(path) == ResolvedOutputPath(request.Reports.back()))
-            return "the spreadsheet '" + path + "' is the report's own file";
     }
     return RouteBusesFault(request);
 }
@@ -348,28 +348,59 @@ std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& gri
     return std::nullopt;
 }
 
-// The spreadsheet of the request, started before any scenario is written;
-// nullptr when none is asked for or it cannot be written (`failed` set).
-std::unique_ptr<ScenarioWorkbook> StartWorkbook(
-    const BatchRequest& request, const SweepGrid& grid, bool& failed)
-{
-    failed = false;
-    if (request.xlsxs.empty())
-        return nullptr;
-    std::string fault;
-    std::unique_ptr<ScenarioWorkbook> book
-        = ScenarioWorkbook::Start(request.xlsxs.front(), grid, fault);
-    if (!book) {
-        std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
-        failed = true;
+// The files a run writes: the report and the spreadsheet when asked for,
+// declared with the files it reads and opened before any scenario is
+// computed, and committed together at the end.
+struct BatchOutputs {
+    OutputRun Run;
+    OutputFile* Report = nullptr;
+    OutputFile* Sheet = nullptr;
+    std::unique_ptr<ScenarioWorkbook> Book;
+
+    explicit BatchOutputs(const BatchRequest& request)
+        : Run(request.routeBuses.empty() ? std::vector<std::string> {} : RouteBusesInputs("."))
+    {
+        if (!request.Reports.empty())
+            Report = &Run.Add(request.Reports.back());
+        if (!request.xlsxs.empty())
+            Sheet = &Run.Add(request.xlsxs.back());
     }
-    return book;
+
+    // The line of an output that cannot be written, in its own words.
+    std::string FaultLine(const OutputError& error) const
+    {
+        return Report != nullptr && error.Name == Report->Name()
+            ? ReportWriteFault(error.Name, OutputReason(error))
+            : SheetWriteFault(error.Name, OutputReason(error));
+    }
+};
+
+// The exit status of outputs refused before anything is written: 2 for a
+// name that leads to another file of the run, 1 for one that cannot be
+// written; 0 when all are open.
+int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid)
+{
+    const std::optional<OutputError> refused = outputs.Run.Open();
+    if (refused) {
+        const bool crossed = refused->Fault == OutputFault::LeadsToInput
+            || refused->Fault == OutputFault::LeadsToOutput;
+        std::fprintf(stderr, "buscalc: %s\n", outputs.FaultLine(*refused).c_str());
+        return crossed ? 2 : 1;
+    }
+    if (outputs.Sheet == nullptr)
+        return 0;
+    std::string fault;
+    outputs.Book = ScenarioWorkbook::Start(*outputs.Sheet, grid, fault);
+    if (!outputs.Book) {
+        std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // Ends the spreadsheet with the inputs as given, each swept field shown by
-// its sweep, and the cost by part of the inputs as given. Returns the
-// exit status of the write.
-int FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
+// its sweep, and the cost by part of the inputs as given.
+void FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
 {
     CostInputs inputs = request.Inputs;
     const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
@@ -379,31 +410,39 @@ int FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
         sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
     if (base.Outcome == CalcOutcome::Done)
         sheet.Base = &base.Report;
-    const std::string fault = book.Finish(sheet);
-    if (fault.empty())
-        return 0;
-    std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
-    return 1;
+    book.Finish(sheet);
 }
 
-// Writes the printable report; a failure is one line on standard error.
-int WriteReport(ReportWriter writeReport, const ReportData& data, const std::string& path)
+// Makes the printable report into its output; a report that cannot be made
+// is its output's failure.
+void RenderReport(ReportRenderer renderReport, const ReportData& data, BatchOutputs& outputs)
 {
-    const std::string fault = writeReport(data, path);
-    if (fault.empty())
-        return 0;
-    std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
-    return 1;
+    std::string pdf;
+    const std::string fault = renderReport(data, pdf);
+    if (!fault.empty())
+        outputs.Report->FailWith(fault);
+    else
+        outputs.Report->Write(pdf);
+}
+
+// Commits the outputs together. A failure is one line; when some were
+// written and some not, the last line says which. Returns the exit status
+// of the writes.
+int CommitOutputs(BatchOutputs& outputs)
+{
+    const OutputRun::Outcome outcome = outputs.Run.Commit();
+    const OutputError* failure = FirstFailure(outcome);
+    if (failure != nullptr)
+        std::fprintf(stderr, "buscalc: %s\n", outputs.FaultLine(*failure).c_str());
+    if (const std::string line = WrittenLine(outcome); !line.empty())
+        std::fprintf(stderr, "buscalc: %s\n", line.c_str());
+    return failure != nullptr ? 1 : 0;
 }
 
 // One report, as text or JSON, and the printable report and the
 // spreadsheet when asked for.
-int RunSingle(const BatchRequest& request, const SweepGrid& grid, ReportWriter writeReport)
+int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer renderReport)
 {
-    bool failed = false;
-    const std::unique_ptr<ScenarioWorkbook> book = StartWorkbook(request, grid, failed);
-    if (failed)
-        return 1;
     Scenario scenario;
     scenario.Inputs = request.Inputs;
     scenario.Result = ComputeScenario(scenario.Inputs, request.BusCountGiven);
@@ -417,37 +456,37 @@ int RunSingle(const BatchRequest& request, const SweepGrid& grid, ReportWriter w
         PrintReport(result.Report);
     else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
-    if (book) {
-        book->Add(scenario);
-        if (FinishWorkbook(*book, request) != 0)
-            return 1;
+    if (outputs.Book) {
+        outputs.Book->Add(scenario);
+        FinishWorkbook(*outputs.Book, request);
     }
+    int status = 0;
     if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
-        return 1;
-    if (request.Reports.empty())
-        return 0;
-    return WriteReport(writeReport, ReportForInputs(inputs, result.Report), request.Reports.back());
+        status = 1;
+    if (outputs.Report && status == 0)
+        RenderReport(renderReport, ReportForInputs(inputs, result.Report), outputs);
+    else if (outputs.Report)
+        outputs.Report->Abandon();
+    const int written = CommitOutputs(outputs);
+    return status != 0 ? status : written;
 }
 
 // Every scenario of the grid, a line each as it is computed; the printable
 // report shows the inputs as given, its chart against the one swept field.
-int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter writeReport)
+int RunSweep(const BatchRequest& request, const SweepGrid& grid, BatchOutputs& outputs,
+    ReportRenderer renderReport)
 {
-    const bool charting = !request.Reports.empty() && grid.Axes.size() == 1;
+    const bool charting = outputs.Report && grid.Axes.size() == 1;
     std::vector<ReportChartPoint> chart;
     const SweepFormat format = request.Csv ? SweepFormat::Csv
         : request.Json                     ? SweepFormat::JsonLines
                                            : SweepFormat::Table;
-    bool failed = false;
-    const std::unique_ptr<ScenarioWorkbook> book = StartWorkbook(request, grid, failed);
-    if (failed)
-        return 1;
     ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
     bool allDone = true;
     WalkSweep(grid, [&](const Scenario& scenario) {
         WriteScenario(writer, scenario, stdout);
-        if (book)
-            book->Add(scenario);
+        if (outputs.Book)
+            outputs.Book->Add(scenario);
         const bool done = scenario.Result.Outcome == CalcOutcome::Done;
         allDone = allDone && done;
         if (charting && done)
@@ -456,24 +495,26 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, ReportWriter wr
     });
     if (!StandardOutputWritten())
         return 1;
-    const int status = allDone ? 0 : 1;
-    if (book && FinishWorkbook(*book, request) != 0)
-        return 1;
-    if (request.Reports.empty())
-        return status;
-
-    CostInputs inputs = request.Inputs;
-    const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
-    if (base.Outcome != CalcOutcome::Done) {
-        std::fprintf(stderr, "buscalc: no report: %s\n", base.Message.c_str());
-        return 1;
+    int status = allDone ? 0 : 1;
+    if (outputs.Book)
+        FinishWorkbook(*outputs.Book, request);
+    if (outputs.Report) {
+        CostInputs inputs = request.Inputs;
+        const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
+        if (base.Outcome != CalcOutcome::Done) {
+            std::fprintf(stderr, "buscalc: no report: %s\n", base.Message.c_str());
+            outputs.Report->Abandon();
+            status = 1;
+        } else {
+            ReportData data = ReportForInputs(inputs, base.Report);
+            if (charting) {
+                data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
+                data.Chart = std::move(chart);
+            }
+            RenderReport(renderReport, data, outputs);
+        }
     }
-    ReportData data = ReportForInputs(inputs, base.Report);
-    if (charting) {
-        data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
-        data.Chart = std::move(chart);
-    }
-    const int written = WriteReport(writeReport, data, request.Reports.back());
+    const int written = CommitOutputs(outputs);
     return status != 0 ? status : written;
 }
 
@@ -491,7 +532,7 @@ bool IsBatchInvocation(int argc, char** argv)
     return false;
 }
 
-int RunBatch(int argc, char** argv, ReportWriter writeReport)
+int RunBatch(int argc, char** argv, ReportRenderer renderReport)
 {
     BatchRequest request;
     std::optional<std::string> fault = ParseArguments(argc, argv, request);
@@ -517,7 +558,10 @@ int RunBatch(int argc, char** argv, ReportWriter writeReport)
         grid.Base = request.Inputs;
         grid.BusCountGiven = request.BusCountGiven;
     }
+    BatchOutputs outputs(request);
+    if (const int refused = OpenOutputs(outputs, grid); refused != 0)
+        return refused;
     if (grid.Axes.empty() && !request.Csv)
-        return CloseStandardOutput("buscalc", RunSingle(request, grid, writeReport));
-    return CloseStandardOutput("buscalc", RunSweep(request, grid, writeReport));
+        return CloseStandardOutput("buscalc", RunSingle(request, outputs, renderReport));
+    return CloseStandardOutput("buscalc", RunSweep(request, grid, outputs, renderReport));
 }

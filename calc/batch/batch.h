@@ -9,6 +9,6 @@ bool IsBatchInvocation(int argc, char** argv);
 
 // Computes one report, or every scenario of the sweeps, from command-line
 // field texts and prints it; with --report also writes the printable report
-// through `writeReport`. Exit status: 0 every calculation Done, 1 any other
+// made by `renderReport`. Exit status: 0 every calculation Done, 1 any other
 // outcome or a failed write, 2 usage error or malformed sweep.
-int RunBatch(int argc, char** argv, ReportWriter writeReport);
+int RunBatch(int argc, char** argv, ReportRenderer renderReport);

@@ -1,6 +1,6 @@
 #pragma once
 // The printable report as the batch command line asks for it: a seam, so
-// the command line stays free of Qt and the program supplies the writer.
+// the command line stays free of Qt and the program supplies the renderer.
 
 #include "file_suffix.h"
 #include "report_data.h"
@@ -17,7 +17,13 @@ inline bool EndsWithPdfSuffix(std::string_view path)
     return EndsWithSuffix(path, kPdfSuffix);
 }
 
-// Writes the report as a one-page A4 PDF at `path`. Returns an empty string
-// on success, or one line that says what failed; a failed write leaves no
-// partial file and keeps any earlier file of that name.
-using ReportWriter = std::string (*)(const ReportData& data, const std::string& path);
+// Makes the report as a one-page A4 PDF into `pdf`. Returns an empty string
+// on success, or what failed. The batch writes the bytes through its run's
+// output file.
+using ReportRenderer = std::string (*)(const ReportData& data, std::string& pdf);
+
+// The one line of a report that cannot be written.
+inline std::string ReportWriteFault(const std::string& path, const std::string& reason)
+{
+    return "cannot write the report '" + path + "': " + reason;
+}

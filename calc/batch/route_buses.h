@@ -32,6 +32,9 @@ struct RoutePlan {
     std::vector<std::string> Faults;
 };
 
+// The files of `folder` that the plan reads, which no output may lead to.
+std::vector<std::string> RouteBusesInputs(const std::string& folder);
+
 // The plan from drawingFileName and routeFileName of `folder`.
 RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder);
 

@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -49,8 +50,6 @@ constexpr double LineHeight = 15;  // points per header line
 
 // A cell holds at most this many characters.
 constexpr std::size_t MaxCellCharacters = 32767;
-// Symbolic links are followed at most this deep, as the system does.
-constexpr int MaxLinkDepth = 40;
 
 // A text as a cell can hold it: well-formed UTF-8 without control
 // characters (U+FFFD in their place), cut with "…" at the cell's limit.
@@ -88,10 +87,80 @@ std::string DepartureCaption(int32_t speedKmh)
     return std::string(kDepartureHeading) + " (" + std::to_string(speedKmh) + " км/ч)";
 }
 
-std::string WriteFault(const std::string& path, const std::string& reason)
+// libxlsxwriter keeps a sheet's rows in scratch files and checks no write
+// to them, so a full disk would give a workbook with rows missing that looks
+// complete. It takes its scratch files from lxw_tmpfile, which the program's
+// own definition below replaces (the library calls it through its PLT):
+// unnamed files in the folder the library is given, whose failed writes are
+// kept here, so that such a workbook is never committed.
+std::atomic<int> gScratchError {0};
+
+ssize_t ScratchRead(void* cookie, char* data, std::size_t size)
 {
-    return "cannot write the spreadsheet '" + path + "': " + reason;
+    const ssize_t n = ::read(static_cast<int>(reinterpret_cast<intptr_t>(cookie)), data, size);
+    if (n < 0)
+        gScratchError.store(errno);
+    return n;
 }
+
+ssize_t ScratchWrite(void* cookie, const char* data, std::size_t size)
+{
+    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int expected = 0;
+            gScratchError.compare_exchange_strong(expected, n < 0 ? errno : ENOSPC);
+            return 0;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int ScratchSeek(void* cookie, off64_t* offset, int whence)
+{
+    const off64_t at
+        = ::lseek64(static_cast<int>(reinterpret_cast<intptr_t>(cookie)), *offset, whence);
+    if (at < 0)
+        return -1;
+    *offset = at;
+    return 0;
+}
+
+int ScratchClose(void* cookie)
+{
+    return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie)));
+}
+
+}  // namespace
+
+extern "C" FILE* lxw_tmpfile(char* tmpdir)
+{
+    const char* folder = tmpdir != nullptr ? tmpdir : P_tmpdir;
+    int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // No unnamed files there: a named one, gone from the folder at once.
+        std::string name = std::string(folder) + "/.buscalc-scratch-XXXXXX";
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0)
+            unlink(name.c_str());
+    }
+    if (fd < 0) {
+        gScratchError.store(errno);
+        return nullptr;
+    }
+    FILE* file = fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w+",
+        cookie_io_functions_t {ScratchRead, ScratchWrite, ScratchSeek, ScratchClose});
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+namespace {
 
 // libxlsxwriter reports its own faults on standard error, several lines
 // each; while it works they go to a file of their own, so the program says
@@ -151,32 +220,14 @@ private:
 
 }  // namespace
 
-std::string ResolvedOutputPath(const std::string& path)
+std::string SheetWriteFault(const std::string& path, const std::string& reason)
 {
-    std::string resolved = path;
-    for (int depth = 0; depth < MaxLinkDepth; ++depth) {
-        struct stat info;
-        if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            break;
-        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        const ssize_t length = readlink(resolved.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
-            break;
-        target.resize(static_cast<std::size_t>(length));
-        const std::size_t slash = resolved.rfind('/');
-        if (target.front() != '/' && slash != std::string::npos)
-            target = resolved.substr(0, slash + 1) + target;
-        resolved = std::move(target);
-    }
-    return resolved;
+    return "cannot write the spreadsheet '" + path + "': " + reason;
 }
 
 struct ScenarioWorkbook::State {
-    std::string path;       // as given, for the messages
-    std::string target;     // the file replaced
-    std::string temporary;  // written first, renamed over the target
-    mode_t mode = 0;        // the replaced file's permissions, kept
-    bool replaces = false;
+    OutputFile* file = nullptr;  // the library writes the workbook into it
+    std::string scratchFolder;   // kept for the library, which holds the pointer
     lxw_workbook* book = nullptr;
     lxw_worksheet* scenarios = nullptr;
     lxw_format* header = nullptr;
@@ -190,8 +241,6 @@ struct ScenarioWorkbook::State {
     {
         if (book != nullptr)
             lxw_workbook_free(book);  // writes nothing: no file is made
-        if (!temporary.empty())
-            unlink(temporary.c_str());
     }
 
     void keep(lxw_error error)
@@ -256,52 +305,24 @@ ScenarioWorkbook::ScenarioWorkbook(std::unique_ptr<State> state)
 ScenarioWorkbook::~ScenarioWorkbook() = default;
 
 std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(
-    const std::string& path, const SweepGrid& grid, std::string& error)
+    OutputFile& file, const SweepGrid& grid, std::string& error)
 {
     auto s = std::make_unique<State>();
-    s->path = path;
-    s->target = ResolvedOutputPath(path);
-    struct stat info;
-    if (stat(s->target.c_str(), &info) == 0) {
-        // Checked by its bits, since a privileged user could write it anyway.
-        if (!S_ISREG(info.st_mode)) {
-            error = WriteFault(path, "not a regular file");
-            return nullptr;
-        }
-        if ((info.st_mode & S_IWUSR) == 0) {
-            error = WriteFault(path, "the file is protected against writing");
-            return nullptr;
-        }
-        s->replaces = true;
-        s->mode = info.st_mode & 07777;
-    }
-
-    // A name of our own beside the target, so the final rename is atomic;
-    // O_EXCL never takes over a file that another process is writing.
-    for (int attempt = 0; attempt < 100 && s->temporary.empty(); ++attempt) {
-        std::string candidate
-            = s->target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            s->temporary = std::move(candidate);
-        } else if (errno != EEXIST) {
-            break;
-        }
-    }
-    if (s->temporary.empty()) {
-        error = WriteFault(path, std::strerror(errno));
-        return nullptr;
-    }
+    s->file = &file;
+    s->scratchFolder = file.TargetFolder();
+    gScratchError.store(0);
 
     LibraryMessages messages;
     lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    s->book = workbook_new_opt(s->temporary.c_str(), &options);
+    // The scratch files lie beside the target, on its file system.
+    options.tmpdir = s->scratchFolder.data();
+    s->book = workbook_new_opt(file.ReopenPath().c_str(), &options);
     if (s->book != nullptr)
         s->scenarios = workbook_add_worksheet(s->book, ScenariosSheetName);
     if (s->scenarios == nullptr) {
-        error = WriteFault(path, messages.reason("the workbook could not be started"));
+        error = SheetWriteFault(file.Name(), messages.reason("the workbook could not be started"));
+        file.FailWith(messages.reason("the workbook could not be started"));
         return nullptr;
     }
     lxw_doc_properties properties {};
@@ -384,7 +405,7 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
     LibraryMessages messages;
     lxw_worksheet* sheet = workbook_add_worksheet(s.book, InputsSheetName);
     if (sheet == nullptr)
-        return WriteFault(s.path, messages.reason("the workbook could not be written"));
+        return Failed(messages.reason("the workbook could not be written"));
     s.keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
     s.keep(worksheet_set_column(sheet, 1, 1, TextWidth, nullptr));
     s.keep(worksheet_set_column(sheet, 2, 2, NumberWidth, nullptr));
@@ -421,15 +442,18 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
     }
 
     if (s.fault != LXW_NO_ERROR)
-        return WriteFault(s.path, messages.reason(lxw_strerror(s.fault)));
+        return Failed(messages.reason(lxw_strerror(s.fault)));
     const lxw_error closed = workbook_close(s.book);
     s.book = nullptr;  // freed by the close, whatever its outcome
     if (closed != LXW_NO_ERROR)
-        return WriteFault(s.path, messages.reason(lxw_strerror(closed)));
-    // A replaced file keeps its permissions; a new one has the usual ones.
-    if ((s.replaces && chmod(s.temporary.c_str(), s.mode) != 0)
-        || rename(s.temporary.c_str(), s.target.c_str()) != 0)
-        return WriteFault(s.path, std::strerror(errno));
-    s.temporary.clear();
+        return Failed(messages.reason(lxw_strerror(closed)));
+    if (const int scratch = gScratchError.load(); scratch != 0)
+        return Failed(std::strerror(scratch));
     return {};
+}
+
+std::string ScenarioWorkbook::Failed(const std::string& reason)
+{
+    state_->file->FailWith(reason);
+    return SheetWriteFault(state_->file->Name(), reason);
 }

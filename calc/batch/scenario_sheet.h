@@ -4,6 +4,7 @@
 // cells formatted as such, and a sheet of the inputs with the month's cost by
 // part. Plain C++ over libxlsxwriter, so the batch layer stays free of Qt.
 
+#include "output_file.h"
 #include "report_data.h"
 #include "sweep.h"
 
@@ -18,9 +19,8 @@ inline constexpr std::string_view XlsxSuffix = ".xlsx";
 // A sheet holds this many rows, the header's included.
 inline constexpr int64_t MaxSheetScenarios = 1'048'575;
 
-// The file that a write to `path` replaces: a symbolic link followed to its
-// end, so that the link stays and its target is written.
-std::string ResolvedOutputPath(const std::string& path);
+// The one line of a spreadsheet that cannot be written.
+std::string SheetWriteFault(const std::string& path, const std::string& reason);
 
 // What the inputs sheet shows besides the scenarios: every input as given
 // (a swept field's text is its sweep), and the cost by part of the inputs
@@ -31,27 +31,29 @@ struct SheetInputs {
     const CostReport* Base = nullptr;     // nullptr: not done
 };
 
-// A workbook being written. Rows go out as they come, so memory stays flat
-// whatever the sweep's size; the file appears only when Finish succeeds.
+// A workbook being written into an output of the batch's run. Rows go out
+// as they come, so memory stays flat whatever the sweep's size; the run
+// commits the file.
 class ScenarioWorkbook {
 public:
     ~ScenarioWorkbook();
     ScenarioWorkbook(const ScenarioWorkbook&) = delete;
     ScenarioWorkbook& operator=(const ScenarioWorkbook&) = delete;
 
-    // Starts the workbook for the grid's swept fields; nullptr with `error`
-    // set to one line when the file cannot be written.
+    // Starts the workbook for the grid's swept fields in `file`, which is
+    // open; nullptr with `error` set to one line when it cannot be.
     static std::unique_ptr<ScenarioWorkbook> Start(
-        const std::string& path, const SweepGrid& grid, std::string& error);
+        OutputFile& file, const SweepGrid& grid, std::string& error);
 
     void Add(const Scenario& scenario);
 
-    // Writes the inputs sheet and the file. Returns an empty string on
-    // success, or one line that says what failed; then no file is left and
-    // any earlier file of that name stays as it was.
+    // Writes the inputs sheet and the workbook into its file. Returns an
+    // empty string on success, or one line that says what failed; then the
+    // file has failed and is not committed.
     std::string Finish(const SheetInputs& inputs);
 
 private:
+    std::string Failed(const std::string& reason);
     struct State;
     explicit ScenarioWorkbook(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;

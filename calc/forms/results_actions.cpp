@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
+#include <optional>
 
 #include "message_boxes.h"
 #include "report_page.h"
@@ -55,21 +57,34 @@ bool AskPrinter(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The save error in the window's language, with the reason that can be
-// seen from outside; the batch command line keeps its own English line.
-QString SaveFailure(const QString& path)
+QString Unsaved(const QString& path, const QString& reason)
 {
-    const QFileInfo file(path);
-    QString reason = QString::fromUtf8("файл не удалось записать");
-    if (!EndsWithPdfSuffix(path.toStdString()))
-        reason = QString::fromUtf8("имя файла должно оканчиваться на .pdf");
-    else if (!file.absoluteDir().exists())
-        reason = QString::fromUtf8("папки нет");
-    else if (file.isDir())
-        reason = QString::fromUtf8("под этим именем папка");
-    else if (file.exists() && !(file.permissions() & QFileDevice::WriteOwner))
-        reason = QString::fromUtf8("файл защищён от записи");
     return QString::fromUtf8("Отчёт не сохранён: %1 (%2)").arg(reason, path);
+}
+
+// The save error in the window's language, from the output file's own
+// reason; the batch command line keeps its own English line.
+QString SaveFailure(const QString& path, const OutputError& error)
+{
+    QString reason = QString::fromUtf8("файл не удалось записать");
+    switch (error.Fault) {
+    case OutputFault::Folder:
+        reason = QString::fromUtf8("под этим именем папка");
+        break;
+    case OutputFault::ProtectedFile:
+        reason = QString::fromUtf8("файл защищён от записи");
+        break;
+    case OutputFault::ProtectedFolder:
+        reason = QString::fromUtf8("папка защищена от записи");
+        break;
+    case OutputFault::System:
+        if (error.SystemError == ENOENT || error.SystemError == ENOTDIR)
+            reason = QString::fromUtf8("папки нет");
+        break;
+    default:
+        break;
+    }
+    return Unsaved(path, reason);
 }
 
 }  // namespace
@@ -101,8 +116,13 @@ void SaveReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData&
     const QString path = dialogs.PdfPath(parent);
     if (path.isEmpty())
         return;
-    if (!WriteReportPdf(data, path.toStdString()).empty())
-        ShowErrorBox(parent, SaveFailure(path));
+    if (!EndsWithPdfSuffix(path.toStdString())) {
+        ShowErrorBox(
+            parent, Unsaved(path, QString::fromUtf8("имя файла должно оканчиваться на .pdf")));
+        return;
+    }
+    if (const std::optional<OutputError> error = SaveReportPdf(data, path.toStdString()))
+        ShowErrorBox(parent, SaveFailure(path, *error));
 }
 
 void PrintReport(QWidget* parent, const ReportDialogs& dialogs, const ReportData& data)

@@ -440,7 +440,9 @@ bool TRoutesForm::SaveClick()
         if (box.exec() != QMessageBox::Save)
             return false;
     }
-    const std::string error = writeRouteFile(fileInFolder(Folder, routeFileName), Town.routes);
+    // The drawing is read beside the routes: no link may lead the save onto it.
+    const std::string error = writeRouteFile(
+        fileInFolder(Folder, routeFileName), Town.routes, {fileInFolder(Folder, drawingFileName)});
     if (!error.empty()) {
         ShowErrorBox(this, QString::fromUtf8("Маршруты не сохранены: ") + Utf8(error));
         return false;

@@ -1,14 +1,13 @@
-// The report page written into a PDF file, atomically.
+// The report page made into a PDF in memory, and written through the one
+// output file.
 #include "report_pdf.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -136,19 +135,12 @@ bool WithAuthor(QByteArray& pdf, const QString& author)
 
 }  // namespace
 
-std::string WriteReportPdf(const ReportData& data, const std::string& path)
+std::string RenderReportPdf(const ReportData& data, std::string& pdf)
 {
-    const QString name = QString::fromStdString(path);
-    if (!EndsWithPdfSuffix(path))
-        return "the report file name must end in .pdf: '" + path + "'";
-
     OffscreenApplication application;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return "the report needs a widget application to draw its charts";
 
-    // Checked by its bits: a privileged user could write the file anyway.
-    if (const QFileInfo old(name); old.exists() && !(old.permissions() & QFileDevice::WriteOwner))
-        return "cannot write the report '" + path + "': the file is protected against writing";
     // The whole document is made in memory first, so that the file gets
     // one write that is checked to its end.
     QBuffer document;
@@ -161,29 +153,32 @@ std::string WriteReportPdf(const ReportData& data, const std::string& path)
         writer.setTitle(QString::fromUtf8(kReportTitle));
         QPainter painter;
         if (!painter.begin(&writer))
-            return "cannot write the report '" + path + "': the PDF could not be started";
+            return "the PDF could not be started";
         const QRect page = writer.pageLayout().fullRectPixels(writer.resolution());
         PaintReportPage(painter, QRectF(page), data);
         if (!painter.end())
-            return "cannot write the report '" + path + "': the PDF could not be finished";
+            return "the PDF could not be finished";
     }
     QByteArray bytes = document.data();
     if (!WithAuthor(bytes, ReportAuthor()))
-        return "cannot write the report '" + path + "': the PDF has no trailer";
+        return "the PDF has no trailer";
+    pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return {};
+}
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return "cannot write the report '" + path + "': " + file.errorString().toStdString();
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // The system's reason ("File too large"); Qt may only know that
-        // the write fell short.
-        const std::string reason
-            = errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
-        file.cancelWriting();
-        return "cannot write the report '" + path + "': " + reason;
-    }
-    if (!file.commit())
-        return "cannot write the report '" + path + "': " + file.errorString().toStdString();
+std::optional<OutputError> SaveReportPdf(const ReportData& data, const std::string& path)
+{
+    std::string pdf;
+    if (std::string fault = RenderReportPdf(data, pdf); !fault.empty())
+        return OutputError {OutputFault::Content, path, std::move(fault), 0};
+    return SaveFile(path, pdf);
+}
+
+std::string WriteReportPdf(const ReportData& data, const std::string& path)
+{
+    if (!EndsWithPdfSuffix(path))
+        return "the report file name must end in .pdf: '" + path + "'";
+    if (const std::optional<OutputError> error = SaveReportPdf(data, path))
+        return ReportWriteFault(path, OutputReason(*error));
     return {};
 }

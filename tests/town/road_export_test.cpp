@@ -325,18 +325,19 @@ TEST_F(RoadExport, LengthsThatCannotBeWrittenLeaveBothOldFiles)
     std::filesystem::create_directory("len.txt");
     writeText("mat.csv", "old matrix\n");
     townScene = separateRoads();
-    EXPECT_EQ(exportNow(false), "cannot write len.txt: Is a directory\n");
+    EXPECT_EQ(exportNow(false), "cannot write len.txt: it is a folder\n");
     EXPECT_EQ(readText("mat.csv"), "old matrix\n");
     EXPECT_EQ(folder.names(), (std::vector<std::string> {"len.txt", "mat.csv"}));
 }
 
-TEST_F(RoadExport, MatrixThatCannotBeWrittenIsNamed)
+TEST_F(RoadExport, MatrixThatCannotBeWrittenIsNamedAndKeepsTheOldLengths)
 {
     std::filesystem::create_directory("mat.csv");
+    writeText("len.txt", "old lengths\n");
     townScene = separateRoads();
-    EXPECT_EQ(exportNow(false), "cannot write mat.csv: Is a directory\n");
-    // The lengths were complete and have replaced their old copy.
-    EXPECT_EQ(lines(readText("len.txt")).size(), 6u);
+    EXPECT_EQ(exportNow(false), "cannot write mat.csv: it is a folder\n");
+    // The two files are committed together or not at all.
+    EXPECT_EQ(readText("len.txt"), "old lengths\n");
     EXPECT_EQ(folder.names(), (std::vector<std::string> {"len.txt", "mat.csv"}));
 }
 

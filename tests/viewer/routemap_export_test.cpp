@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(TownModel, RoutemapExport,
         ExportCase {"DrawingWithoutRoutes", {"town.fig"}, false, 1,
             "file not found mars.dat\n" + townBox, {"len.txt", "mat.csv", "town.fig"}},
         ExportCase {"LengthsCannotBeWritten", {"town.fig", "mars.dat"}, true, 1,
-            townBox + "cannot write len.txt: Is a directory\n",
+            townBox + "cannot write len.txt: it is a folder\n",
             {"len.txt", "mars.dat", "town.fig"}}),
     rowName);
 

@@ -106,7 +106,8 @@ struct UnwritableCase {
 
 class UnwritableFile : public ::testing::TestWithParam<UnwritableCase> {};
 
-// The target cannot be written: one line, exit status 1, nothing left behind.
+// The target cannot be written: one line, exit status 1, and since the
+// run's files are written together or not at all, nothing is written.
 TEST_P(UnwritableFile, LeavesNoPartialFile)
 {
     ShippedTownFolder folder;
@@ -115,12 +116,8 @@ TEST_P(UnwritableFile, LeavesNoPartialFile)
             ? std::string("--picture ") + GetParam().target
             : std::string("--svg ") + GetParam().target);
     EXPECT_EQ(result.status, 1);
-    // The set-up's own files are written all the same, and the last line says so.
-    EXPECT_TRUE(result.out.ends_with(std::string(GetParam().message)
-        + "\nlen.txt and mat.csv are written; " + GetParam().target + " is not\n"))
-        << result.out;
-    std::vector<std::string> names {
-        GetParam().directory, "len.txt", "mars.dat", "mat.csv", "town.fig"};
+    EXPECT_EQ(result.out, std::string(GetParam().message) + "\n");
+    std::vector<std::string> names {GetParam().directory, "mars.dat", "town.fig"};
     std::sort(names.begin(), names.end());
     EXPECT_EQ(folder.names(), names);
     EXPECT_TRUE(fs::is_empty(GetParam().directory));
@@ -130,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, UnwritableFile,
     ::testing::Values(UnwritableCase {"PictureInAMissingFolder", "missing/map.png",
                           "cannot write missing/map.png: No such file or directory", "folder"},
         UnwritableCase {"PictureOverAFolder", "folder.png",
-            "cannot write folder.png: Is a directory", "folder.png"},
+            "cannot write folder.png: it is a folder", "folder.png"},
         UnwritableCase {"SvgInAMissingFolder", "missing/map.svg",
             "cannot write missing/map.svg: No such file or directory", "folder"},
-        UnwritableCase {"SvgOverAFolder", "folder.svg", "cannot write folder.svg: Is a directory",
+        UnwritableCase {"SvgOverAFolder", "folder.svg", "cannot write folder.svg: it is a folder",
             "folder.svg"}),
     rowName);
 
@@ -463,24 +460,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoutemapOutput,
         // Write-protected files and folders, as cp refuses them.
         OutputCase {"PictureOverAProtectedFile", [] { protectFile("mine.png"); },
             "--picture mine.png", 1,
-            "cannot write mine.png: Permission denied\nlen.txt and mat.csv are written; mine.png "
-            "is not\n",
-            "", {{"mine.png", Fate::kept}, lengthsWritten, matrixWritten}},
+            "cannot write mine.png: the file is protected against writing\n", "",
+            {{"mine.png", Fate::kept}, lengthsAbsent, matrixAbsent}},
         OutputCase {"SvgOverAProtectedFile", [] { protectFile("mine.svg"); }, "--svg mine.svg", 1,
-            "cannot write mine.svg: Permission denied\nlen.txt and mat.csv are written; mine.svg "
-            "is not\n",
-            "", {{"mine.svg", Fate::kept}, lengthsWritten, matrixWritten}},
+            "cannot write mine.svg: the file is protected against writing\n", "",
+            {{"mine.svg", Fate::kept}, lengthsAbsent, matrixAbsent}},
         OutputCase {"SvgInAProtectedFolder",
             [] {
                 fs::create_directory("out");
                 fs::permissions("out", fs::perms::owner_read | fs::perms::owner_exec);
             },
             "--svg out/m.svg", 1,
-            "cannot write out/m.svg: Permission denied\nlen.txt and mat.csv are written; out/m.svg "
-            "is not\n",
-            "", {{"out/m.svg", Fate::absent}, lengthsWritten, matrixWritten}},
+            "cannot write out/m.svg: the folder is protected against writing\n", "",
+            {{"out/m.svg", Fate::absent}, lengthsAbsent, matrixAbsent}},
         OutputCase {"ExportOverProtectedLengths", [] { protectFile("len.txt"); }, "--export", 1,
-            townBox + "cannot write len.txt: Permission denied\n", "",
+            townBox + "cannot write len.txt: the file is protected against writing\n", "",
             {{"len.txt", Fate::kept}, matrixAbsent}},
         OutputCase {"PictureInAReadOnlyWorkingFolder",
             [] {
@@ -488,9 +482,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoutemapOutput,
                 fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
             },
             "--picture rw/b.png", 1,
-            "cannot write len.txt: Permission denied\nrw/b.png is written; len.txt and mat.csv are "
-            "not\n",
-            "", {{"rw/b.png", Fate::written}, lengthsAbsent, matrixAbsent}},
+            "cannot write len.txt: the folder is protected against writing\n", "",
+            {{"rw/b.png", Fate::absent}, lengthsAbsent, matrixAbsent}},
         // Symbolic links are written through and kept.
         OutputCase {"PictureThroughALink",
             [] {
@@ -521,10 +514,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoutemapOutput,
             {drawingKept, matrixAbsent}, {"len.txt"}},
         OutputCase {"SvgWithTheMatrixLinkedToTheRoutes",
             [] { fs::create_symlink("mars.dat", "mat.csv"); }, "--svg m.svg", 1,
-            "cannot write mat.csv: it leads to mars.dat, which is read\nm.svg is written; len.txt "
-            "and mat.csv "
-            "are not\n",
-            "", {routesKept, {"m.svg", Fate::written}, lengthsAbsent}, {"mat.csv"}},
+            "cannot write mat.csv: it leads to mars.dat, which is read\n", "",
+            {routesKept, {"m.svg", Fate::absent}, lengthsAbsent}, {"mat.csv"}},
         // A route file that is missing or cannot be read whole: the files
         // are written as the window writes them, and the status says so.
         OutputCase {"ExportWithoutRoutes", [] { fs::remove("mars.dat"); }, "--export", 1,

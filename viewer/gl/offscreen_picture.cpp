@@ -141,9 +141,9 @@ int runOffscreenPicture(const std::string& pngName, int width, int height)
         return 1;
     glViewport(0, 0, width, height);
 
-    return runFileMode(pngName, sceneSetUpSteps(), [&] {
+    return runFileMode(pngName, sceneSetUpSteps(), [&](OutputFile& file) {
         drawSceneFrame(view);
         glFinish();
-        return writePngFile(pngName, readFramebuffer(width, height));
+        return writePng(file, readFramebuffer(width, height));
     });
 }

@@ -1,20 +1,29 @@
-// PNG files through libpng, replacing an old copy only when complete.
+// PNG files through libpng, into the one output file.
 
 #include "png_file.h"
-
-#include "messages.h"
-#include "replacement_file.h"
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
+#include <string_view>
 
 namespace {
 
+// libpng hands its bytes here; a failed write is kept by the output file,
+// which then is not committed.
+void writeBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<OutputFile*>(png_get_io_ptr(png))
+        ->Write(std::string_view(reinterpret_cast<const char*>(data), length));
+}
+
+void flushNothing(png_structp)
+{
+}
+
 // libpng reports its errors by a long jump back here; nothing between the
 // setjmp and the jump owns anything, so nothing is skipped.
-bool encodePng(std::FILE* out, const RgbPicture& picture, png_bytep* rows)
+bool encodePng(OutputFile& out, const RgbPicture& picture, png_bytep* rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -24,7 +33,7 @@ bool encodePng(std::FILE* out, const RgbPicture& picture, png_bytep* rows)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, &out, writeBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
         static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -37,20 +46,12 @@ bool encodePng(std::FILE* out, const RgbPicture& picture, png_bytep* rows)
 
 }  // namespace
 
-bool writePngFile(const std::string& name, const RgbPicture& picture)
+bool writePng(OutputFile& file, const RgbPicture& picture)
 {
     std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
     const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
     // PNG counts rows from the top.
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row] = const_cast<png_bytep>(picture.pixels.data() + (rows.size() - 1 - row) * stride);
-
-    ReplacementFile file(name);
-    if (!file.open())
-        return false;
-    if (!encodePng(file.stream(), picture, rows.data())) {
-        writeMessage("cannot write %s: the PNG encoder failed\n", name.c_str());
-        return false;
-    }
-    return file.finish() && file.commit();
+    return encodePng(file, picture, rows.data()) && !file.Failed();
 }

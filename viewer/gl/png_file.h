@@ -1,7 +1,8 @@
 #pragma once
-// Writes an 8-bit RGB picture as a PNG file through libpng. The file replaces
-// an older copy only once it is complete; a file that cannot be written gives
-// one line on stdout naming it and leaves nothing behind.
+// Writes an 8-bit RGB picture as PNG through libpng into an output of a
+// run, which commits it.
+
+#include "output_file.h"
 
 #include <cstdint>
 #include <string>
@@ -15,4 +16,5 @@ struct RgbPicture {
     std::vector<std::uint8_t> pixels;  // rows bottom first, three bytes a pixel
 };
 
-bool writePngFile(const std::string& name, const RgbPicture& picture);
+// False when the encoder or a write failed.
+bool writePng(OutputFile& file, const RgbPicture& picture);

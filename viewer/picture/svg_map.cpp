@@ -3,7 +3,6 @@
 #include "svg_map.h"
 
 #include "messages.h"
-#include "replacement_file.h"
 #include "road_export.h"
 #include "route_lanes.h"
 #include "scene_content.h"
@@ -476,10 +475,6 @@ std::string svgMapText(const TownScene& scene, const RouteTable& routes, const S
 
 int runSvgMap(const std::string& name, const SvgOptions& options)
 {
-    return runFileMode(name, {}, [&] {
-        const std::string text = svgMapText(townScene, routeTable, options);
-        ReplacementFile file(name);
-        return file.open() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()
-            && file.finish() && file.commit();
-    });
+    return runFileMode(name, {},
+        [&](OutputFile& file) { return file.Write(svgMapText(townScene, routeTable, options)); });
 }

@@ -1,0 +1,629 @@
+#include "output_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kLargestLinkChain = 40;  // as the kernel's own limit
+constexpr int kNameAttempts = 100;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The signals that end a run from outside; a named temporary file is
+// removed before they do, and none may fall between linking a finished
+// file beside its target and renaming it over the target.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Named temporary files alive now, for the signal handler. Fixed slots, as
+// a handler may not allocate; a run has a handful of outputs at most.
+constexpr int kNamedSlots = 16;
+char gNamedTemporaries[kNamedSlots][PATH_MAX];
+std::atomic<bool> gSlotUsed[kNamedSlots];
+
+void RemoveNamedTemporaries(int signal)
+{
+    for (int slot = 0; slot < kNamedSlots; ++slot)
+        if (gSlotUsed[slot].load())
+            unlink(gNamedTemporaries[slot]);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void InstallRemovalHandlers()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        for (const int signal : kEndingSignals) {
+            struct sigaction old {};
+            // A signal the program chose to ignore stays ignored.
+            if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+                std::signal(signal, RemoveNamedTemporaries);
+        }
+    });
+}
+
+int RegisterNamedTemporary(const std::string& name)
+{
+    if (name.size() >= PATH_MAX)
+        return -1;
+    InstallRemovalHandlers();
+    for (int slot = 0; slot < kNamedSlots; ++slot) {
+        if (gSlotUsed[slot].load())
+            continue;
+        std::memcpy(gNamedTemporaries[slot], name.c_str(), name.size() + 1);
+        gSlotUsed[slot].store(true);
+        return slot;
+    }
+    return -1;
+}
+
+void ForgetNamedTemporary(const std::string& name)
+{
+    for (int slot = 0; slot < kNamedSlots; ++slot)
+        if (gSlotUsed[slot].load() && name == gNamedTemporaries[slot])
+            gSlotUsed[slot].store(false);
+}
+
+// Blocks the ending signals for the few calls that must not be cut apart.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kEndingSignals)
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// Whether the permission bits forbid this process to write `path`. An
+// ordinary user gets the kernel's answer, the one cp gets; root may write
+// anything, so for root the owner's write bit decides.
+bool ProtectedAgainstWriting(const std::string& path, const struct stat& status, int access)
+{
+    if (geteuid() != 0)
+        return faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0 && errno == EACCES;
+    return (status.st_mode & S_IWUSR) == 0;
+}
+
+std::string FolderOf(const std::string& target)
+{
+    const fs::path parent = fs::path(target).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string BaseName(const std::string& target)
+{
+    return fs::path(target).filename().string();
+}
+
+// ".NAME.PID.N.tmp" beside the target: hidden, and recognisable by the
+// next run when a crash left it.
+std::string NamedTemporary(const std::string& folder, const std::string& base, int attempt)
+{
+    return folder + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(attempt)
+        + std::string(kTemporarySuffix);
+}
+
+// Removes what an earlier run of a process that is gone left of `base`.
+void RemoveLeftovers(const std::string& folder, const std::string& base)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const std::string prefix = "." + base + ".";
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix))
+            continue;
+        const std::string_view middle
+            = name.substr(prefix.size(), name.size() - prefix.size() - kTemporarySuffix.size());
+        const std::size_t dot = middle.find('.');
+        if (dot == std::string_view::npos || dot == 0)
+            continue;
+        pid_t pid = 0;
+        bool digits = true;
+        for (const char c : middle.substr(0, dot)) {
+            digits = digits && c >= '0' && c <= '9';
+            pid = pid * 10 + (c - '0');
+        }
+        for (const char c : middle.substr(dot + 1))
+            digits = digits && c >= '0' && c <= '9';
+        if (digits && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+// The absolute path of `name` once links and dots are resolved, as far as
+// the name exists; nothing when links loop.
+std::optional<std::string> ResolvedPath(const std::string& name)
+{
+    const std::optional<std::string> target = FinalTarget(name);
+    if (!target)
+        return std::nullopt;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(*target, error), error);
+    if (error)
+        return std::nullopt;
+    return resolved.string();
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The stdio stream's side of Stream(): every byte goes through Write.
+ssize_t StreamWrite(void* cookie, const char* data, std::size_t size)
+{
+    return static_cast<OutputFile*>(cookie)->Write(std::string_view(data, size))
+        ? static_cast<ssize_t>(size)
+        : 0;
+}
+
+int StreamClose(void*)
+{
+    return 0;
+}
+
+}  // namespace
+
+std::string OutputReason(const OutputError& error)
+{
+    switch (error.Fault) {
+    case OutputFault::OptionWord:
+        return "a file name may not begin with '-'";
+    case OutputFault::LeadsToInput:
+        return "it leads to " + error.Other + ", which is read";
+    case OutputFault::LeadsToOutput:
+        return "it leads to " + error.Other + ", which is written too";
+    case OutputFault::Folder:
+        return "it is a folder";
+    case OutputFault::ProtectedFile:
+        return "the file is protected against writing";
+    case OutputFault::ProtectedFolder:
+        return "the folder is protected against writing";
+    case OutputFault::System:
+        return std::strerror(error.SystemError);
+    case OutputFault::Content:
+        return error.Other;
+    case OutputFault::HeldBack:
+        return "another file of the run could not be written";
+    }
+    return std::strerror(error.SystemError);
+}
+
+std::string OutputErrorLine(const OutputError& error)
+{
+    return "cannot write " + error.Name + ": " + OutputReason(error);
+}
+
+std::optional<std::string> FinalTarget(const std::string& name)
+{
+    fs::path path = name;
+    for (int hop = 0; hop < kLargestLinkChain; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
+            return path.string();
+        const fs::path link = fs::read_symlink(path, error);
+        if (error)
+            return path.string();
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return std::nullopt;
+}
+
+bool LeadsToSameFile(const std::string& a, const std::string& b)
+{
+    struct stat statusA {};
+    struct stat statusB {};
+    const bool existsA = ::stat(a.c_str(), &statusA) == 0;
+    const bool existsB = ::stat(b.c_str(), &statusB) == 0;
+    if (existsA && existsB)
+        return statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
+    if (existsA != existsB)
+        return false;
+    const std::optional<std::string> resolvedA = ResolvedPath(a);
+    const std::optional<std::string> resolvedB = ResolvedPath(b);
+    return resolvedA && resolvedB && *resolvedA == *resolvedB;
+}
+
+void PrepareOutputSignals()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+OutputFile::OutputFile(std::string name)
+    : name_(std::move(name))
+{
+}
+
+OutputFile::~OutputFile()
+{
+    CloseStream();
+    Discard();
+}
+
+void OutputFile::CloseStream()
+{
+    if (stream_)
+        std::fclose(std::exchange(stream_, nullptr));
+}
+
+// Never closes the stream: a failed write may be reported from inside it.
+void OutputFile::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporaryName_.empty()) {
+        unlink(temporaryName_.c_str());
+        ForgetNamedTemporary(temporaryName_);
+        temporaryName_.clear();
+    }
+}
+
+bool OutputFile::Refuse(OutputFault fault, int systemError, std::string other)
+{
+    if (!error_)
+        error_ = OutputError {fault, name_, std::move(other), systemError};
+    Discard();
+    return false;
+}
+
+void OutputFile::Fail(int systemError)
+{
+    Refuse(OutputFault::System, systemError);
+}
+
+void OutputFile::FailWith(std::string reason)
+{
+    Refuse(OutputFault::Content, 0, std::move(reason));
+}
+
+void OutputFile::Abandon()
+{
+    CloseStream();
+    Discard();
+    if (!error_)
+        state_ = State::Abandoned;
+}
+
+bool OutputFile::Open()
+{
+    PrepareOutputSignals();
+    if (name_.starts_with('-'))
+        return Refuse(OutputFault::OptionWord);
+    if (name_.empty())
+        return Refuse(OutputFault::System, ENOENT);
+    const std::optional<std::string> target = FinalTarget(name_);
+    if (!target)
+        return Refuse(OutputFault::System, ELOOP);
+    target_ = *target;
+    folder_ = FolderOf(target_);
+
+    struct stat status {};
+    if (::stat(target_.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return Refuse(OutputFault::Folder, EISDIR);
+        if (ProtectedAgainstWriting(target_, status, W_OK))
+            return Refuse(OutputFault::ProtectedFile, EACCES);
+        if (!S_ISREG(status.st_mode)) {
+            // A device or a FIFO is written into, never replaced.
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+            if (fd_ < 0)
+                return Refuse(OutputFault::System, errno);
+            direct_ = true;
+            state_ = State::Open;
+            return true;
+        }
+        replaces_ = true;
+        mode_ = status.st_mode & 07777;
+        owner_ = status.st_uid;
+        group_ = status.st_gid;
+    } else if (errno != ENOENT) {
+        return Refuse(OutputFault::System, errno);
+    }
+
+    struct stat folder {};
+    if (::stat(folder_.c_str(), &folder) != 0)
+        return Refuse(OutputFault::System, errno);
+    if (!S_ISDIR(folder.st_mode))
+        return Refuse(OutputFault::System, ENOTDIR);
+    if (ProtectedAgainstWriting(folder_, folder, W_OK | X_OK))
+        return Refuse(OutputFault::ProtectedFolder, EACCES);
+
+    RemoveLeftovers(folder_, BaseName(target_));
+    // A new file gets 0666 less the umask, as any program's.
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        unnamed_ = true;
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        // No unnamed files on this file system: a named one, removed on
+        // failure and on the ending signals.
+        for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
+            const std::string candidate = NamedTemporary(folder_, BaseName(target_), attempt);
+            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                temporaryName_ = candidate;
+                RegisterNamedTemporary(candidate);
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+    }
+    if (fd_ < 0)
+        return Refuse(OutputFault::System, errno);
+    buffer_.reserve(kBufferSize);
+    state_ = State::Open;
+    return true;
+}
+
+bool OutputFile::FlushBuffer()
+{
+    if (error_ || fd_ < 0)
+        return false;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size()))
+        return Refuse(OutputFault::System, errno);
+    buffer_.clear();
+    return true;
+}
+
+bool OutputFile::Write(std::string_view bytes)
+{
+    if (state_ != State::Open || error_)
+        return false;
+    if (buffer_.size() + bytes.size() > kBufferSize) {
+        if (!FlushBuffer())
+            return false;
+        if (bytes.size() >= kBufferSize) {
+            if (!WriteAll(fd_, bytes.data(), bytes.size()))
+                return Refuse(OutputFault::System, errno);
+            return true;
+        }
+    }
+    buffer_.append(bytes);
+    return true;
+}
+
+std::FILE* OutputFile::Stream()
+{
+    if (stream_ || state_ != State::Open)
+        return stream_;
+    stream_ = fopencookie(
+        this, "w", cookie_io_functions_t {nullptr, StreamWrite, nullptr, StreamClose});
+    if (stream_ == nullptr)
+        Refuse(OutputFault::System, errno);
+    return stream_;
+}
+
+std::string OutputFile::ReopenPath() const
+{
+    return fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd_);
+}
+
+std::string OutputFile::TargetFolder() const
+{
+    return folder_;
+}
+
+bool OutputFile::Finish()
+{
+    if (state_ == State::Finished)
+        return true;
+    if (state_ != State::Open || error_) {
+        CloseStream();
+        return false;
+    }
+    if (stream_) {
+        const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
+        CloseStream();
+        if (!flushed && !error_)
+            return Refuse(OutputFault::System, EIO);
+        if (error_)
+            return false;
+    }
+    if (!FlushBuffer())
+        return false;
+    if (direct_) {
+        state_ = State::Finished;
+        return true;
+    }
+    // The replacement looks like the file it replaces. The owner first:
+    // changing it may clear the set-id bits the mode then restores.
+    if (replaces_) {
+        if (fchown(fd_, owner_, group_) != 0 && errno != EPERM)
+            return Refuse(OutputFault::System, errno);
+        if (fchmod(fd_, mode_) != 0)
+            return Refuse(OutputFault::System, errno);
+    }
+    if (fsync(fd_) != 0)
+        return Refuse(OutputFault::System, errno);
+    state_ = State::Finished;
+    return true;
+}
+
+bool OutputFile::Commit()
+{
+    if (!Finish())
+        return false;
+    if (direct_) {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0)
+            return Refuse(OutputFault::System, errno);
+        state_ = State::Committed;
+        return true;
+    }
+    const EndingSignalsHeld held;
+    if (unnamed_) {
+        // Named beside the target only now, with the ending signals held
+        // until the rename; /proc needs no privilege, AT_EMPTY_PATH does.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; attempt < kNameAttempts && temporaryName_.empty(); ++attempt) {
+            const std::string candidate = NamedTemporary(folder_, BaseName(target_), attempt);
+            int linked
+                = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno == ENOENT)
+                linked = linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+            if (linked == 0)
+                temporaryName_ = candidate;
+            else if (errno != EEXIST)
+                return Refuse(OutputFault::System, errno);
+        }
+        if (temporaryName_.empty())
+            return Refuse(OutputFault::System, EEXIST);
+    }
+    // A failure that only close reports (a network file system's) is one.
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0)
+        return Refuse(OutputFault::System, errno);
+    if (std::rename(temporaryName_.c_str(), target_.c_str()) != 0)
+        return Refuse(OutputFault::System, errno);
+    ForgetNamedTemporary(temporaryName_);
+    temporaryName_.clear();
+    // The rename itself reaches the disk with its folder.
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+    state_ = State::Committed;
+    return true;
+}
+
+OutputRun::OutputRun(std::vector<std::string> inputs)
+    : inputs_(std::move(inputs))
+{
+}
+
+OutputFile& OutputRun::Add(std::string name)
+{
+    files_.push_back(std::make_unique<OutputFile>(std::move(name)));
+    return *files_.back();
+}
+
+std::optional<OutputError> OutputRun::Check() const
+{
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        const std::string& name = files_[i]->Name();
+        if (name.starts_with('-'))
+            return OutputError {OutputFault::OptionWord, name, {}, 0};
+        for (const std::string& input : inputs_)
+            if (LeadsToSameFile(name, input))
+                return OutputError {OutputFault::LeadsToInput, name, input, 0};
+        for (std::size_t j = 0; j < i; ++j)
+            if (LeadsToSameFile(name, files_[j]->Name()))
+                return OutputError {OutputFault::LeadsToOutput, name, files_[j]->Name(), 0};
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputError> OutputRun::Open()
+{
+    if (std::optional<OutputError> fault = Check())
+        return fault;
+    for (const std::unique_ptr<OutputFile>& file : files_) {
+        if (!file->Open()) {
+            for (const std::unique_ptr<OutputFile>& other : files_)
+                other->Discard();
+            return file->Error();
+        }
+    }
+    return std::nullopt;
+}
+
+OutputRun::Outcome OutputRun::Commit()
+{
+    bool ready = true;
+    for (const std::unique_ptr<OutputFile>& file : files_)
+        if (!file->Abandoned() && !file->Finish())
+            ready = false;
+    Outcome outcome;
+    for (const std::unique_ptr<OutputFile>& file : files_) {
+        if (file->Abandoned())
+            continue;
+        if (!ready && !file->Failed())
+            file->Refuse(OutputFault::HeldBack);
+        if (ready && file->Commit())
+            outcome.Written.push_back(file.get());
+        else
+            outcome.NotWritten.push_back(file.get());
+    }
+    return outcome;
+}
+
+namespace {
+
+std::string NameList(const std::vector<const OutputFile*>& files)
+{
+    std::string text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == files.size() ? " and " : ", ";
+        text += files[i]->Name();
+    }
+    return text;
+}
+
+}  // namespace
+
+const OutputError* FirstFailure(const OutputRun::Outcome& outcome)
+{
+    for (const OutputFile* file : outcome.NotWritten)
+        if (file->Error() && file->Error()->Fault != OutputFault::HeldBack)
+            return &*file->Error();
+    return nullptr;
+}
+
+std::string WrittenLine(const OutputRun::Outcome& outcome)
+{
+    if (outcome.Written.empty() || outcome.NotWritten.empty())
+        return {};
+    return NameList(outcome.Written) + (outcome.Written.size() == 1 ? " is" : " are") + " written; "
+        + NameList(outcome.NotWritten) + (outcome.NotWritten.size() == 1 ? " is" : " are") + " not";
+}
+
+std::optional<OutputError> SaveFile(
+    const std::string& name, std::string_view bytes, std::vector<std::string> inputs)
+{
+    OutputRun run(std::move(inputs));
+    OutputFile& file = run.Add(name);
+    if (std::optional<OutputError> fault = run.Open())
+        return fault;
+    file.Write(bytes);
+    if (!run.Commit().AllWritten())
+        return file.Error();
+    return std::nullopt;
+}
