@@ -264,8 +264,9 @@ void PrepareOutputSignals()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-OutputFile::OutputFile(std::string name)
+OutputFile::OutputFile(std::string name, WhenPresent present)
     : name_(std::move(name))
+    , present_(present)
 {
 }
 
@@ -335,6 +336,10 @@ bool OutputFile::Open()
     folder_ = FolderOf(target_);
 
     struct stat status {};
+    if (present_ == WhenPresent::Keep && ::lstat(name_.c_str(), &status) == 0) {
+        state_ = State::Abandoned;
+        return true;
+    }
     if (::stat(target_.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
             return Refuse(OutputFault::Folder, EISDIR);
@@ -509,8 +514,14 @@ bool OutputFile::Commit()
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0)
         return Refuse(OutputFault::System, errno);
-    if (std::rename(temporaryName_.c_str(), target_.c_str()) != 0)
+    if (present_ == WhenPresent::Keep) {
+        // link() never replaces: a file that got there first stays.
+        if (::link(temporaryName_.c_str(), target_.c_str()) != 0 && errno != EEXIST)
+            return Refuse(OutputFault::System, errno);
+        unlink(temporaryName_.c_str());
+    } else if (std::rename(temporaryName_.c_str(), target_.c_str()) != 0) {
         return Refuse(OutputFault::System, errno);
+    }
     ForgetNamedTemporary(temporaryName_);
     temporaryName_.clear();
     // The rename itself reaches the disk with its folder.
@@ -528,9 +539,9 @@ OutputRun::OutputRun(std::vector<std::string> inputs)
 {
 }
 
-OutputFile& OutputRun::Add(std::string name)
+OutputFile& OutputRun::Add(std::string name, WhenPresent present)
 {
-    files_.push_back(std::make_unique<OutputFile>(std::move(name)));
+    files_.push_back(std::make_unique<OutputFile>(std::move(name), present));
     return *files_.back();
 }
 
@@ -572,8 +583,10 @@ OutputRun::Outcome OutputRun::Commit()
             ready = false;
     Outcome outcome;
     for (const std::unique_ptr<OutputFile>& file : files_) {
-        if (file->Abandoned())
+        if (file->Abandoned()) {
+            outcome.NotWritten.push_back(file.get());
             continue;
+        }
         if (!ready && !file->Failed())
             file->Refuse(OutputFault::HeldBack);
         if (ready && file->Commit())
@@ -615,11 +628,11 @@ std::string WrittenLine(const OutputRun::Outcome& outcome)
         + NameList(outcome.NotWritten) + (outcome.NotWritten.size() == 1 ? " is" : " are") + " not";
 }
 
-std::optional<OutputError> SaveFile(
-    const std::string& name, std::string_view bytes, std::vector<std::string> inputs)
+std::optional<OutputError> SaveFile(const std::string& name, std::string_view bytes,
+    std::vector<std::string> inputs, WhenPresent present)
 {
     OutputRun run(std::move(inputs));
-    OutputFile& file = run.Add(name);
+    OutputFile& file = run.Add(name, present);
     if (std::optional<OutputError> fault = run.Open())
         return fault;
     file.Write(bytes);

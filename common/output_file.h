@@ -69,9 +69,15 @@ bool LeadsToSameFile(const std::string& a, const std::string& b);
 // output calls it too.
 void PrepareOutputSignals();
 
+// What an output does to a file already at its name.
+enum class WhenPresent {
+    Replace,
+    Keep,  // the file (or link) there stays; the output is written only when none is
+};
+
 class OutputFile {
 public:
-    explicit OutputFile(std::string name);
+    explicit OutputFile(std::string name, WhenPresent present = WhenPresent::Replace);
     ~OutputFile();  // an output never committed leaves nothing behind
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -116,6 +122,7 @@ private:
     void Discard();
 
     std::string name_;
+    WhenPresent present_;
     std::string target_;
     std::string folder_;
     State state_ = State::Declared;
@@ -139,7 +146,7 @@ public:
     explicit OutputRun(std::vector<std::string> inputs = {});
 
     // Declares an output; the reference lives as long as the run.
-    OutputFile& Add(std::string name);
+    OutputFile& Add(std::string name, WhenPresent present = WhenPresent::Replace);
     // The first output that is an option word, or leads to an input or to
     // another output; no file is touched.
     std::optional<OutputError> Check() const;
@@ -147,7 +154,8 @@ public:
     // are discarded and its error is returned.
     std::optional<OutputError> Open();
 
-    // Which outputs were committed and which were not, in declared order.
+    // Which outputs were committed and which were not (failed, held back or
+    // abandoned), in declared order.
     struct Outcome {
         std::vector<const OutputFile*> Written;
         std::vector<const OutputFile*> NotWritten;
@@ -170,5 +178,5 @@ const OutputError* FirstFailure(const OutputRun::Outcome& outcome);
 std::string WrittenLine(const OutputRun::Outcome& outcome);
 
 // One file of a run of its own, as a whole.
-std::optional<OutputError> SaveFile(
-    const std::string& name, std::string_view bytes, std::vector<std::string> inputs = {});
+std::optional<OutputError> SaveFile(const std::string& name, std::string_view bytes,
+    std::vector<std::string> inputs = {}, WhenPresent present = WhenPresent::Replace);
