@@ -2,8 +2,8 @@
 // drawings whose answers are worked out by hand, and the shipped town.
 
 #include "planning_town.h"
-#include "road_export.h"
 #include "road_graph.h"
+#include "ruler.h"
 #include "town_test_support.h"
 
 #include <gtest/gtest.h>

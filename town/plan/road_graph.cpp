@@ -3,9 +3,9 @@
 
 #include "road_graph.h"
 
-#include "road_export.h"
 #include "route_drive.h"
 #include "route_table.h"
+#include "ruler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,16 +42,17 @@ struct Edge {
 
 // The distinct road end points and, for each, the roads that leave it.
 struct RoadNetwork {
+    PointNumbers numbers;
     std::vector<RoadPoint> nodes;
     std::vector<std::vector<Edge>> edges;
     std::vector<double> roadLength;
 
     std::optional<std::size_t> nodeAt(const RoadPoint& p) const
     {
-        const auto found = std::find(nodes.begin(), nodes.end(), p);
-        if (found == nodes.end())
+        const std::optional<int32_t> node = numbers.find(p);
+        if (!node)
             return std::nullopt;
-        return static_cast<std::size_t>(found - nodes.begin());
+        return static_cast<std::size_t>(*node);
     }
 };
 
@@ -59,11 +60,12 @@ RoadNetwork roadNetwork(const TownScene& scene)
 {
     RoadNetwork network;
     auto nodeFor = [&network](const RoadPoint& p) {
-        if (const std::optional<std::size_t> known = network.nodeAt(p))
-            return *known;
-        network.nodes.push_back(p);
-        network.edges.emplace_back();
-        return network.nodes.size() - 1;
+        const auto [node, added] = network.numbers.add(p);
+        if (added) {
+            network.nodes.push_back(p);
+            network.edges.emplace_back();
+        }
+        return static_cast<std::size_t>(node);
     };
     for (int32_t k = 0; k < scene.segmentCount; ++k) {
         const RoadSegment& road = scene.segments[static_cast<std::size_t>(k)];
