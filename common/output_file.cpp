@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -184,6 +185,23 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+}  // namespace
+
+int OpenScratch(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    // No unnamed files there: a named one, gone from the folder at once.
+    std::string name = folder + "/.scratch-XXXXXX";
+    const int named = mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        unlink(name.c_str());
+    return named;
+}
+
+namespace {
+
 // The stdio stream's side of Stream(): every byte goes through Write.
 ssize_t StreamWrite(void* cookie, const char* data, std::size_t size)
 {
@@ -285,6 +303,8 @@ void OutputFile::CloseStream()
 // Never closes the stream: a failed write may be reported from inside it.
 void OutputFile::Discard()
 {
+    if (spool_ >= 0)
+        ::close(std::exchange(spool_, -1));
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -434,14 +454,49 @@ std::FILE* OutputFile::Stream()
     return stream_;
 }
 
-std::string OutputFile::ReopenPath() const
+std::string OutputFile::ReopenPath()
 {
-    return fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd_);
+    if (fd_ < 0)
+        return {};
+    if (!direct_)
+        return "/proc/self/fd/" + std::to_string(fd_);
+    // A library that opens the file by name may seek in it, which a FIFO or
+    // a device cannot do: it writes a spool, which Finish copies in.
+    if (spool_ < 0) {
+        spool_ = OpenScratch(ScratchFolder());
+        if (spool_ < 0) {
+            Refuse(OutputFault::System, errno);
+            return {};
+        }
+    }
+    return "/proc/self/fd/" + std::to_string(spool_);
 }
 
-std::string OutputFile::TargetFolder() const
+std::string OutputFile::ScratchFolder() const
 {
-    return folder_;
+    if (!direct_)
+        return folder_;
+    const char* temporary = std::getenv("TMPDIR");
+    return temporary != nullptr && temporary[0] == '/' ? temporary : P_tmpdir;
+}
+
+bool OutputFile::CopySpool()
+{
+    char chunk[kBufferSize];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(spool_, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Refuse(OutputFault::System, errno);
+        if (got == 0)
+            break;
+        if (!WriteAll(fd_, chunk, static_cast<std::size_t>(got)))
+            return Refuse(OutputFault::System, errno);
+        at += got;
+    }
+    ::close(std::exchange(spool_, -1));
+    return true;
 }
 
 bool OutputFile::Finish()
@@ -463,6 +518,8 @@ bool OutputFile::Finish()
     if (!FlushBuffer())
         return false;
     if (direct_) {
+        if (spool_ >= 0 && !CopySpool())
+            return false;
         state_ = State::Finished;
         return true;
     }

@@ -91,10 +91,11 @@ public:
     // A stdio stream onto Write, for writers that print; closed by Finish.
     std::FILE* Stream();
     // A path that opens the same file again, for a library that writes only
-    // to a file it names itself.
-    std::string ReopenPath() const;
-    // The folder the target lives in, for a library's scratch files.
-    std::string TargetFolder() const;
+    // to a file it names itself (a seekable spool for a device or FIFO).
+    std::string ReopenPath();
+    // Where a library's scratch files go: beside the target, on its file
+    // system; the temporary folder for a device or FIFO.
+    std::string ScratchFolder() const;
     // Flushes, checks and syncs; the file is then ready to be committed.
     bool Finish();
     // Replaces the target; see OutputRun::Commit for several files.
@@ -118,6 +119,7 @@ private:
 
     bool Refuse(OutputFault fault, int systemError = 0, std::string other = {});
     bool FlushBuffer();
+    bool CopySpool();
     void CloseStream();
     void Discard();
 
@@ -129,6 +131,7 @@ private:
     std::optional<OutputError> error_;
     int fd_ = -1;
     bool direct_ = false;        // a device or FIFO, written into
+    int spool_ = -1;             // what a library wrote for a direct target
     bool unnamed_ = false;       // O_TMPFILE: no name until committed
     std::string temporaryName_;  // the named file beside the target, if any
     bool replaces_ = false;      // a regular file is there: keep its mode
@@ -176,6 +179,10 @@ const OutputError* FirstFailure(const OutputRun::Outcome& outcome);
 
 // "a is written; b and c are not", or "" when all or none were written.
 std::string WrittenLine(const OutputRun::Outcome& outcome);
+
+// An unnamed file for scratch data in `folder`, read and written; -1 with
+// errno set when none can be made.
+int OpenScratch(const std::string& folder);
 
 // One file of a run of its own, as a whole.
 std::optional<OutputError> SaveFile(const std::string& name, std::string_view bytes,
