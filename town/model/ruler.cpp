@@ -44,6 +44,41 @@ double routeLength(
 
 namespace {
 
+// Whether the scene keeps the drawing's own coordinates of its roads.
+bool keepsDrawnCopy(const TownScene& scene)
+{
+    return !scene.drawnSegments.empty() && scene.drawnSegments.size() == scene.segments.size();
+}
+
+}  // namespace
+
+const RoadSegment& drawnRoad(const TownScene& scene, std::size_t road)
+{
+    return keepsDrawnCopy(scene) ? scene.drawnSegments[road] : scene.segments[road];
+}
+
+MarkerPoint drawnMarker(const TownScene& scene, std::size_t marker)
+{
+    return keepsDrawnCopy(scene) ? scene.drawnMarkers[marker] : scene.markers[marker];
+}
+
+double drawnRoadLength(const TownScene& scene, std::size_t road)
+{
+    const RoadSegment& drawn = drawnRoad(scene, road);
+    const double dx = static_cast<double>(drawn.start.x) - drawn.end.x;
+    const double dy = static_cast<double>(drawn.start.y) - drawn.end.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double squaredDrawnDistance(const RoadPoint& point, const MarkerPoint& marker)
+{
+    const double dx = static_cast<double>(point.x) - marker.x;
+    const double dy = static_cast<double>(point.y) - marker.y;
+    return dx * dx + dy * dy;
+}
+
+namespace {
+
 // Equal for the points that samePoint takes as one: -0 is folded into +0,
 // which compare equal.
 uint64_t pointKey(const RoadPoint& point)

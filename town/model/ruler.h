@@ -37,6 +37,17 @@ double segmentDrawnLength(const RoadSegment& segment);
 double routeLength(
     const TownScene& scene, const std::vector<int32_t>& segments, const RoadScale& scale);
 
+// Where the route planner measures: the drawing's own units, in double
+// throughout, from the coordinates as the reader reads them (the scene's
+// drawn copy; a scene never normalised is measured on its own points).
+// Which road ends are one point is still the viewer's rule (samePoint on
+// the scene's points), so what the viewer drives the planner drives.
+const RoadSegment& drawnRoad(const TownScene& scene, std::size_t road);
+MarkerPoint drawnMarker(const TownScene& scene, std::size_t marker);
+double drawnRoadLength(const TownScene& scene, std::size_t road);
+// Squared, so that equal distances compare equal, not by rounding of a root.
+double squaredDrawnDistance(const RoadPoint& point, const MarkerPoint& marker);
+
 // Two points are one only when both coordinates are equal: the viewer joins
 // road ends by exact equality, and so do the export, the checker and the
 // planner. A NaN point is no point, not even itself.
