@@ -32,6 +32,10 @@ constexpr int compoundCode = 6;
 constexpr int compoundEndCode = -6;
 constexpr int pictureSubType = 5;
 
+// What some editors put before the first line; the viewer skips that line
+// whole, so the mark changes nothing it reads.
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // How an object line of each code is laid out: its number of values, the
 // places (from 0) of its arrow flags, point count and marker start point, and
 // which places hold fractions. -1: the code has no such field.
@@ -186,6 +190,11 @@ public:
         if (!stopped()) {
             checkGeometry();
             // What the viewer ignores or reads as meant comes last.
+            if (byteOrderMarkLine_ != 0)
+                add(checkNote(byteOrderMarkLine_,
+                        "a UTF-8 byte-order mark comes before '#FIG 3.2'; the viewer skips the "
+                        "version line and reads the drawing as written"),
+                    false);
             noteOtherNotation();
             noteUnreadObjects();
         }
@@ -354,6 +363,11 @@ private:
             }
             if (expected[static_cast<std::size_t>(n - 1)].fits(line(at)))
                 continue;
+            if (n == 1 && line(at).starts_with(utf8ByteOrderMark)
+                && expected[0].fits(line(at).substr(utf8ByteOrderMark.size()))) {
+                byteOrderMarkLine_ = at;
+                continue;
+            }
             // Another version lays its header and objects out otherwise.
             if (n == 1)
                 stop(at, "header line 1 is %s; XFig 3.2 writes %s here", quoted(line(at)).c_str(),
@@ -1037,6 +1051,7 @@ private:
     std::string_view text_;
     std::vector<std::string_view> lines_;
     int bodyStart_ = drawingHeaderLines + 1;
+    int byteOrderMarkLine_ = 0;  // the version line, when a byte-order mark comes before it
     int stopLine_ = noStop;
     std::vector<Entry> entries_;
     std::vector<FigObject> objects_;

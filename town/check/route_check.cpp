@@ -22,7 +22,8 @@ struct RouteNumber {
 
 // What "%i" makes of a token: a sign, then "0x" and hexadecimal digits, a
 // leading 0 and octal digits, or decimal digits. Reports a token it reads
-// otherwise than a person reads it.
+// otherwise than a person reads it, and notes one in hexadecimal, which it
+// reads as written.
 RouteNumber readRouteNumber(const CheckToken& token, std::vector<CheckFault>& faults)
 {
     const std::string text(token.text);
@@ -49,9 +50,14 @@ RouteNumber readRouteNumber(const CheckToken& token, std::vector<CheckFault>& fa
         faults.push_back(checkFault(token.line, "%s would be read as %lld followed by %s",
             quoted(token.text).c_str(), read, quoted(token.text.substr(used)).c_str()));
     } else if (digits.size() > 1 && digits[0] == '0') {
-        faults.push_back(checkFault(token.line, "%s would be read as %lld: a leading 0 makes it %s",
-            quoted(token.text).c_str(), read,
-            digits[1] == 'x' || digits[1] == 'X' ? "hexadecimal" : "octal"));
+        if (digits[1] == 'x' || digits[1] == 'X')
+            faults.push_back(checkNote(token.line,
+                "%s is written in hexadecimal; the viewer reads it as %lld, as written",
+                quoted(token.text).c_str(), read));
+        else
+            faults.push_back(
+                checkFault(token.line, "%s would be read as %lld: a leading 0 makes it octal",
+                    quoted(token.text).c_str(), read));
     }
     return {token, static_cast<int32_t>(read), token.text.substr(used)};
 }
