@@ -15,21 +15,8 @@
 
 namespace {
 
-// The subset: after the header, the two marker ellipses, the blocks and the roads.
-constexpr int firstBlockObject = markersInDrawing + 1;  // objects count from 1
-constexpr int firstRoadObject = firstBlockObject + blocksInDrawing;
-constexpr int lastRoadObject = firstRoadObject + segmentsInDrawing - 1;
 constexpr int fewestBlockPoints = 4;  // a triangle and its closing point
 
-// XFig 3.2 object codes.
-constexpr int colourCode = 0;
-constexpr int ellipseCode = 1;
-constexpr int polylineCode = 2;
-constexpr int splineCode = 3;
-constexpr int textCode = 4;
-constexpr int arcCode = 5;
-constexpr int compoundCode = 6;
-constexpr int compoundEndCode = -6;
 constexpr int pictureSubType = 5;
 
 // What some editors put before the first line; the viewer skips that line
