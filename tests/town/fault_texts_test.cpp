@@ -1,11 +1,15 @@
-// What the faults say: every kind in English and in Russian, and the
-// Russian free of English words.
+// What the faults say: every kind in English and in Russian, the Russian
+// free of English words, and the lines at which the viewer's readers stop.
 
 #include "fault_texts.h"
-#include "test_support.h"
+#include "route_table.h"
+#include "town_scene.h"
+#include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -149,6 +153,60 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianLines,
             "просмотра читает шесть маршрутов и остальное пропускает"},
         RussianCase {"FileNotFound", {.file = FaultFile::drawing, .kind = FaultKind::fileNotFound},
             "town.fig: файл не найден"}),
+    rowName);
+
+// Where the viewer's readers stop: the kind of their fault and its line.
+struct ReaderCase {
+    const char* name;
+    bool drawing;  // the drawing's reader; otherwise the routes'
+    std::string text;
+    FaultKind kind;
+    int line;
+};
+
+class ReaderFaults : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderFaults, NameTheLineWhereTheReaderStops)
+{
+    const ReaderCase& row = GetParam();
+    std::string text = row.text;
+    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+    ASSERT_NE(file, nullptr);
+    std::vector<TownFault> faults;
+    TownScene scene;
+    RouteTable routes;
+    const bool read
+        = row.drawing ? readDrawing(file, scene, faults) : readRoutes(file, routes, faults);
+    std::fclose(file);
+    EXPECT_FALSE(read);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.front().file, row.drawing ? FaultFile::drawing : FaultFile::routes);
+    EXPECT_EQ(faults.front().kind, row.kind) << kindName(faults.front().kind);
+    EXPECT_EQ(faults.front().line, row.line) << englishLine(faults.front());
+}
+
+std::string drawingUpTo(int lines)
+{
+    std::string text;
+    const std::vector<std::string> shipped = EditedTown().fig;
+    for (int n = 0; n < lines; ++n)
+        text += shipped[static_cast<std::size_t>(n)] + "\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReaderFaults,
+    testing::Values(ReaderCase {"LetterOnTheSecondLine", false, "2 0 1\n3 4 x\n",
+                        FaultKind::routeNumberUnread, 2},
+        ReaderCase {"CountMissingAtTheEnd", false, "1 0\n1 0\n", FaultKind::routeCountUnread, 2},
+        ReaderCase {"EndWithoutALineFeed", false, "1 0\n2 0", FaultKind::routeNumberUnread, 2},
+        ReaderCase {"EmptyRouteFile", false, "", FaultKind::routeCountUnread, 1},
+        ReaderCase {
+            "HeaderCutShort", true, "#FIG 3.2\nLandscape\n", FaultKind::headerLineMissing, 2},
+        // Block 0's header is line 12, its points line 13.
+        ReaderCase {"LetterInABlock", true, drawingUpTo(12) + "\t 5480 680 x\n",
+            FaultKind::blockPointUnread, 13},
+        ReaderCase {
+            "DrawingCutAfterTheMarkers", true, drawingUpTo(11), FaultKind::blockHeaderUnread, 11}),
     rowName);
 
 }  // namespace

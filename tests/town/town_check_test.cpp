@@ -16,30 +16,8 @@
 
 namespace {
 
-const std::filesystem::path dataDir = BUSES_DATA_DIR;
+using Town = EditedTown;
 
-// The shipped town as lines (line n at index n - 1) and its route file.
-struct Town {
-    std::vector<std::string> fig = lines(readText(dataDir / "town.fig"));
-    std::string routes = readText(dataDir / "mars.dat");
-
-    std::string figText() const
-    {
-        std::string text;
-        for (const std::string& line : fig)
-            text += line + "\n";
-        return text;
-    }
-    std::string& line(int number) { return fig[static_cast<std::size_t>(number - 1)]; }
-    void insertBefore(int number, std::vector<std::string> added)
-    {
-        fig.insert(fig.begin() + (number - 1), added.begin(), added.end());
-    }
-    void erase(int first, int last) { fig.erase(fig.begin() + (first - 1), fig.begin() + last); }
-};
-
-// Lines of the shipped drawing: header 1-9, the ellipses 10 and 11, block k
-// at 12 + 2k (points on the next line), road k at 66 + 2k.
 constexpr int firstRoadLine = 66;
 constexpr int lastRoadPointsLine = 211;
 const std::string roadHeader = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 2";
