@@ -6,10 +6,11 @@ Usage: check_layers.py SOURCE_ROOT LAYERS_FILE
 LAYERS_FILE (written by tests/layers/CMakeLists.txt) lists each library and
 program with its folder and the targets it links. A folder may include the
 headers of its own folder and of the folders it links, directly or through
-the libraries they link; Qt headers only when it links Qt, GL and X headers
-only when it links GL or X. The core folders link neither. The include
-directories refuse most wrong includes already; this also catches headers
-found on the system paths (<GL/gl.h>) and paths that climb out of a folder.
+the libraries they link; Qt headers only when it links Qt, GL, Vulkan and X
+headers only when it links GL, Vulkan or X. The core folders link neither.
+The include directories refuse most wrong includes already; this also
+catches headers found on the system paths (<GL/gl.h>) and paths that climb
+out of a folder.
 Prints one line per fault and exits 1 when there is any.
 """
 
@@ -21,9 +22,9 @@ import sys
 CORE_FOLDERS = ("common", "cost", "calc/batch", "town", "viewer/picture")
 
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/)")
-GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11)/")
+GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11|vulkan)/")
 QT_TARGET = re.compile(r"^Qt\d*::")
-GL_TARGET = re.compile(r"^(OpenGL|GLUT|X11)::")
+GL_TARGET = re.compile(r"^(OpenGL|GLUT|X11|Vulkan)::")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".c", ".cpp", ".h", ".hpp")
 
