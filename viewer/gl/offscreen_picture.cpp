@@ -138,6 +138,11 @@ bool hasExtension(const char* name)
     return false;
 }
 
+void clearGlErrors()
+{
+    while (glGetError() != GL_NO_ERROR) {}
+}
+
 template <class Function> Function glFunction(const char* name)
 {
     return reinterpret_cast<Function>(eglGetProcAddress(name));
@@ -265,9 +270,11 @@ private:
     bool create(int width, int height)
     {
         glGenTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+        // The storing steps are judged by the errors they raise alone.
+        clearGlErrors();
         const bool stored = memory_ ? storeInVulkanMemory(width, height) : storeInGl(width, height);
         glBindTexture(GL_TEXTURE_2D, 0);
-        while (glGetError() != GL_NO_ERROR) {}
+        clearGlErrors();
         if (!stored)
             return false;
         gl_.genFramebuffers(1, &framebuffer_);
