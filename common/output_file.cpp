@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -184,6 +185,23 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+}  // namespace
+
+int OpenScratch(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    // No unnamed files there: a named one, gone from the folder at once.
+    std::string name = folder + "/.scratch-XXXXXX";
+    const int named = mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        unlink(name.c_str());
+    return named;
+}
+
+namespace {
+
 // The stdio stream's side of Stream(): every byte goes through Write.
 ssize_t StreamWrite(void* cookie, const char* data, std::size_t size)
 {
@@ -264,8 +282,9 @@ void PrepareOutputSignals()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-OutputFile::OutputFile(std::string name)
+OutputFile::OutputFile(std::string name, WhenPresent present)
     : name_(std::move(name))
+    , present_(present)
 {
 }
 
@@ -284,6 +303,8 @@ void OutputFile::CloseStream()
 // Never closes the stream: a failed write may be reported from inside it.
 void OutputFile::Discard()
 {
+    if (spool_ >= 0)
+        ::close(std::exchange(spool_, -1));
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -335,6 +356,10 @@ bool OutputFile::Open()
     folder_ = FolderOf(target_);
 
     struct stat status {};
+    if (present_ == WhenPresent::Keep && ::lstat(name_.c_str(), &status) == 0) {
+        state_ = State::Abandoned;
+        return true;
+    }
     if (::stat(target_.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
             return Refuse(OutputFault::Folder, EISDIR);
@@ -429,14 +454,49 @@ std::FILE* OutputFile::Stream()
     return stream_;
 }
 
-std::string OutputFile::ReopenPath() const
+std::string OutputFile::ReopenPath()
 {
-    return fd_ < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd_);
+    if (fd_ < 0)
+        return {};
+    if (!direct_)
+        return "/proc/self/fd/" + std::to_string(fd_);
+    // A library that opens the file by name may seek in it, which a FIFO or
+    // a device cannot do: it writes a spool, which Finish copies in.
+    if (spool_ < 0) {
+        spool_ = OpenScratch(ScratchFolder());
+        if (spool_ < 0) {
+            Refuse(OutputFault::System, errno);
+            return {};
+        }
+    }
+    return "/proc/self/fd/" + std::to_string(spool_);
 }
 
-std::string OutputFile::TargetFolder() const
+std::string OutputFile::ScratchFolder() const
 {
-    return folder_;
+    if (!direct_)
+        return folder_;
+    const char* temporary = std::getenv("TMPDIR");
+    return temporary != nullptr && temporary[0] == '/' ? temporary : P_tmpdir;
+}
+
+bool OutputFile::CopySpool()
+{
+    char chunk[kBufferSize];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(spool_, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Refuse(OutputFault::System, errno);
+        if (got == 0)
+            break;
+        if (!WriteAll(fd_, chunk, static_cast<std::size_t>(got)))
+            return Refuse(OutputFault::System, errno);
+        at += got;
+    }
+    ::close(std::exchange(spool_, -1));
+    return true;
 }
 
 bool OutputFile::Finish()
@@ -458,6 +518,8 @@ bool OutputFile::Finish()
     if (!FlushBuffer())
         return false;
     if (direct_) {
+        if (spool_ >= 0 && !CopySpool())
+            return false;
         state_ = State::Finished;
         return true;
     }
@@ -509,8 +571,14 @@ bool OutputFile::Commit()
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0)
         return Refuse(OutputFault::System, errno);
-    if (std::rename(temporaryName_.c_str(), target_.c_str()) != 0)
+    if (present_ == WhenPresent::Keep) {
+        // link() never replaces: a file that got there first stays.
+        if (::link(temporaryName_.c_str(), target_.c_str()) != 0 && errno != EEXIST)
+            return Refuse(OutputFault::System, errno);
+        unlink(temporaryName_.c_str());
+    } else if (std::rename(temporaryName_.c_str(), target_.c_str()) != 0) {
         return Refuse(OutputFault::System, errno);
+    }
     ForgetNamedTemporary(temporaryName_);
     temporaryName_.clear();
     // The rename itself reaches the disk with its folder.
@@ -528,9 +596,9 @@ OutputRun::OutputRun(std::vector<std::string> inputs)
 {
 }
 
-OutputFile& OutputRun::Add(std::string name)
+OutputFile& OutputRun::Add(std::string name, WhenPresent present)
 {
-    files_.push_back(std::make_unique<OutputFile>(std::move(name)));
+    files_.push_back(std::make_unique<OutputFile>(std::move(name), present));
     return *files_.back();
 }
 
@@ -572,8 +640,10 @@ OutputRun::Outcome OutputRun::Commit()
             ready = false;
     Outcome outcome;
     for (const std::unique_ptr<OutputFile>& file : files_) {
-        if (file->Abandoned())
+        if (file->Abandoned()) {
+            outcome.NotWritten.push_back(file.get());
             continue;
+        }
         if (!ready && !file->Failed())
             file->Refuse(OutputFault::HeldBack);
         if (ready && file->Commit())
@@ -615,11 +685,11 @@ std::string WrittenLine(const OutputRun::Outcome& outcome)
         + NameList(outcome.NotWritten) + (outcome.NotWritten.size() == 1 ? " is" : " are") + " not";
 }
 
-std::optional<OutputError> SaveFile(
-    const std::string& name, std::string_view bytes, std::vector<std::string> inputs)
+std::optional<OutputError> SaveFile(const std::string& name, std::string_view bytes,
+    std::vector<std::string> inputs, WhenPresent present)
 {
     OutputRun run(std::move(inputs));
-    OutputFile& file = run.Add(name);
+    OutputFile& file = run.Add(name, present);
     if (std::optional<OutputError> fault = run.Open())
         return fault;
     file.Write(bytes);

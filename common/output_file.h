@@ -69,9 +69,15 @@ bool LeadsToSameFile(const std::string& a, const std::string& b);
 // output calls it too.
 void PrepareOutputSignals();
 
+// What an output does to a file already at its name.
+enum class WhenPresent {
+    Replace,
+    Keep,  // the file (or link) there stays; the output is written only when none is
+};
+
 class OutputFile {
 public:
-    explicit OutputFile(std::string name);
+    explicit OutputFile(std::string name, WhenPresent present = WhenPresent::Replace);
     ~OutputFile();  // an output never committed leaves nothing behind
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -85,10 +91,11 @@ public:
     // A stdio stream onto Write, for writers that print; closed by Finish.
     std::FILE* Stream();
     // A path that opens the same file again, for a library that writes only
-    // to a file it names itself.
-    std::string ReopenPath() const;
-    // The folder the target lives in, for a library's scratch files.
-    std::string TargetFolder() const;
+    // to a file it names itself (a seekable spool for a device or FIFO).
+    std::string ReopenPath();
+    // Where a library's scratch files go: beside the target, on its file
+    // system; the temporary folder for a device or FIFO.
+    std::string ScratchFolder() const;
     // Flushes, checks and syncs; the file is then ready to be committed.
     bool Finish();
     // Replaces the target; see OutputRun::Commit for several files.
@@ -112,16 +119,19 @@ private:
 
     bool Refuse(OutputFault fault, int systemError = 0, std::string other = {});
     bool FlushBuffer();
+    bool CopySpool();
     void CloseStream();
     void Discard();
 
     std::string name_;
+    WhenPresent present_;
     std::string target_;
     std::string folder_;
     State state_ = State::Declared;
     std::optional<OutputError> error_;
     int fd_ = -1;
     bool direct_ = false;        // a device or FIFO, written into
+    int spool_ = -1;             // what a library wrote for a direct target
     bool unnamed_ = false;       // O_TMPFILE: no name until committed
     std::string temporaryName_;  // the named file beside the target, if any
     bool replaces_ = false;      // a regular file is there: keep its mode
@@ -139,7 +149,7 @@ public:
     explicit OutputRun(std::vector<std::string> inputs = {});
 
     // Declares an output; the reference lives as long as the run.
-    OutputFile& Add(std::string name);
+    OutputFile& Add(std::string name, WhenPresent present = WhenPresent::Replace);
     // The first output that is an option word, or leads to an input or to
     // another output; no file is touched.
     std::optional<OutputError> Check() const;
@@ -147,7 +157,8 @@ public:
     // are discarded and its error is returned.
     std::optional<OutputError> Open();
 
-    // Which outputs were committed and which were not, in declared order.
+    // Which outputs were committed and which were not (failed, held back or
+    // abandoned), in declared order.
     struct Outcome {
         std::vector<const OutputFile*> Written;
         std::vector<const OutputFile*> NotWritten;
@@ -169,6 +180,10 @@ const OutputError* FirstFailure(const OutputRun::Outcome& outcome);
 // "a is written; b and c are not", or "" when all or none were written.
 std::string WrittenLine(const OutputRun::Outcome& outcome);
 
+// An unnamed file for scratch data in `folder`, read and written; -1 with
+// errno set when none can be made.
+int OpenScratch(const std::string& folder);
+
 // One file of a run of its own, as a whole.
-std::optional<OutputError> SaveFile(
-    const std::string& name, std::string_view bytes, std::vector<std::string> inputs = {});
+std::optional<OutputError> SaveFile(const std::string& name, std::string_view bytes,
+    std::vector<std::string> inputs = {}, WhenPresent present = WhenPresent::Replace);

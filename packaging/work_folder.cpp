@@ -1,9 +1,12 @@
 #include "work_folder.h"
 
+#include "output_file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,66 +41,22 @@ std::optional<std::string> MakeFolders(const std::string& folder)
     return std::nullopt;
 }
 
-bool CopyBytes(int from, int to)
-{
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            done += put;
-        }
-    }
-}
-
-// Writes a complete copy under a temporary name, then links it to `target`:
-// link() never replaces, so a file that got there first stays.
+// Copies `source` to `name` in `folder` through the one output file, which
+// never replaces a file (or link) that is there already, even one that got
+// there while the copy was made.
 std::optional<std::string> CopyIfAbsent(
     const std::string& source, const std::string& folder, const std::string& name)
 {
-    const std::string target = folder + "/" + name;
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0)
-        return std::nullopt;
-
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    std::ifstream in(source, std::ios::binary);
+    if (!in.is_open())
         return Problem("cannot read", source, errno);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return Problem("cannot write in", folder, error);
-    }
-    bool copied = CopyBytes(in, out);
-    int error = copied ? 0 : errno;
-    ::close(in);
-    if (copied && ::fchmod(out, 0644) != 0) {
-        copied = false;
-        error = errno;
-    }
-    if (::close(out) != 0 && copied) {
-        copied = false;
-        error = errno;
-    }
-    std::optional<std::string> problem;
-    if (!copied)
-        problem = Problem("cannot write", temporary, error);
-    else if (::link(temporary.c_str(), target.c_str()) != 0 && errno != EEXIST)
-        problem = Problem("cannot create", target, errno);
-    ::unlink(temporary.c_str());
-    return problem;
+    const std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return Problem("cannot read", source, EIO);
+    if (const std::optional<OutputError> error
+        = SaveFile(folder + "/" + name, bytes, {source}, WhenPresent::Keep))
+        return OutputErrorLine(*error);
+    return std::nullopt;
 }
 
 }  // namespace

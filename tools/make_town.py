@@ -11,7 +11,7 @@ The viewer relies on the order of the objects: blocks in the numbering of its
 block label table, roads numbered so that the twenty roads that never carry a
 bus (the excluded segments of the distance matrix) are the ones no route uses,
 and road 1 (the scale reference of the export) a street of 1000 m. Both tables
-are read from the sources (town/block_labels.h, town/road_export.h).
+are read from the sources (town/model/block_labels.h, town/export/road_export.h).
 
 Usage: tools/make_town.py [OUTPUT_DIR]   (default: data/ beside this folder)
 """
@@ -65,9 +65,9 @@ def viewer_table(header, name):
 
 
 # The viewer's block label table, by block number (file order).
-BLOCK_LABELS = [item.strip('"') for item in viewer_table("town/block_labels.h", "blockLabels")]
+BLOCK_LABELS = [item.strip('"') for item in viewer_table("town/model/block_labels.h", "blockLabels")]
 # The segments that never fill a cell of the viewer's distance matrix.
-EXCLUDED_SEGMENTS = {int(item) for item in viewer_table("town/road_export.h", "excludedSegments")}
+EXCLUDED_SEGMENTS = {int(item) for item in viewer_table("town/export/road_export.h", "excludedSegments")}
 
 DEPOT = (0.0, 0.0)
 UNIVERSITY = (1.8, 1.6)

@@ -80,7 +80,7 @@ struct ModeRow {
     bool otherWordsOpenWindow;  // kept from the program's first command line
 };
 
-constexpr std::array<ModeRow, 4> modeRows {{
+constexpr std::array<ModeRow, 5> modeRows {{
     {"--export", RunMode::exportFiles, nullptr, nullptr, {},
         "write len.txt and mat.csv without a window", true},
     {"--picture", RunMode::picture, "FILE.png", ".png", {&sizeOption, nullptr},
@@ -89,6 +89,10 @@ constexpr std::array<ModeRow, 4> modeRows {{
         "a top view of the town as an SVG drawing", false},
     {"--check", RunMode::check, nullptr, nullptr, {},
         "check town.fig and mars.dat against the drawing rules; change nothing", false},
+    {"--shortest", RunMode::shortest, nullptr, nullptr, {},
+        "print the shortest way from the depot to the university as a line of mars.dat, then its "
+        "length in metres",
+        false},
 }};
 
 // The files the viewer reads and writes in the working folder, which no
@@ -231,7 +235,8 @@ void printUsage(std::FILE* out)
         defaultPictureWidth, defaultPictureHeight, sizeRule().c_str());
     std::fprintf(out,
         "Files are read from and written to the working folder: --export writes %s and %s,\n"
-        "--picture and --svg write their FILE and these two, --check writes nothing.\n"
+        "--picture and --svg write their FILE and these two, --check and --shortest write\n"
+        "nothing.\n"
         "A mode's words may come in any order. FILE may not begin with '-' nor be\n"
         "%s, %s, %s or %s; a write-protected FILE is left as it is.\n",
         lengthsFileName, matrixFileName, drawingFileName, routeFileName, lengthsFileName,

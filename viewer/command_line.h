@@ -11,6 +11,7 @@ enum class RunMode {
     picture,      // --picture FILE.png [--size WxH]
     svgMap,       // --svg FILE.svg [--numbers] [--light]
     check,        // --check: town.fig and mars.dat against the drawing rules
+    shortest,     // --shortest: the shortest way from the depot to the university
     help,         // --help: the usage on standard output
     usageError,
 };

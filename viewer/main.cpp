@@ -5,6 +5,7 @@
 #include "offscreen_picture.h"
 #include "output_file.h"
 #include "set_up.h"
+#include "shortest_way.h"
 #include "standard_output.h"
 #include "svg_map.h"
 #include "town_check.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
             "routemap", runSvgMap(request.file, SvgOptions {request.numbers, request.light}));
     case RunMode::check:
         return CloseStandardOutput("routemap", runTownCheck());
+    case RunMode::shortest:
+        return CloseStandardOutput("routemap", runShortestWay());
     case RunMode::help:
         printUsage(stdout);
         return CloseStandardOutput("routemap", 0);

@@ -426,17 +426,19 @@ void RenderReport(ReportRenderer renderReport, const ReportData& data, BatchOutp
 }
 
 // Commits the outputs together. A failure is one line; when some were
-// written and some not, the last line says which. Returns the exit status
-// of the writes.
+// written and some not, the last line then says which. Returns the exit
+// status of the writes.
 int CommitOutputs(BatchOutputs& outputs)
 {
     const OutputRun::Outcome outcome = outputs.Run.Commit();
     const OutputError* failure = FirstFailure(outcome);
-    if (failure != nullptr)
-        std::fprintf(stderr, "buscalc: %s\n", outputs.FaultLine(*failure).c_str());
+    if (failure == nullptr)
+        return 0;
+    std::fprintf(stderr, "buscalc: %s\n", outputs.FaultLine(*failure).c_str());
+    // A report left out for a scenario that is not done has said why.
     if (const std::string line = WrittenLine(outcome); !line.empty())
         std::fprintf(stderr, "buscalc: %s\n", line.c_str());
-    return failure != nullptr ? 1 : 0;
+    return 1;
 }
 
 // One report, as text or JSON, and the printable report and the

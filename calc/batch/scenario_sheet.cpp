@@ -140,15 +140,7 @@ int ScratchClose(void* cookie)
 
 extern "C" FILE* lxw_tmpfile(char* tmpdir)
 {
-    const char* folder = tmpdir != nullptr ? tmpdir : P_tmpdir;
-    int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // No unnamed files there: a named one, gone from the folder at once.
-        std::string name = std::string(folder) + "/.buscalc-scratch-XXXXXX";
-        fd = mkostemp(name.data(), O_CLOEXEC);
-        if (fd >= 0)
-            unlink(name.c_str());
-    }
+    const int fd = OpenScratch(tmpdir != nullptr ? tmpdir : P_tmpdir);
     if (fd < 0) {
         gScratchError.store(errno);
         return nullptr;
@@ -309,7 +301,7 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(
 {
     auto s = std::make_unique<State>();
     s->file = &file;
-    s->scratchFolder = file.TargetFolder();
+    s->scratchFolder = file.ScratchFolder();
     gScratchError.store(0);
 
     LibraryMessages messages;

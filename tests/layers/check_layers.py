@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Checks that every file includes only what its library links.
+"""Checks that every library links and every file includes only what its
+layer may.
 
-Usage: check_layers.py SOURCE_ROOT LAYERS_FILE
+Usage: check_layers.py SOURCE_ROOT DECLARED_FILE BUILT_FILE
 
-LAYERS_FILE (written by tests/layers/CMakeLists.txt) lists each library and
-program with its folder and the targets it links. A folder may include the
-headers of its own folder and of the folders it links, directly or through
-the libraries they link; Qt headers only when it links Qt, GL, Vulkan and X
-headers only when it links GL, Vulkan or X. The core folders link neither.
-The include directories refuse most wrong includes already; this also
-catches headers found on the system paths (<GL/gl.h>) and paths that climb
-out of a folder.
-Prints one line per fault and exits 1 when there is any.
+DECLARED_FILE (allowed_links.txt beside this script) declares each library
+and program with its folder and the targets it may link; BUILT_FILE (written
+by tests/layers/CMakeLists.txt) is what the build links. A link the build
+makes that is not declared is a fault, so an upward target_link_libraries
+fails as well as an upward include. A folder may include the headers of its
+own folder and of the folders it may link, directly or through the libraries
+they link; Qt headers only when it links Qt, GL, Vulkan and X headers only
+when it links GL, Vulkan or X. The core folders link neither. Every folder of the program's
+sources belongs to a declared library. The include directories refuse most
+wrong includes already; this also catches headers found on the system paths
+(<GL/gl.h>) and paths that climb out of a folder. Prints one line per fault
+and exits 1 when there is any.
 """
 
 import os
@@ -19,7 +23,10 @@ import re
 import sys
 
 # The Qt-free, GL-free core both programs can build on.
-CORE_FOLDERS = ("common", "cost", "calc/batch", "town", "viewer/picture")
+CORE_FOLDERS = ("common", "cost", "calc/batch", "town/model", "town/check", "town/plan",
+                "town/export", "town/setup", "viewer/picture")
+# Folders that hold no library of the programs.
+OUTSIDE_FOLDERS = ("tests", "bench", "tools", "debian", "cmake", "assets", "data", "scripts")
 
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/)")
 GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11|vulkan)/")
@@ -64,8 +71,49 @@ def files_of(root, folder):
             yield os.path.join(folder, name)
 
 
-def check(root, layers_path):
-    links, folder_of = read_layers(layers_path)
+def read_targets(path):
+    """target -> (folder, set of linked targets)."""
+    targets = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line:
+                target, folder, linked = line.split("\t")
+                targets[target] = (folder, {x for x in linked.split(",") if x})
+    return targets
+
+
+def link_faults(declared_path, built_path):
+    """Links the build makes that the declared layers do not allow."""
+    declared, built = read_targets(declared_path), read_targets(built_path)
+    faults = []
+    for target, (folder, linked) in sorted(built.items()):
+        if target not in declared:
+            faults.append(f"{target} ({folder}): a library that allowed_links.txt does not declare")
+            continue
+        for link in sorted(linked - declared[target][1]):
+            faults.append(f"{target} ({folder}) links {link}, which its layer may not")
+    return faults
+
+
+def source_folder_faults(root, links):
+    """Folders with sources that belong to no declared library."""
+    faults = []
+    for here, subfolders, names in os.walk(root):
+        folder = os.path.relpath(here, root)
+        top = folder.split(os.sep)[0]
+        if folder == ".":
+            continue
+        if top.startswith(".") or top.startswith("build") or top in OUTSIDE_FOLDERS:
+            subfolders[:] = []
+            continue
+        if folder != "." and folder not in links and any(n.endswith(SOURCE_SUFFIXES) for n in names):
+            faults.append(f"{folder}: sources outside any declared library")
+    return faults
+
+
+def check(root, declared_path, built_path):
+    links, folder_of = read_layers(declared_path)
     folders = sorted(links)
     # Which folders hold a header of a given name.
     holders = {}
@@ -73,7 +121,7 @@ def check(root, layers_path):
         for path in files_of(root, folder):
             holders.setdefault(os.path.basename(path), set()).add(folder)
 
-    faults = []
+    faults = link_faults(declared_path, built_path) + source_folder_faults(root, links)
     for folder in CORE_FOLDERS:
         if folder not in links:
             faults.append(f"{folder}: core folder has no library")
@@ -117,9 +165,9 @@ def check(root, layers_path):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    faults = check(sys.argv[1], sys.argv[2])
+    faults = check(sys.argv[1], sys.argv[2], sys.argv[3])
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -135,8 +135,8 @@ inline bool agrees(double written, double drawn)
 }
 
 inline std::string memoryText(
-    void (*write)(std::FILE*, const TownScene&, const RouteTable&, const ExportScale&),
-    const TownScene& scene, const RouteTable& routes, const ExportScale& scale)
+    void (*write)(std::FILE*, const TownScene&, const RouteTable&, const RoadScale&),
+    const TownScene& scene, const RouteTable& routes, const RoadScale& scale)
 {
     char* buffer = nullptr;
     std::size_t size = 0;
@@ -179,7 +179,7 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
         = readRecord(drawing, readDrawing, scene) && readRecord(routesText, readRoutes, routes);
     if (read)
         scene.normalize();
-    const std::optional<ExportScale> scale = read ? exportScale(scene) : std::nullopt;
+    const std::optional<RoadScale> scale = read ? exportScale(scene) : std::nullopt;
     setMessageSink(previous);
     if (!read)
         return "the viewer cannot read a town that checks clean";
@@ -194,7 +194,7 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
     const double reference = drawnLength(drawn->roads[1]);
     const std::string lengths
         = memoryText([](std::FILE* out, const TownScene& s, const RouteTable& r,
-                         const ExportScale& k) { writeRouteLengths(out, s, r, k); },
+                         const RoadScale& k) { writeRouteLengths(out, s, r, k); },
             scene, routes, *scale);
     std::size_t at = 0;
     for (std::size_t route = 0; route < 6; ++route) {
@@ -271,7 +271,7 @@ inline std::string breach(std::string_view drawing, std::string_view routesText)
 
     const std::string matrix
         = memoryText([](std::FILE* out, const TownScene& s, const RouteTable&,
-                         const ExportScale& k) { writeDistanceMatrix(out, s, k); },
+                         const RoadScale& k) { writeDistanceMatrix(out, s, k); },
             scene, routes, *scale);
     if (matrix.compare(0, markerLines.size(), markerLines) != 0)
         return "mat.csv's marker lines differ from the drawing's: "

@@ -29,7 +29,7 @@ inline bool countsMatchTables(const RouteTable& routes)
 inline void exportToNowhere(const TownScene& scene, const RouteTable& routes)
 {
     reportInvalidRouteSegments(scene, routes);
-    const std::optional<ExportScale> scale = exportScale(scene);
+    const std::optional<RoadScale> scale = exportScale(scene);
     if (!scale)
         return;
     std::FILE* sink = std::fopen("/dev/null", "w");

@@ -2,12 +2,13 @@
 // drawings whose answers are worked out by hand, and the shipped town.
 
 #include "planning_town.h"
-#include "road_export.h"
 #include "road_graph.h"
+#include "ruler.h"
 #include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -134,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Grid, ExtendRoute,
         ExtendCase {"NeighbourRoad", {0, 1}, 10, {0, 1, 10}},
         ExtendCase {"LastRoadClickedIsTakenOff", {0, 8, 3}, 3, {0, 8}},
         ExtendCase {"OnlyRoadClickedEmptiesTheRoute", {0}, 0, {}},
-        // A road clicked again earlier in the route is driven again.
-        ExtendCase {"EarlierRoadIsDrivenAgain", {0, 1}, 0, {0, 1, 1, 0}},
+        // A road clicked again earlier in the route is driven again, without
+        // turning back over the last road: no road follows itself.
+        ExtendCase {"EarlierRoadIsDrivenAgainWithoutAUTurn", {0, 1}, 0, {0, 1, 10, 3, 8, 0}},
         ExtendCase {"UnreachableRoadLeavesAGap", {0, 1}, 12, {0, 1, 12}},
         ExtendCase {"RoadTheDrawingLacksChangesNothing", {0, 1}, 13, {0, 1}},
         ExtendCase {"NegativeRoadChangesNothing", {0, 1}, -1, {0, 1}},
@@ -144,6 +146,87 @@ INSTANTIATE_TEST_SUITE_P(Grid, ExtendRoute,
         // A road away from the depot may be driven either way: the nearer end counts.
         ExtendCase {"FirstRoadAwayFromTheDepot", {3}, 11, {3, 11}}),
     rowName);
+
+// Drawings in the drawing's own units, read and normalised as the viewer
+// reads them, where the normalised floats and the drawing disagree: the
+// planner follows the drawing. Each was found by searching offsets until the
+// floats' rounding picked the other answer.
+PlanningTown planningTownOf(const FigDrawing& drawing)
+{
+    ScratchFolder folder;
+    writeText(folder.path() / drawingFileName, drawing.text());
+    writeText(folder.path() / routeFileName, "0\n0\n0\n0\n0\n0\n");
+    return loadPlanningTown(folder.path().string());
+}
+
+// One block spans the drawing, so the normalisation is known: 24000 units
+// to the square's side.
+FigDrawing drawingOfRoads(std::vector<std::array<Point, 2>> roads, Point depot, Point university)
+{
+    FigDrawing drawing;
+    drawing.blocks = {rectangle(0, 0, 24000, 24000)};
+    drawing.roads = std::move(roads);
+    drawing.markerStarts = {depot, university};
+    return drawing;
+}
+
+TEST(DrawingUnits, EqualWaysGoToFewerRoadsWhateverTheFloatsSay)
+{
+    // (7600,0) to (10800,1600): east 3200 then north 1600 in two roads, or
+    // 1600 east, north, east in three; 4800 units both. Normalised, the
+    // three come out shorter by float noise.
+    const PlanningTown town = planningTownOf(drawingOfRoads(
+        {{Point {7600, 0}, Point {10800, 0}}, {Point {10800, 0}, Point {10800, 1600}},
+            {Point {7600, 0}, Point {9200, 0}}, {Point {9200, 0}, Point {9200, 1600}},
+            {Point {9200, 1600}, Point {10800, 1600}}},
+        {7600, 0}, {10800, 1600}));
+    ASSERT_TRUE(town.drawingRead);
+    ASSERT_LT(drawnLength(town.scene, {2, 3, 4}), drawnLength(town.scene, {0, 1}))
+        << "the floats no longer disagree: the drawing shows nothing";
+    EXPECT_EQ(shortestRoute(town.scene), (Roads {0, 1}));
+}
+
+TEST(DrawingUnits, WaysAThousandthApartAreNoTie)
+{
+    // Three roads 2997.0045 units long beat two of 3000: 0.1 % is a
+    // difference, not rounding.
+    const PlanningTown town = planningTownOf(
+        drawingOfRoads({{Point {0, 0}, Point {2000, 0}}, {Point {2000, 0}, Point {2000, 1000}},
+                           {Point {0, 0}, Point {1000, 0}}, {Point {1000, 0}, Point {1000, 997}},
+                           {Point {1000, 997}, Point {2000, 1000}}},
+            {0, 0}, {2000, 1000}));
+    ASSERT_TRUE(town.drawingRead);
+    EXPECT_EQ(shortestRoute(town.scene), (Roads {2, 3, 4}));
+}
+
+TEST(DrawingUnits, AMarkerAsNearToTwoRoadEndsTakesTheFirstInRoadOrder)
+{
+    // The depot at (1900,5000), 150 units from the end of road 0 and from
+    // the start of road 2; normalised, road 2's start comes out nearer.
+    const PlanningTown town = planningTownOf(
+        drawingOfRoads({{Point {1750, 6600}, Point {1750, 5000}}, {Point {0, 0}, Point {1000, 0}},
+                           {Point {2050, 5000}, Point {2050, 6600}}},
+            {1900, 5000}, {0, 0}));
+    ASSERT_TRUE(town.drawingRead);
+    const RoadPoint first = town.scene.segments[0].end;
+    const RoadPoint later = town.scene.segments[2].start;
+    const MarkerPoint depot = town.scene.markers[0];
+    ASSERT_LT(std::hypot(double(later.x) - depot.x, double(later.y) - depot.y),
+        std::hypot(double(first.x) - depot.x, double(first.y) - depot.y))
+        << "the floats no longer disagree: the drawing shows nothing";
+    EXPECT_EQ(markerRoadEnd(town.scene, 0), first);
+}
+
+TEST(DrawingUnits, ShippedRouteOneExtendedByRoadFiveMakesNoUTurn)
+{
+    const PlanningTown town = loadPlanningTown(BUSES_DATA_DIR);
+    ASSERT_TRUE(town.drawingRead);
+    const Roads& route = town.routes.routeSegments[1];
+    Roads expected = route;
+    // Equally long as the way over road 63 and back, in fewer roads.
+    expected.insert(expected.end(), {64, 54, 39, 27, 13, 6, 5});
+    EXPECT_EQ(extendRoute(town.scene, route, 5), expected);
+}
 
 TEST(ShortestRoute, ShippedTownFindsTheSameLengthAsRoutesZeroToThree)
 {

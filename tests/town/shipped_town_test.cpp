@@ -71,11 +71,6 @@ Box boxOf(const PointList& list)
     return box;
 }
 
-bool samePoint(const RoadPoint& a, float x, float y)
-{
-    return a.x == x && a.y == y;
-}
-
 class ShippedTown : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -225,11 +225,16 @@ constexpr int roadPointsLine(int road)
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometry, TownCheck,
-    ::testing::Values(CheckCase {"ScaleRoadOfNoLength",
-                          [](Town& t) { t.line(roadPointsLine(1)) = "\t 600 7000 600 7000"; },
-                          {"town.fig:69: road 1 (object 31) has no length: both its points are "
-                           "(600 7000); road 1 is the 1000 m "
-                           "scale, so the viewer writes no route lengths or matrix"}},
+    ::testing::Values(
+        // A dead end 100 units long: its free end is near its own start, the
+        // crossing it leaves, which it meets; no near miss.
+        CheckCase {"DeadEndStubIsNoNearMiss",
+            [](Town& t) { t.line(lastRoadPointsLine) = "\t 2200 2200 2260 2280"; }, {}},
+        CheckCase {"ScaleRoadOfNoLength",
+            [](Town& t) { t.line(roadPointsLine(1)) = "\t 600 7000 600 7000"; },
+            {"town.fig:69: road 1 (object 31) has no length: both its points are "
+             "(600 7000); road 1 is the 1000 m "
+             "scale, so the viewer writes no route lengths or matrix"}},
         CheckCase {"RoadOfNoLength",
             [](Town& t) { t.line(roadPointsLine(20)) = "\t 2200 2200 2200 2200"; },
             {"town.fig:107: road 20 (object 50) has no length: both its points are (2200 2200); "
@@ -349,6 +354,16 @@ INSTANTIATE_TEST_SUITE_P(Routes, TownCheck,
                 "mars.dat:2: route 1 names segment -1; the drawing's segments are 0 to 72"}},
         CheckCase {"Gap", [](Town& t) { t.routes = "3 0 2 72\n0\n0\n0\n0\n0\n"; },
             {"mars.dat:1: route 0: segments 2 and 72 share no end point (a gap)"}},
+        // A coordinate the viewer reads as meant is a note: the routes are
+        // still held against the drawing.
+        CheckCase {"GapAfterACoordinateWithADecimalPoint",
+            [](Town& t) {
+                t.line(lastRoadPointsLine) = "\t 7800.0 8600 8600 8600";
+                t.routes = "3 0 2 72\n0\n0\n0\n0\n0\n";
+            },
+            {"town.fig:211: note: '7800.0' is written with a decimal point or an exponent where "
+             "XFig writes a whole number; the viewer reads the same value",
+                "mars.dat:1: route 0: segments 2 and 72 share no end point (a gap)"}},
         CheckCase {"OctalNumber", [](Town& t) { t.routes = "1 010\n0\n0\n0\n0\n0\n"; },
             {"mars.dat:1: '010' would be read as 8: a leading 0 makes it octal"}},
         CheckCase {"HexadecimalNumber", [](Town& t) { t.routes = "1 0x1A\n0\n0\n0\n0\n0\n"; },

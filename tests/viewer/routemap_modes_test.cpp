@@ -90,6 +90,51 @@ TEST(RoutemapPicture, WritesThePictureAndTheFilesTheWindowWrites)
     EXPECT_EQ(matrix, readText("mat.csv"));
 }
 
+struct ShortestCase {
+    const char* name;
+    void (*prepare)();
+    int status;
+    std::string out;
+};
+
+class RoutemapShortest : public ::testing::TestWithParam<ShortestCase> {};
+
+// The planner's shortest way from outside, and nothing written.
+TEST_P(RoutemapShortest, PrintsTheWayAndWritesNothing)
+{
+    ShippedTownFolder folder;
+    GetParam().prepare();
+    const std::vector<std::string> before = folder.names();
+    const ProgramRun run = routemap("--shortest");
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(folder.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RoutemapShortest,
+    ::testing::Values(
+        // Route 1 of the shipped routes, and its line of len.txt.
+        ShortestCase {"ShippedTown", [] {}, 0, "10 0 2 3 10 17 23 31 38 53 63\n8499.998832\n"},
+        ShortestCase {"WithoutRoutes", [] { fs::remove("mars.dat"); }, 0,
+            "10 0 2 3 10 17 23 31 38 53 63\n8499.998832\n"},
+        ShortestCase {
+            "WithoutATown", [] { fs::remove("town.fig"); }, 1, "file not found town.fig\n"},
+        // The university moved onto road 72, moved away from every other.
+        ShortestCase {"NoWay",
+            [] {
+                std::string town = readText("town.fig");
+                const auto swap = [&town](const std::string& from, const std::string& to) {
+                    town.replace(town.find(from), from.size(), to);
+                };
+                swap("7800 7000 90 90 7800 7000 7890 7000",
+                    "20000 20000 90 90 20000 20000 20090 20000");
+                swap("\t 7800 8600 8600 8600", "\t 20000 20000 20100 20000");
+                writeText("town.fig", town);
+            },
+            1, "no way leads from the depot to the university\n"}),
+    rowName);
+
 TEST(RoutemapPicture, IsSixHundredFortyByFourHundredEightyUnlessSized)
 {
     ShippedTownFolder folder;

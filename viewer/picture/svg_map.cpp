@@ -3,8 +3,8 @@
 #include "svg_map.h"
 
 #include "messages.h"
-#include "road_export.h"
 #include "route_lanes.h"
+#include "ruler.h"
 #include "scene_content.h"
 #include "scene_layout.h"
 #include "set_up.h"
@@ -409,7 +409,7 @@ void addMarkers(
 void addLegend(SvgText& svg, double top, const TownScene& scene, const RouteTable& routes,
     const Palette& palette)
 {
-    const std::optional<ExportScale> scale = measureScale(scene);
+    const std::optional<RoadScale> scale = measureScale(scene);
     svg.add("<g id=\"legend\" font-family=\"sans-serif\" font-size=\"13\" fill=\"%s\">\n",
         palette.ink(textInk[0], textInk[1], textInk[2]).c_str());
     for (int r = 0; r < routeCountInTable; ++r) {

@@ -368,7 +368,7 @@ private slots:
         RouteMapView* map = window_->Map();
         QTest::mouseMove(map->viewport(), roadMiddle(17));
         QTRY_COMPARE(map->HoveredRoad(), 17);
-        const std::optional<ExportScale> scale = town_.scale;
+        const std::optional<RoadScale> scale = town_.scale;
         QVERIFY(scale.has_value());
         const double km = routeLength(town_.scene, {17}, *scale) / 1000;
         QCOMPARE(map->viewport()->toolTip(), QString::fromUtf8("Дорога 17: %1 км").arg(KmText(km)));

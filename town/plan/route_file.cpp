@@ -4,15 +4,19 @@
 
 #include "output_file.h"
 
+std::string routeLine(const std::vector<int32_t>& route)
+{
+    std::string line = std::to_string(route.size());
+    for (const int32_t road : route)
+        line += " " + std::to_string(road);
+    return line;
+}
+
 std::string routeFileText(const RouteTable& routes)
 {
     std::string text;
-    for (const std::vector<int32_t>& route : routes.routeSegments) {
-        text += std::to_string(route.size());
-        for (const int32_t road : route)
-            text += " " + std::to_string(road);
-        text += "\n";
-    }
+    for (const std::vector<int32_t>& route : routes.routeSegments)
+        text += routeLine(route) + "\n";
     return text;
 }
 

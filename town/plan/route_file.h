@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// One route as its line of the route file, "N s1 … sN" without the line
+// feed: decimal numbers without leading zeros.
+std::string routeLine(const std::vector<int32_t>& route);
+
 // Six lines "N s1 … sN", decimal numbers without leading zeros.
 std::string routeFileText(const RouteTable& routes);
 

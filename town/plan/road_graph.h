@@ -1,10 +1,12 @@
 #pragma once
-// Shortest ways over the town's roads: the graph of road end points (points
-// equal to the last bit are one node), every road driven either way, a road as
-// long as "len.txt" counts it. Lengths are compared in the drawing's units;
-// two that differ by less than 1e-9 of their size are equal, and equal ways go
-// to the one with fewer roads, then to the smaller list of road numbers (read
-// as words of numbers), so the answer never depends on float noise.
+// Shortest ways over the town's roads: the graph of road end points (the
+// points the viewer takes as one are one node), every road driven either way.
+// Lengths are measured and compared in the drawing's own units, in double,
+// from the coordinates as town.fig gives them (ruler.h), never on the
+// viewer's normalised floats; two that differ by less than 1e-9 of their
+// size are equal, and equal ways go to the one with fewer roads, then to the
+// smaller list of road numbers (read as words of numbers), so the answer
+// never depends on rounding.
 
 #include "town_scene.h"
 
@@ -14,8 +16,8 @@
 
 // Where a marker (0: the depot, 1: the university) meets the roads: the road
 // end point on it, or, when none lies exactly on it, the road end point
-// nearest to it (the first in road order among equally near ones). None when
-// the drawing has no roads.
+// nearest to it in the drawing (the first in road order among equally near
+// ones). None when the drawing has no roads.
 std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker);
 
 // The shortest way from the depot's road end to the university's: road
@@ -36,7 +38,8 @@ std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<i
 
 // The route extended from its open end along the shortest way to `road`,
 // `road` itself included (of several open ends, the one with the shorter
-// way). Clicking the route's last road takes it off again. A road that no
+// way); the way never turns back over the route's last road, so no road
+// follows itself. Clicking the route's last road takes it off again. A road that no
 // way reaches is appended as it is, leaving a gap that the route's state
 // names; a road number the drawing does not have changes nothing.
 std::vector<int32_t> extendRoute(

@@ -3,10 +3,10 @@
 
 #include "route_state.h"
 
-#include "road_export.h"
 #include "road_graph.h"
 #include "route_drive.h"
 #include "route_table.h"
+#include "ruler.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ RouteState routeState(const TownScene& scene, const std::vector<int32_t>& route)
 {
     RouteState state;
     state.roadCount = static_cast<int32_t>(route.size());
-    if (const std::optional<ExportScale> scale = measureScale(scene))
+    if (const std::optional<RoadScale> scale = measureScale(scene))
         state.lengthKm = routeLength(scene, route, *scale) / 1000.0;
     if (route.empty()) {
         state.fault = RouteFault::empty;

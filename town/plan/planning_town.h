@@ -3,8 +3,8 @@
 // viewer's own readers (so the planner sees what the viewer will show), with
 // nothing printed, and with the checker's lines for both files.
 
-#include "road_export.h"
 #include "route_table.h"
+#include "ruler.h"
 #include "town_scene.h"
 
 #include <optional>
@@ -19,7 +19,7 @@ struct PlanningTown {
     // breaks off holds the routes and numbers read before the break.
     RouteTable routes;
     // Segment 1 as 1000 m; none when the drawing gives no scale.
-    std::optional<ExportScale> scale;
+    std::optional<RoadScale> scale;
     // "file:line: text" for every place where the viewer would not read a
     // file as its author meant (drawing first), and "file not found NAME"
     // for a file that cannot be opened, with the checker's notes. Empty when

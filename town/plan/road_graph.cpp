@@ -3,9 +3,9 @@
 
 #include "road_graph.h"
 
-#include "road_export.h"
 #include "route_drive.h"
 #include "route_table.h"
+#include "ruler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,16 +42,17 @@ struct Edge {
 
 // The distinct road end points and, for each, the roads that leave it.
 struct RoadNetwork {
+    PointNumbers numbers;
     std::vector<RoadPoint> nodes;
     std::vector<std::vector<Edge>> edges;
     std::vector<double> roadLength;
 
     std::optional<std::size_t> nodeAt(const RoadPoint& p) const
     {
-        const auto found = std::find(nodes.begin(), nodes.end(), p);
-        if (found == nodes.end())
+        const std::optional<int32_t> node = numbers.find(p);
+        if (!node)
             return std::nullopt;
-        return static_cast<std::size_t>(found - nodes.begin());
+        return static_cast<std::size_t>(*node);
     }
 };
 
@@ -59,17 +60,18 @@ RoadNetwork roadNetwork(const TownScene& scene)
 {
     RoadNetwork network;
     auto nodeFor = [&network](const RoadPoint& p) {
-        if (const std::optional<std::size_t> known = network.nodeAt(p))
-            return *known;
-        network.nodes.push_back(p);
-        network.edges.emplace_back();
-        return network.nodes.size() - 1;
+        const auto [node, added] = network.numbers.add(p);
+        if (added) {
+            network.nodes.push_back(p);
+            network.edges.emplace_back();
+        }
+        return static_cast<std::size_t>(node);
     };
     for (int32_t k = 0; k < scene.segmentCount; ++k) {
         const RoadSegment& road = scene.segments[static_cast<std::size_t>(k)];
         const std::size_t a = nodeFor(road.start);
         const std::size_t b = nodeFor(road.end);
-        network.roadLength.push_back(segmentDrawnLength(road));
+        network.roadLength.push_back(drawnRoadLength(scene, static_cast<std::size_t>(k)));
         network.edges[a].push_back({k, b});
         if (b != a)
             network.edges[b].push_back({k, a});
@@ -77,8 +79,11 @@ RoadNetwork roadNetwork(const TownScene& scene)
     return network;
 }
 
-// The best way from node `from` to every node (none where no way leads).
-std::vector<std::optional<Way>> bestWaysFrom(const RoadNetwork& network, std::size_t from)
+// The best way from node `from` to every node (none where no way leads);
+// no way starts along `noFirstRoad`, so a route is never extended by
+// turning back over its last road.
+std::vector<std::optional<Way>> bestWaysFrom(
+    const RoadNetwork& network, std::size_t from, int32_t noFirstRoad = -1)
 {
     std::vector<std::optional<Way>> best(network.nodes.size());
     std::vector<bool> settled(network.nodes.size(), false);
@@ -92,7 +97,7 @@ std::vector<std::optional<Way>> bestWaysFrom(const RoadNetwork& network, std::si
             return best;
         settled[*next] = true;
         for (const Edge& edge : network.edges[*next]) {
-            if (settled[edge.to])
+            if (settled[edge.to] || (*next == from && edge.road == noFirstRoad))
                 continue;
             Way candidate = *best[*next];
             candidate.length += network.roadLength[static_cast<std::size_t>(edge.road)];
@@ -120,21 +125,30 @@ std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker)
 {
     if (marker < 0 || marker >= static_cast<int>(scene.markers.size()))
         return std::nullopt;
-    const RoadPoint place {scene.markers[static_cast<std::size_t>(marker)].x,
-        scene.markers[static_cast<std::size_t>(marker)].y};
+    const std::size_t m = static_cast<std::size_t>(marker);
+    const RoadPoint place {scene.markers[m].x, scene.markers[m].y};
+    // On a road end as the viewer sees it.
+    for (const RoadSegment& road : scene.segments)
+        for (const RoadPoint& end : {road.start, road.end})
+            if (samePoint(end, place))
+                return end;
+    // Else the nearest, measured in the drawing; the first in road order
+    // of equally near ones.
+    const MarkerPoint drawnPlace = drawnMarker(scene, m);
     std::optional<RoadPoint> nearest;
     double nearestDistance = 0;
-    for (const RoadSegment& road : scene.segments)
-        for (const RoadPoint& end : {road.start, road.end}) {
-            if (end == place)
-                return end;
-            const double distance = std::hypot(
-                static_cast<double>(end.x) - place.x, static_cast<double>(end.y) - place.y);
+    for (std::size_t k = 0; k < scene.segments.size(); ++k) {
+        const RoadSegment& drawn = drawnRoad(scene, k);
+        const RoadSegment& road = scene.segments[k];
+        for (const auto& [end, drawnEnd] :
+            {std::pair {road.start, drawn.start}, std::pair {road.end, drawn.end}}) {
+            const double distance = squaredDrawnDistance(drawnEnd, drawnPlace);
             if (!nearest || distance < nearestDistance) {
                 nearest = end;
                 nearestDistance = distance;
             }
         }
+    }
     return nearest;
 }
 
@@ -193,16 +207,22 @@ std::vector<int32_t> extendRoute(
     const RoadNetwork network = roadNetwork(scene);
     const RoadSegment& target = scene.segments[static_cast<std::size_t>(road)];
     const double targetLength = network.roadLength[static_cast<std::size_t>(road)];
+    // A road never follows itself: no turning back over the last road, and
+    // no way that ends along the clicked road before driving it again.
+    const int32_t lastRoad = route.empty() ? -1 : route.back();
     std::optional<Way> best;
     for (const RoadPoint& end : routeOpenEnds(scene, route)) {
         const std::optional<std::size_t> from = network.nodeAt(end);
         if (!from)
             continue;
-        const std::vector<std::optional<Way>> ways = bestWaysFrom(network, *from);
+        const std::vector<std::optional<Way>> ways = bestWaysFrom(network, *from, lastRoad);
         // Up to either end of the road, then along it.
         for (const RoadPoint& entry : {target.start, target.end}) {
-            const std::optional<Way>& toEntry = ways[*network.nodeAt(entry)];
-            if (!toEntry)
+            const std::optional<std::size_t> node = network.nodeAt(entry);
+            if (!node)
+                continue;
+            const std::optional<Way>& toEntry = ways[*node];
+            if (!toEntry || (!toEntry->roads.empty() && toEntry->roads.back() == road))
                 continue;
             Way candidate = *toEntry;
             candidate.length += targetLength;

@@ -6,10 +6,10 @@
 #include "matrix_cell.h"
 #include "messages.h"
 #include "output_file.h"
+#include "ruler.h"
 #include "town_records.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -18,21 +18,7 @@
 
 namespace {
 
-constexpr double metresPerReference = 1000.0;
 constexpr double noRoad = 100000.0;
-
-double drawnLength(const RoadPoint& from, const RoadPoint& to)
-{
-    // Differences in float, the rest in double.
-    const float dx = from.x - to.x;
-    const float dy = from.y - to.y;
-    return std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-}
-
-bool samePoint(const RoadPoint& node, float x, float y)
-{
-    return node.x == x && node.y == y;
-}
 
 // The distinct endpoints of all segments in order of first appearance, and
 // for every segment the numbers of its two nodes.
@@ -42,31 +28,15 @@ struct RoadGraph {
     std::vector<int32_t> endNode;
 };
 
-// Points are the same node only when both coordinates are equal; the key
-// folds -0 into +0, which compare equal.
-uint64_t pointKey(const RoadPoint& p)
-{
-    const float x = p.x == 0 ? 0.0f : p.x;
-    const float y = p.y == 0 ? 0.0f : p.y;
-    return static_cast<uint64_t>(std::bit_cast<uint32_t>(x)) << 32 | std::bit_cast<uint32_t>(y);
-}
-
 RoadGraph buildRoadGraph(const TownScene& scene)
 {
     RoadGraph graph;
-    std::unordered_map<uint64_t, int32_t> nodeOfPoint;
-    nodeOfPoint.reserve(2 * static_cast<std::size_t>(scene.segmentCount));
+    PointNumbers numbers;
     auto nodeFor = [&](const RoadPoint& p) {
-        // A NaN equals nothing, not even itself: it is always a node of its own.
-        if (std::isnan(p.x) || std::isnan(p.y)) {
-            graph.nodes.push_back(p);
-            return static_cast<int32_t>(graph.nodes.size() - 1);
-        }
-        const auto [where, added]
-            = nodeOfPoint.try_emplace(pointKey(p), static_cast<int32_t>(graph.nodes.size()));
+        const auto [node, added] = numbers.add(p);
         if (added)
             graph.nodes.push_back(p);
-        return where->second;
+        return node;
     };
     for (int32_t k = 0; k < scene.segmentCount; ++k) {
         graph.startNode.push_back(nodeFor(scene.segments[k].start));
@@ -144,28 +114,9 @@ void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
 
 }  // namespace
 
-double segmentDrawnLength(const RoadSegment& segment)
+std::optional<RoadScale> exportScale(const TownScene& scene)
 {
-    return drawnLength(segment.start, segment.end);
-}
-
-std::optional<ExportScale> measureScale(const TownScene& scene)
-{
-    if (scene.segmentCount < 2)
-        return std::nullopt;
-    ExportScale scale;
-    scale.segmentOneLength
-        = static_cast<float>(drawnLength(scene.segments[1].start, scene.segments[1].end));
-    scale.factor = 1.0f / scale.segmentOneLength;
-    if (!(scale.segmentOneLength > 0) || !std::isfinite(scale.segmentOneLength)
-        || !std::isfinite(scale.factor))
-        return std::nullopt;
-    return scale;
-}
-
-std::optional<ExportScale> exportScale(const TownScene& scene)
-{
-    const std::optional<ExportScale> scale = measureScale(scene);
+    const std::optional<RoadScale> scale = measureScale(scene);
     if (scale)
         return scale;
     if (scene.segmentCount < 2)
@@ -178,28 +129,15 @@ std::optional<ExportScale> exportScale(const TownScene& scene)
     return std::nullopt;
 }
 
-double routeLength(
-    const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale)
-{
-    const double perDrawnUnit = 1.0 / static_cast<double>(scale.segmentOneLength);
-    double sum = 0;
-    for (const int32_t k : segments) {
-        if (!routeSegmentValid(scene, k))
-            continue;
-        sum += segmentDrawnLength(scene.segments[k]) * perDrawnUnit * metresPerReference;
-    }
-    return sum;
-}
-
 void writeRouteLengths(
-    std::FILE* out, const TownScene& scene, const RouteTable& routes, const ExportScale& scale)
+    std::FILE* out, const TownScene& scene, const RouteTable& routes, const RoadScale& scale)
 {
     for (int route = 0; route < routeCountInTable; ++route)
         std::fprintf(out, "length of %i = %f\n", route,
             routeLength(scene, routes.routeSegments[route], scale));
 }
 
-void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale)
+void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const RoadScale& scale)
 {
     const RoadGraph graph = buildRoadGraph(scene);
     const std::size_t nodeCount = graph.nodes.size();
@@ -238,7 +176,7 @@ void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportSca
 
 bool writeRoadGraph(OutputFile& lengths, OutputFile& matrix)
 {
-    const std::optional<ExportScale> scale = exportScale(townScene);
+    const std::optional<RoadScale> scale = exportScale(townScene);
     if (!scale) {
         lengths.Abandon();
         matrix.Abandon();

@@ -49,6 +49,12 @@ struct TownScene {
     std::array<MarkerPoint, 2> markers {};
     std::vector<BlockOutline> blocks;
     int32_t blockCount = 0;
+    // The roads and markers as the file gives them, kept when the scene is
+    // normalised: the route planner measures in the drawing's own units, so
+    // that no rounding of the normalisation decides between two ways. Empty
+    // for a scene never normalised, which is measured on its own points.
+    std::vector<RoadSegment> drawnSegments;
+    std::array<MarkerPoint, 2> drawnMarkers {};
 
     // Reads the drawing at path and normalises it. A file that cannot be
     // opened leaves the scene as it was; one that cannot be read whole

@@ -4,6 +4,7 @@
 
 #include "output_file.h"
 #include "route_table.h"
+#include "ruler.h"
 #include "town_scene.h"
 
 #include <array>
@@ -42,30 +43,14 @@ bool reportOutputs(const OutputRun::Outcome& outcome);
 inline constexpr std::array<int32_t, 20> excludedSegments {
     1, 4, 9, 11, 12, 15, 21, 24, 25, 26, 28, 36, 45, 46, 52, 58, 59, 60, 61, 62};
 
-// Segment 1 counts as 1000 m: its drawn length L1 and F = 1 / L1, both floats.
-struct ExportScale {
-    float segmentOneLength = 0;
-    float factor = 0;
-};
-
-// The scale of `scene`, or nothing (one message says why) when the
-// scene has fewer than two segments or segment 1 has no usable length.
-std::optional<ExportScale> exportScale(const TownScene& scene);
-// The same without a word.
-std::optional<ExportScale> measureScale(const TownScene& scene);
-
-// A segment's length in the drawing's own units, as the route lengths sum it.
-double segmentDrawnLength(const RoadSegment& segment);
-
-// A route's length in metres as "len.txt" gives it; entries that name no
-// segment of the scene count nothing.
-double routeLength(
-    const TownScene& scene, const std::vector<int32_t>& segments, const ExportScale& scale);
+// The scale of `scene` (ruler.h), or nothing (one message says why) when
+// the scene has fewer than two segments or segment 1 has no usable length.
+std::optional<RoadScale> exportScale(const TownScene& scene);
 
 // The text of "len.txt": six lines "length of %i = %f". Route entries that
 // name no segment of the scene are left out.
 void writeRouteLengths(
-    std::FILE* out, const TownScene& scene, const RouteTable& routes, const ExportScale& scale);
+    std::FILE* out, const TownScene& scene, const RouteTable& routes, const RoadScale& scale);
 
 // The text of "mat.csv": marker lines, header line and one row per node.
-void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const ExportScale& scale);
+void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const RoadScale& scale);

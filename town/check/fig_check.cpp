@@ -3,7 +3,7 @@
 #include "fig_check.h"
 
 #include "drawing_layout.h"
-#include "road_export.h"
+#include "ruler.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,11 +156,6 @@ std::string units(double apart)
     char text[32];
     std::snprintf(text, sizeof text, "%.4g unit%s", apart, apart == 1 ? "" : "s");
     return text;
-}
-
-bool samePoint(const RoadPoint& a, const RoadPoint& b)
-{
-    return a.x == b.x && a.y == b.y;
 }
 
 // One end of a road: which road, which end, where in the file.
@@ -998,7 +993,7 @@ private:
                 }
             }
         }
-        const std::optional<ExportScale> scale = measureScale(scene);
+        const std::optional<RoadScale> scale = measureScale(scene);
         if (!scale)
             return;  // road 1 without length is reported above
         const double reference = roadLength(1);

@@ -2,7 +2,7 @@
 
 #include "route_mileage.h"
 
-#include "road_export.h"
+#include "ruler.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +45,7 @@ std::string mileageFieldText(double km)
 
 RouteMileage routeMileage(const TownScene& scene, const RouteTable& routes, const RouteBuses& buses)
 {
-    const std::optional<ExportScale> scale = measureScale(scene);
+    const std::optional<RoadScale> scale = measureScale(scene);
     RouteMileage mileage;
     double metres = 0;
     for (int r = 0; r < routeCountInTable; ++r) {

@@ -186,6 +186,8 @@ std::optional<NormalTransform> normalTransform(const Bounds& box)
 
 void transformScene(TownScene& scene, const NormalTransform& transform)
 {
+    scene.drawnSegments = scene.segments;
+    scene.drawnMarkers = scene.markers;
     for (BlockOutline& block : scene.blocks) {
         for (PointNode& node : block.points)
             transform.apply(node.x, node.y);
