@@ -2,8 +2,6 @@
 
 #include "png_file.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <string_view>
 
@@ -21,37 +19,54 @@ void flushNothing(png_structp)
 {
 }
 
-// libpng reports its errors by a long jump back here; nothing between the
-// setjmp and the jump owns anything, so nothing is skipped.
-bool encodePng(OutputFile& out, const RgbPicture& picture, png_bytep* rows)
+}  // namespace
+
+// libpng reports its errors by a long jump back to the setjmp of the call
+// that failed; nothing between a setjmp and the jump owns anything, so
+// nothing is skipped. The structures are released by the destructor.
+
+PngRowWriter::PngRowWriter(OutputFile& file, int width, int height)
+    : file_(file)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png_)
+        info_ = png_create_info_struct(png_);
+    if (!info_ || setjmp(png_jmpbuf(png_))) {
+        failed_ = true;
+        return;
+    }
+    png_set_write_fn(png_, &file_, writeBytes, flushNothing);
+    png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+        PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png_, info_);
+}
+
+PngRowWriter::~PngRowWriter()
+{
+    png_destroy_write_struct(&png_, &info_);
+}
+
+bool PngRowWriter::writeRow(const std::uint8_t* row)
+{
+    if (failed_ || file_.Failed())
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (setjmp(png_jmpbuf(png_))) {
+        failed_ = true;
         return false;
     }
-    png_set_write_fn(png, &out, writeBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-        static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    png_write_row(png_, row);
     return true;
 }
 
-}  // namespace
-
-bool writePng(OutputFile& file, const RgbPicture& picture)
+bool PngRowWriter::finish()
 {
-    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
-    const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
-    // PNG counts rows from the top.
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        rows[row] = const_cast<png_bytep>(picture.pixels.data() + (rows.size() - 1 - row) * stride);
-    return encodePng(file, picture, rows.data()) && !file.Failed();
+    if (failed_ || file_.Failed())
+        return false;
+    if (setjmp(png_jmpbuf(png_))) {
+        failed_ = true;
+        return false;
+    }
+    png_write_end(png_, nullptr);
+    return !file_.Failed();
 }
