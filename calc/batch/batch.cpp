@@ -7,6 +7,7 @@
 #include "breakdown_parts.h"
 #include "cost_model.h"
 #include "display_text.h"
+#include "fault_texts.h"
 #include "fields.h"
 #include "number_text.h"
 #include "outcome_json.h"
@@ -283,8 +284,8 @@ bool PlanRoutes(BatchRequest& request)
 {
     RoutePlan plan = PlanRouteBuses(*ParseRouteBuses(request.routeBuses.back()), ".");
     if (!plan.Faults.empty()) {
-        for (const std::string& line : plan.Faults)
-            std::fprintf(stderr, "buscalc: %s\n", line.c_str());
+        for (const TownFault& fault : plan.Faults)
+            std::fprintf(stderr, "buscalc: %s\n", englishLine(fault).c_str());
         return false;
     }
     request.Inputs.MileageAll = plan.MileageText;

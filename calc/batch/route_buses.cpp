@@ -10,57 +10,57 @@
 #include "route_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
 
-// The checker's lines about one file: "NAME:LINE: …", or the line for a file
-// that cannot be opened.
-std::vector<std::string> LinesOfFile(const std::vector<std::string>& lines, const std::string& name)
+// The faults of one file.
+std::vector<TownFault> FaultsOfFile(const std::vector<TownFault>& faults, FaultFile file)
 {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.starts_with(name + ":") || line == "file not found " + name)
-            found.push_back(line);
+    std::vector<TownFault> found;
+    std::copy_if(faults.begin(), faults.end(), std::back_inserter(found),
+        [file](const TownFault& fault) { return fault.file == file; });
     return found;
 }
 
-// The checker's lines that name route `route` ("route 2:", "route 2 names …").
-std::vector<std::string> LinesOfRoute(const std::vector<std::string>& lines, int route)
+// The checker's faults that concern route `route`.
+std::vector<TownFault> FaultsOfRoute(const std::vector<TownFault>& faults, int route)
 {
-    const std::string word = "route " + std::to_string(route);
-    std::vector<std::string> found;
-    for (const std::string& line : LinesOfFile(lines, routeFileName)) {
-        const std::size_t at = line.find(word);
-        const std::size_t after = at + word.size();
-        if (at != std::string::npos && (after == line.size() || !IsDecimalDigit(line[after])))
-            found.push_back(line);
-    }
+    std::vector<TownFault> found;
+    std::copy_if(
+        faults.begin(), faults.end(), std::back_inserter(found), [route](const TownFault& fault) {
+            return fault.file == FaultFile::routes && fault.route == route;
+        });
     return found;
 }
 
-// Our own line for a route fault the checker has no line for, in its form.
-std::string RouteFaultLine(int route, const RouteState& state)
+// Our own fault for a route the checker says nothing of.
+TownFault RouteStateFault(int route, const RouteState& state)
 {
-    const std::string prefix
-        = std::string(routeFileName) + ": route " + std::to_string(route) + ": ";
+    TownFault fault {.file = FaultFile::routes, .route = route};
     switch (state.fault) {
-    case RouteFault::none:
-        break;
+    case RouteFault::none:  // never asked: the route has a fault
     case RouteFault::empty:
-        return prefix + "has buses but no roads";
+        fault.kind = FaultKind::busRouteEmpty;
+        break;
     case RouteFault::unknownRoad:
-        return prefix + "names segment " + std::to_string(state.roadA)
-            + ", which the drawing does not have";
+        fault.kind = FaultKind::busRouteUnknownRoad;
+        fault.road = state.roadA;
+        break;
     case RouteFault::gap:
-        return prefix + "segments " + std::to_string(state.roadA) + " and "
-            + std::to_string(state.roadB) + " cannot be driven one after the other (a gap)";
+        fault.kind = FaultKind::busRouteGap;
+        fault.road = state.roadA;
+        fault.numbers = faultNumbers(state.roadB);
+        break;
     case RouteFault::notFromDepot:
-        return prefix + "does not start at the depot's road end";
+        fault.kind = FaultKind::busRouteNotFromDepot;
+        break;
     case RouteFault::notToUniversity:
-        return prefix + "does not end at the university's road end";
+        fault.kind = FaultKind::busRouteNotToUniversity;
+        break;
     }
-    return {};
+    return fault;
 }
 
 }  // namespace
@@ -100,20 +100,19 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
     const PlanningTown town = loadPlanningTown(folder);
     RoutePlan plan;
     if (!town.drawingRead) {
-        plan.Faults = LinesOfFile(town.faultLines, drawingFileName);
+        plan.Faults = FaultsOfFile(town.faults, FaultFile::drawing);
         return plan;
     }
     if (!town.routesFound) {
-        plan.Faults.push_back(std::string("file not found ") + routeFileName);
+        plan.Faults.push_back({.file = FaultFile::routes, .kind = FaultKind::fileNotFound});
         return plan;
     }
     if (!town.routesRead) {
-        plan.Faults = LinesOfFile(town.faultLines, routeFileName);
+        plan.Faults = FaultsOfFile(town.faults, FaultFile::routes);
         return plan;
     }
     if (!town.scale) {
-        plan.Faults.push_back(std::string(drawingFileName)
-            + ": road segment 1 has no usable length, so the routes have no length");
+        plan.Faults.push_back({.kind = FaultKind::busRoutesWithoutScale});
         return plan;
     }
     for (int r = 0; r < routeCountInTable; ++r) {
@@ -123,10 +122,10 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
         const std::vector<int32_t>& roads = town.routes.routeSegments[static_cast<std::size_t>(r)];
         const RouteState state = routeState(town.scene, roads);
         if (state.fault != RouteFault::none) {
-            std::vector<std::string> lines = LinesOfRoute(town.faultLines, r);
-            if (lines.empty())
-                lines.push_back(RouteFaultLine(r, state));
-            plan.Faults.insert(plan.Faults.end(), lines.begin(), lines.end());
+            std::vector<TownFault> faults = FaultsOfRoute(town.faults, r);
+            if (faults.empty())
+                faults.push_back(RouteStateFault(r, state));
+            plan.Faults.insert(plan.Faults.end(), faults.begin(), faults.end());
             continue;
         }
         plan.Routes.push_back({r, roads, state.lengthKm.value_or(0), count});

@@ -4,6 +4,7 @@
 // as the route planner's "В форму" writes it into the mileage field.
 
 #include "route_mileage.h"
+#include "town_fault.h"
 
 #include <optional>
 #include <string>
@@ -26,10 +27,10 @@ struct RoutePlan {
     std::string MileageText;  // for the mileage field
     int64_t BusCount = 0;     // buses on all routes
     std::vector<RouteUsed> Routes;
-    // Why the plan cannot be made: the checker's lines of a file that cannot
-    // be read, or of a route with buses that cannot be driven from the depot
-    // to the university. Empty when the plan is made.
-    std::vector<std::string> Faults;
+    // Why the plan cannot be made: the checker's faults of a file that
+    // cannot be read, or of a route with buses that cannot be driven from the
+    // depot to the university. Empty when the plan is made.
+    std::vector<TownFault> Faults;
 };
 
 // The files of `folder` that the plan reads, which no output may lead to.

@@ -18,6 +18,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "fault_texts.h"
 #include "fields.h"
 #include "form_builder.h"
 #include "input_form.h"
@@ -110,24 +111,22 @@ QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
     return nullptr;
 }
 
-// The checker's lines for the route file as it would be saved, read against
+// The checker's faults of the route file as it would be saved, read against
 // the drawing of the folder.
-std::vector<std::string> RouteFileFaults(const std::string& folder, const RouteTable& routes)
+std::vector<TownFault> RouteFileFaults(const std::string& folder, const RouteTable& routes)
 {
     QFile drawingFile(QString::fromStdString(fileInFolder(folder, drawingFileName)));
     const QByteArray drawing
         = drawingFile.open(QIODevice::ReadOnly) ? drawingFile.readAll() : QByteArray();
-    const std::string routeText = routeFileText(routes);
-    const std::string prefix = std::string(routeFileName) + ":";
-    std::vector<std::string> lines;
+    std::vector<TownFault> faults;
     // Notes name what the viewer ignores or reads as meant: nothing to confirm.
-    for (std::string& line :
+    for (TownFault& fault :
         checkTown(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())),
-            routeText)
-            .lines)
-        if (line.starts_with(prefix) && line.find(": note: ") == std::string::npos)
-            lines.push_back(std::move(line));
-    return lines;
+            routeFileText(routes))
+            .faults)
+        if (fault.file == FaultFile::routes && !fault.note())
+            faults.push_back(std::move(fault));
+    return faults;
 }
 
 }  // namespace
@@ -414,8 +413,8 @@ void TRoutesForm::ShowMileage()
 void TRoutesForm::ShowFaults()
 {
     QStringList lines;
-    for (const std::string& line : Town.faultLines)
-        lines << Utf8(line);
+    for (const TownFault& fault : Town.faults)
+        lines << Utf8(russianLine(fault));
     if (!Town.routesFound)
         lines << QString::fromUtf8("Файл %1 не найден: все маршруты пусты")
                      .arg(QString::fromLatin1(routeFileName));
@@ -425,11 +424,11 @@ void TRoutesForm::ShowFaults()
 
 bool TRoutesForm::SaveClick()
 {
-    const std::vector<std::string> faults = RouteFileFaults(Folder, Town.routes);
+    const std::vector<TownFault> faults = RouteFileFaults(Folder, Town.routes);
     if (!faults.empty()) {
         QStringList lines;
-        for (const std::string& line : faults)
-            lines << Utf8(line);
+        for (const TownFault& fault : faults)
+            lines << Utf8(russianLine(fault));
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
             QString::fromUtf8("Программа просмотра прочтёт маршруты не так, как они "
                               "заданы:\n%1\n\nВсё равно сохранить?")
@@ -448,8 +447,8 @@ bool TRoutesForm::SaveClick()
         return false;
     }
     Undo->setClean();
-    // The checker's lines now speak of the file as saved.
-    Town.faultLines = loadPlanningTown(Folder).faultLines;
+    // The checker's faults now speak of the file as saved.
+    Town.faults = loadPlanningTown(Folder).faults;
     ShowFaults();
     return true;
 }

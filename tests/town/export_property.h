@@ -110,7 +110,16 @@ inline double drawnLength(const std::pair<Point, Point>& road)
     return std::hypot(road.first.first - road.second.first, road.first.second - road.second.second);
 }
 
-// The six routes as their text says: plain decimal numbers.
+// A route number as its text says: decimal, or hexadecimal after "0x".
+inline long writtenNumber(const std::string& word)
+{
+    const std::size_t digits = word[0] == '-' || word[0] == '+' ? 1 : 0;
+    const bool hexadecimal = word.size() > digits + 1 && word[digits] == '0'
+        && (word[digits + 1] == 'x' || word[digits + 1] == 'X');
+    return std::strtol(word.c_str(), nullptr, hexadecimal ? 16 : 10);
+}
+
+// The six routes as their text says.
 inline std::vector<std::vector<int>> writtenRoutes(std::string_view text)
 {
     const std::vector<std::string> words
@@ -118,10 +127,10 @@ inline std::vector<std::vector<int>> writtenRoutes(std::string_view text)
     std::vector<std::vector<int>> routes;
     std::size_t next = 0;
     for (int route = 0; route < 6 && next < words.size(); ++route) {
-        const long count = std::strtol(words[next++].c_str(), nullptr, 10);
+        const long count = writtenNumber(words[next++]);
         std::vector<int> roads;
         for (long n = 0; n < count && next < words.size(); ++n)
-            roads.push_back(static_cast<int>(std::strtol(words[next++].c_str(), nullptr, 10)));
+            roads.push_back(static_cast<int>(writtenNumber(words[next++])));
         routes.push_back(std::move(roads));
     }
     return routes;

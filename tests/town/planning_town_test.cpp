@@ -1,6 +1,7 @@
 // Loading the town for the route planner: the viewer's readers, what is kept
 // of a file that breaks off, the checker's lines, and nothing printed.
 
+#include "fault_texts.h"
 #include "planning_town.h"
 #include "town_test_support.h"
 
@@ -77,9 +78,9 @@ TEST_P(PlanningTownLoads, WhatWasReadAndTheCheckersLines)
     for (int r = 0; r < routeCountInTable; ++r)
         EXPECT_EQ(
             town.routes.routeCounts[r], static_cast<int32_t>(town.routes.routeSegments[r].size()));
-    EXPECT_EQ(town.faultLines.empty(), !row.faultsStartWith)
-        << ::testing::PrintToString(town.faultLines);
-    for (const std::string& line : town.faultLines)
+    const std::vector<std::string> faultLines = englishLines(town.faults);
+    EXPECT_EQ(faultLines.empty(), !row.faultsStartWith) << ::testing::PrintToString(faultLines);
+    for (const std::string& line : faultLines)
         EXPECT_TRUE(row.faultsStartWith && line.starts_with(*row.faultsStartWith)) << line;
 }
 
@@ -108,7 +109,7 @@ TEST(PlanningTown, ShippedTownAsTheViewerReadsIt)
 {
     const PlanningTown town = loadPlanningTown(BUSES_DATA_DIR);
     EXPECT_TRUE(town.drawingRead && town.routesRead);
-    EXPECT_TRUE(town.faultLines.empty()) << ::testing::PrintToString(town.faultLines);
+    EXPECT_TRUE(town.faults.empty()) << ::testing::PrintToString(englishLines(town.faults));
     ASSERT_TRUE(town.scale.has_value());
 
     ScratchFolder folder;

@@ -16,30 +16,8 @@
 
 namespace {
 
-const std::filesystem::path dataDir = BUSES_DATA_DIR;
+using Town = EditedTown;
 
-// The shipped town as lines (line n at index n - 1) and its route file.
-struct Town {
-    std::vector<std::string> fig = lines(readText(dataDir / "town.fig"));
-    std::string routes = readText(dataDir / "mars.dat");
-
-    std::string figText() const
-    {
-        std::string text;
-        for (const std::string& line : fig)
-            text += line + "\n";
-        return text;
-    }
-    std::string& line(int number) { return fig[static_cast<std::size_t>(number - 1)]; }
-    void insertBefore(int number, std::vector<std::string> added)
-    {
-        fig.insert(fig.begin() + (number - 1), added.begin(), added.end());
-    }
-    void erase(int first, int last) { fig.erase(fig.begin() + (first - 1), fig.begin() + last); }
-};
-
-// Lines of the shipped drawing: header 1-9, the ellipses 10 and 11, block k
-// at 12 + 2k (points on the next line), road k at 66 + 2k.
 constexpr int firstRoadLine = 66;
 constexpr int lastRoadPointsLine = 211;
 const std::string roadHeader = "2 1 0 2 12 7 50 -1 -1 0.000 0 0 -1 0 0 2";
@@ -85,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Drawing, TownCheck,
         CheckCase {"OlderXfigVersion", [](Town& t) { t.line(1) = "#FIG 3.1"; },
             stopsAt("town.fig:1: header line 1 is '#FIG 3.1'; XFig 3.2 writes the version line "
                     "'#FIG 3.2' here")},
+        // The viewer skips the first line whole, mark and all.
+        CheckCase {"ByteOrderMarkBeforeTheVersionLine",
+            [](Town& t) { t.line(1) = "\xEF\xBB\xBF" + t.line(1); },
+            {"town.fig:1: note: a UTF-8 byte-order mark comes before '#FIG 3.2'; the viewer skips "
+             "the version line and reads the drawing as written"}},
+        CheckCase {"ByteOrderMarkBeforeAnOlderVersion",
+            [](Town& t) { t.line(1) = "\xEF\xBB\xBF#FIG 3.1"; },
+            stopsAt("town.fig:1: header line 1 is '\\xef\\xbb\\xbf#FIG 3.1'; XFig 3.2 writes the "
+                    "version line '#FIG 3.2' here")},
         CheckCase {"UnknownPaperSize", [](Town& t) { t.line(5) = "A9"; },
             {"town.fig:5: header line 5 is 'A9'; XFig 3.2 writes a paper size such as A4 or Letter "
              "here"}},
@@ -366,8 +353,10 @@ INSTANTIATE_TEST_SUITE_P(Routes, TownCheck,
                 "mars.dat:1: route 0: segments 2 and 72 share no end point (a gap)"}},
         CheckCase {"OctalNumber", [](Town& t) { t.routes = "1 010\n0\n0\n0\n0\n0\n"; },
             {"mars.dat:1: '010' would be read as 8: a leading 0 makes it octal"}},
+        // "%i" reads hexadecimal as written: a note, where octal is a fault.
         CheckCase {"HexadecimalNumber", [](Town& t) { t.routes = "1 0x1A\n0\n0\n0\n0\n0\n"; },
-            {"mars.dat:1: '0x1A' would be read as 26: a leading 0 makes it hexadecimal"}},
+            {"mars.dat:1: note: '0x1A' is written in hexadecimal; the viewer reads it as 26, as "
+             "written"}},
         CheckCase {"OctalNumberWithNine", [](Town& t) { t.routes = "2 09\n0\n0\n0\n0\n0\n"; },
             // The rest of the token is read as the next number: every later one shifts.
             stopsAt("mars.dat:1: '09' would be read as 0 followed by '9'")},
@@ -528,6 +517,20 @@ INSTANTIATE_TEST_SUITE_P(EditKinds, CheckedTownExportsAsDrawn,
                       w[0] = std::to_string(std::stoi(w[0]) - 1);
                   }),
             Outcome::allFlagged},
+        // The two notes that were faults once: the viewer reads them as written.
+        EditKind {"RoadNumberInHexadecimal", everyRoute([](std::vector<std::string>& w) {
+                      std::ostringstream hexadecimal;
+                      hexadecimal << "0x" << std::hex << std::stoi(w[1]);
+                      w[1] = hexadecimal.str();
+                  }),
+            Outcome::allClean},
+        EditKind {"ByteOrderMarkBeforeTheVersionLine",
+            [](const Town& shipped) {
+                Town town = shipped;
+                town.line(1) = "\xEF\xBB\xBF" + town.line(1);
+                return std::vector<Town> {town};
+            },
+            Outcome::allClean},
         EditKind {"NumbersAfterTheSixthRoute",
             [](const Town& shipped) {
                 Town town = shipped;

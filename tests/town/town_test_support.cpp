@@ -1,5 +1,6 @@
 #include "town_test_support.h"
 
+#include "fault_texts.h"
 #include "messages.h"
 
 #include <charconv>
@@ -7,11 +8,46 @@
 #include <filesystem>
 #include <stdexcept>
 
+void PrintTo(const TownFault& fault, std::ostream* out)
+{
+    *out << kindName(fault.kind) << " " << englishLine(fault);
+}
+
 void copyShipped(const ScratchFolder& folder, const std::vector<std::string>& names)
 {
     for (const std::string& name : names)
         std::filesystem::copy_file(
             std::filesystem::path(BUSES_DATA_DIR) / name, folder.path() / name);
+}
+
+EditedTown::EditedTown()
+    : fig(lines(readText(std::filesystem::path(BUSES_DATA_DIR) / "town.fig")))
+    , routes(readText(std::filesystem::path(BUSES_DATA_DIR) / "mars.dat"))
+{
+}
+
+std::string EditedTown::figText() const
+{
+    std::string text;
+    for (const std::string& line : fig)
+        text += line + "\n";
+    return text;
+}
+
+void EditedTown::insertBefore(int number, std::vector<std::string> added)
+{
+    fig.insert(fig.begin() + (number - 1), added.begin(), added.end());
+}
+
+void EditedTown::erase(int first, int last)
+{
+    fig.erase(fig.begin() + (first - 1), fig.begin() + last);
+}
+
+void EditedTown::writeInto(const ScratchFolder& folder) const
+{
+    writeText(folder.path() / "town.fig", figText());
+    writeText(folder.path() / "mars.dat", routes);
 }
 
 std::string numberText(float value)

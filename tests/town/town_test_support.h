@@ -4,14 +4,19 @@
 // written as XFig text, and the state of the process-wide records.
 
 #include "test_support.h"
+#include "town_fault.h"
 #include "town_records.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A fault in test output: its kind and its English line.
+void PrintTo(const TownFault& fault, std::ostream* out);
 
 // Copies these files of the shipped town (data/) into the folder.
 void copyShipped(const ScratchFolder& folder, const std::vector<std::string>& names);
@@ -52,6 +57,23 @@ template <class Action> std::string messagesOf(Action&& action)
     action();
     return captured.text();
 }
+
+// The shipped town's two files as texts to edit, one fault put in per test:
+// the drawing as lines (line n at index n - 1) and the route file. Lines of
+// the shipped drawing: header 1-9, the ellipses 10 and 11, block k at
+// 12 + 2k (points on the next line), road k at 66 + 2k.
+struct EditedTown {
+    std::vector<std::string> fig;
+    std::string routes;
+
+    EditedTown();
+    std::string figText() const;
+    std::string& line(int number) { return fig[static_cast<std::size_t>(number - 1)]; }
+    void insertBefore(int number, std::vector<std::string> added);
+    void erase(int first, int last);  // lines first to last
+    // Writes town.fig and mars.dat into `folder`.
+    void writeInto(const ScratchFolder& folder) const;
+};
 
 using Point = std::pair<float, float>;
 

@@ -1,9 +1,6 @@
-// Lines, tokens and fault texts of the drawing and route checks.
+// Lines and tokens of the drawing and route checks.
 
 #include "check_text.h"
-
-#include <cstdarg>
-#include <cstdio>
 
 namespace {
 
@@ -13,40 +10,11 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-constexpr std::size_t longestQuotedToken = 24;
-
 }  // namespace
 
-CheckFault checkFaultList(int line, const char* format, std::va_list arguments)
+TownFault checkStops(FaultFile file, int line)
 {
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    return {line, text};
-}
-
-CheckFault checkFault(int line, const char* format, ...)
-{
-    std::va_list arguments;
-    va_start(arguments, format);
-    CheckFault fault = checkFaultList(line, format, arguments);
-    va_end(arguments);
-    return fault;
-}
-
-CheckFault checkNote(int line, const char* format, ...)
-{
-    std::va_list arguments;
-    va_start(arguments, format);
-    CheckFault note = checkFaultList(line, format, arguments);
-    va_end(arguments);
-    note.note = true;
-    return note;
-}
-
-CheckFault cascadeNote(int line)
-{
-    return checkNote(
-        line, "what follows cannot be read reliably; the check of this file stops here");
+    return {.file = file, .line = line, .kind = FaultKind::checkStops};
 }
 
 std::vector<std::string_view> textLines(std::string_view text)
@@ -76,22 +44,4 @@ std::vector<std::string_view> lineTokens(std::string_view line)
             tokens.push_back(line.substr(start, at - start));
     }
     return tokens;
-}
-
-std::string quoted(std::string_view token)
-{
-    std::string text = "'";
-    for (const char c : token.substr(0, longestQuotedToken)) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            text += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            text += escaped;
-        }
-    }
-    if (token.size() > longestQuotedToken)
-        text += "...";
-    return text + "'";
 }

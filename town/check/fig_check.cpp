@@ -8,37 +8,25 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 namespace {
 
-// The subset: after the header, the two marker ellipses, the blocks and the roads.
-constexpr int firstBlockObject = markersInDrawing + 1;  // objects count from 1
-constexpr int firstRoadObject = firstBlockObject + blocksInDrawing;
-constexpr int lastRoadObject = firstRoadObject + segmentsInDrawing - 1;
 constexpr int fewestBlockPoints = 4;  // a triangle and its closing point
 
-// XFig 3.2 object codes.
-constexpr int colourCode = 0;
-constexpr int ellipseCode = 1;
-constexpr int polylineCode = 2;
-constexpr int splineCode = 3;
-constexpr int textCode = 4;
-constexpr int arcCode = 5;
-constexpr int compoundCode = 6;
-constexpr int compoundEndCode = -6;
 constexpr int pictureSubType = 5;
+
+// What some editors put before the first line; the viewer skips that line
+// whole, so the mark changes nothing it reads.
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // How an object line of each code is laid out: its number of values, the
 // places (from 0) of its arrow flags, point count and marker start point, and
 // which places hold fractions. -1: the code has no such field.
 struct ObjectLayout {
     int code;
-    const char* kind;  // as in "object 30 is a spline"
-    const char* noun;
     int values;        // a text: the numbers before its string
     int forwardArrow;  // the backward arrow's flag follows it
     int npoints;
@@ -55,12 +43,11 @@ constexpr unsigned places(std::initializer_list<int> list)
 }
 
 constexpr std::array<ObjectLayout, 5> objectLayouts {{
-    {ellipseCode, "an ellipse", "ellipse", ellipseNumberCount, -1, -1, markerXNumber - 1,
-        places({9, 11})},
-    {polylineCode, "a polyline", "polyline", polylineHeaderCount, 13, 15, -1, places({9})},
-    {splineCode, "a spline", "spline", 14, 11, 13, -1, places({9})},
-    {textCode, "a text", "text", 13, -1, -1, -1, places({6, 7, 9, 10})},
-    {arcCode, "an arc", "arc", 22, 12, -1, -1, places({9, 14, 15})},
+    {ellipseCode, ellipseNumberCount, -1, -1, markerXNumber - 1, places({9, 11})},
+    {polylineCode, polylineHeaderCount, 13, 15, -1, places({9})},
+    {splineCode, 14, 11, 13, -1, places({9})},
+    {textCode, 13, -1, -1, -1, places({6, 7, 9, 10})},
+    {arcCode, 22, 12, -1, -1, places({9, 14, 15})},
 }};
 constexpr int arrowLineValues = 5;
 
@@ -150,20 +137,11 @@ double distance(const RoadPoint& a, const RoadPoint& b)
     return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
 }
 
-// A distance in the file's units, for a message: "1 unit", "1.5 units".
-std::string units(double apart)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g unit%s", apart, apart == 1 ? "" : "s");
-    return text;
-}
-
 // One end of a road: which road, which end, where in the file.
 struct RoadEnd {
     int road;
     bool isEnd;  // false: the road's start
     RoadPoint point;
-    const char* name() const { return isEnd ? "end" : "start"; }
 };
 
 class DrawingChecker {
@@ -186,6 +164,8 @@ public:
         if (!stopped()) {
             checkGeometry();
             // What the viewer ignores or reads as meant comes last.
+            if (byteOrderMarkLine_ != 0)
+                report({.line = byteOrderMarkLine_, .kind = FaultKind::byteOrderMark});
             noteOtherNotation();
             noteUnreadObjects();
         }
@@ -199,32 +179,21 @@ private:
     // A fault that stops the check: the reader's stream of numbers no longer
     // follows the file's objects after it.
     struct Entry {
-        CheckFault fault;
+        TownFault fault;
         bool stops = false;
     };
 
-    void add(CheckFault fault, bool stops)
+    void add(TownFault fault, bool stops)
     {
         if (stops)
             stopLine_ = std::min(stopLine_, fault.line);
         entries_.push_back({std::move(fault), stops});
     }
 
-    void fault(int line, const char* format, ...) __attribute__((format(printf, 3, 4)))
-    {
-        std::va_list arguments;
-        va_start(arguments, format);
-        add(checkFaultList(line, format, arguments), false);
-        va_end(arguments);
-    }
-
-    void stop(int line, const char* format, ...) __attribute__((format(printf, 3, 4)))
-    {
-        std::va_list arguments;
-        va_start(arguments, format);
-        add(checkFaultList(line, format, arguments), true);
-        va_end(arguments);
-    }
+    // The records are the drawing's, the default file of a record. A
+    // reported fault (or note) leaves the check going; a stop ends it there.
+    void report(TownFault fault) { add(std::move(fault), false); }
+    void stop(TownFault fault) { add(std::move(fault), true); }
 
     bool stopped() const { return stopLine_ != noStop; }
 
@@ -240,7 +209,7 @@ private:
             return;
         const int line = first->fault.line;
         entries_.erase(first + 1, entries_.end());
-        entries_.push_back({cascadeNote(line), false});
+        entries_.push_back({checkStops(FaultFile::drawing, line), false});
     }
 
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -264,11 +233,7 @@ private:
                 const int number = static_cast<int>(std::count(text_.begin(),
                                        text_.begin() + static_cast<std::ptrdiff_t>(at), '\n'))
                     + 1;
-                stop(number,
-                    "line %d ends in a carriage return alone (old Mac line ends); the viewer ends "
-                    "a line only at a "
-                    "line feed, so it cannot find the nine header lines",
-                    number);
+                stop({.line = number, .kind = FaultKind::carriageReturnLineEnds});
                 return;
             }
         }
@@ -335,7 +300,7 @@ private:
         int at = 1;
         for (int n = 1; n <= drawingHeaderLines; ++n, ++at) {
             if (at > lineCount()) {
-                stop(lastLine(), "the file ends in its header; an XFig 3.2 header has nine lines");
+                stop({.line = lastLine(), .kind = FaultKind::fileEndsInHeader});
                 return;
             }
             // XFig keeps the figure's own comment between the transparent
@@ -345,22 +310,27 @@ private:
                 const int first = at;
                 while (at <= lineCount() && isComment(line(at)))
                     ++at;
-                stop(first,
-                    "a comment inside the header (%d line%s); the viewer skips exactly nine header "
-                    "lines and "
-                    "would read the resolution line as numbers",
-                    at - first, at - first == 1 ? "" : "s");
+                stop({.line = first,
+                    .kind = FaultKind::commentInHeader,
+                    .numbers = faultNumbers(at - first)});
                 return;
             }
             if (expected[static_cast<std::size_t>(n - 1)].fits(line(at)))
                 continue;
+            if (n == 1 && line(at).starts_with(utf8ByteOrderMark)
+                && expected[0].fits(line(at).substr(utf8ByteOrderMark.size()))) {
+                byteOrderMarkLine_ = at;
+                continue;
+            }
             // Another version lays its header and objects out otherwise.
+            TownFault unexpected {.line = at,
+                .kind = FaultKind::unexpectedHeaderLine,
+                .numbers = faultNumbers(n),
+                .tokens = {faultToken(line(at))}};
             if (n == 1)
-                stop(at, "header line 1 is %s; XFig 3.2 writes %s here", quoted(line(at)).c_str(),
-                    expected[0].what);
+                stop(std::move(unexpected));
             else
-                fault(at, "header line %d is %s; XFig 3.2 writes %s here", n,
-                    quoted(line(at)).c_str(), expected[static_cast<std::size_t>(n - 1)].what);
+                report(std::move(unexpected));
         }
         bodyStart_ = at;
     }
@@ -399,11 +369,10 @@ private:
                 tokens.push_back({words[used], at});
             object.surplus = object.surplus || used < words.size();
             if (used < words.size() && object.read())
-                stop(at,
-                    "object %d: %zu value%s after its last point; the viewer would read %s as the "
-                    "next object's",
-                    object.number, words.size() - used, words.size() - used == 1 ? "" : "s",
-                    words.size() - used == 1 ? "it" : "them");
+                stop({.line = at,
+                    .kind = FaultKind::valuesAfterLastPoint,
+                    .object = object.number,
+                    .numbers = faultNumbers(words.size() - used)});
             ++at;
         }
         return tokens;
@@ -437,10 +406,10 @@ private:
             int code = 0;
             if (!readWhole(words[0], code)) {
                 if (objectNumber < lastRoadObject)
-                    stop(at, "%s is no XFig object code; the viewer %s", quoted(words[0]).c_str(),
-                        viewerFloat(words[0])
-                            ? "would read the line as numbers of the object before"
-                            : "cannot read it as a number");
+                    stop({.line = at,
+                        .kind = viewerFloat(words[0]) ? FaultKind::noObjectCodeReadAsNumbers
+                                                      : FaultKind::noObjectCodeUnreadable,
+                        .tokens = {faultToken(words[0])}});
                 ++at;
                 continue;
             }
@@ -456,7 +425,9 @@ private:
             const ObjectLayout* layout = layoutOf(code);
             if (!layout) {
                 if (objectNumber < lastRoadObject)
-                    stop(at, "object code %d is not an XFig 3.2 object", code);
+                    stop({.line = at,
+                        .kind = FaultKind::unknownObjectCode,
+                        .numbers = faultNumbers(code)});
                 ++at;
                 continue;
             }
@@ -471,33 +442,23 @@ private:
         for (const Extra& extra : extras_) {
             if (extra.objectsBefore >= lastRoadObject)
                 continue;
-            if (extra.kind == Extra::comment) {
-                stop(extra.line,
-                    "a comment (%d line%s) before the last road; the viewer reads only numbers "
-                    "there",
-                    extra.lines, extra.lines == 1 ? "" : "s");
-            } else if (extra.kind == Extra::colour) {
-                stop(extra.line,
-                    "a colour object (code 0) before the last road; the viewer would read it as "
-                    "numbers of an object");
-            } else if (extra.kind == Extra::compound) {
-                stop(extra.line,
-                    "a compound (code 6) before the last road; the viewer would read its line as "
-                    "numbers of an object");
-            } else {
-                stop(extra.line,
-                    "the end of a compound (code -6) before the last road; the viewer would read "
-                    "it as a number of an object");
-            }
+            if (extra.kind == Extra::comment)
+                stop({.line = extra.line,
+                    .kind = FaultKind::commentBeforeLastRoad,
+                    .numbers = faultNumbers(extra.lines)});
+            else if (extra.kind == Extra::colour)
+                stop({.line = extra.line, .kind = FaultKind::colourBeforeLastRoad});
+            else if (extra.kind == Extra::compound)
+                stop({.line = extra.line, .kind = FaultKind::compoundBeforeLastRoad});
+            else
+                stop({.line = extra.line, .kind = FaultKind::compoundEndBeforeLastRoad});
         }
         if (static_cast<int>(objects_.size()) < lastRoadObject
             && (objects_.empty() || objects_.back().pointsComplete
                 || objects_.back().declaredPoints <= 0))
-            stop(lastLine(),
-                "the drawing ends after object %zu; the viewer reads %d objects: %d ellipses, %d "
-                "blocks and %d roads",
-                objects_.size(), lastRoadObject, markersInDrawing, blocksInDrawing,
-                segmentsInDrawing);
+            stop({.line = lastLine(),
+                .kind = FaultKind::drawingEndsAfterObject,
+                .object = static_cast<int>(objects_.size())});
     }
 
     void readObject(FigObject& object, const std::vector<std::string_view>& words, int& at)
@@ -511,10 +472,10 @@ private:
         const bool countWrong
             = layout.code == textCode ? words.size() <= numberValues : words.size() != numberValues;
         if (countWrong && object.read())
-            stop(first,
-                "object %d: its line holds %zu values; the line of an XFig 3.2 %s holds %d%s",
-                object.number, words.size(), layout.noun, layout.values,
-                layout.code == textCode ? " and its string" : "");
+            stop({.line = first,
+                .kind = FaultKind::objectValueCount,
+                .object = object.number,
+                .numbers = faultNumbers(words.size(), layout.code, layout.values)});
         if (object.values.size() > 1)
             readWhole(object.values[1].text, object.subType);
         if (layout.forwardArrow >= 0) {
@@ -528,8 +489,10 @@ private:
         }
         if (layout.code == polylineCode && object.subType == pictureSubType && at <= lineCount()) {
             if (object.read())
-                stop(at, "object %d has a picture line (%s); the viewer cannot read it as numbers",
-                    object.number, quoted(line(at)).c_str());
+                stop({.line = at,
+                    .kind = FaultKind::pictureLine,
+                    .object = object.number,
+                    .tokens = {faultToken(line(at))}});
             ++at;
         }
         if (layout.npoints < 0)
@@ -553,18 +516,11 @@ private:
             // Where the points stop: their last line, or the line that should hold them.
             const int where
                 = std::min(coordinates.empty() ? pointsLine : coordinates.back().line, lastLine());
-            if (at > lineCount())
-                stop(where,
-                    "the drawing ends inside object %d: %zu of its %d points are there; the viewer "
-                    "reads %d "
-                    "objects: %d ellipses, %d blocks and %d roads",
-                    object.number, coordinates.size() / 2, object.declaredPoints, lastRoadObject,
-                    markersInDrawing, blocksInDrawing, segmentsInDrawing);
-            else
-                stop(where,
-                    "object %d: %zu of its %d points are there; the viewer would read the next "
-                    "object's numbers as its points",
-                    object.number, coordinates.size() / 2, object.declaredPoints);
+            stop({.line = where,
+                .kind
+                = at > lineCount() ? FaultKind::drawingEndsInsideObject : FaultKind::pointsMissing,
+                .object = object.number,
+                .numbers = faultNumbers(coordinates.size() / 2, object.declaredPoints)});
         }
         if (layout.code == splineCode && object.pointsComplete)
             takeTokens(at, static_cast<std::size_t>(object.declaredPoints), object);
@@ -575,11 +531,10 @@ private:
         if (at > lineCount())
             return;
         if (object.read())
-            stop(at,
-                "object %d has a %s arrow line; the viewer would read its %d numbers as points and "
-                "misread "
-                "everything after",
-                object.number, arrow == 0 ? "forward" : "backward", arrowLineValues);
+            stop({.line = at,
+                .kind = arrow == 0 ? FaultKind::forwardArrowLine : FaultKind::backwardArrowLine,
+                .object = object.number,
+                .numbers = faultNumbers(arrowLineValues)});
         ++at;
     }
 
@@ -594,10 +549,11 @@ private:
             if (!fraction) {
                 const double exact = std::strtod(std::string(token.text).c_str(), nullptr);
                 if (static_cast<double>(*read) != exact)
-                    fault(token.line,
-                        "object %d: %s would be read as %.0f; a float holds whole numbers up to "
-                        "16777216 exactly",
-                        object.number, quoted(token.text).c_str(), static_cast<double>(*read));
+                    report({.line = token.line,
+                        .kind = FaultKind::wholeBeyondFloat,
+                        .object = object.number,
+                        .numbers = faultNumbers(*read),
+                        .tokens = {faultToken(token.text)}});
             }
             return;
         }
@@ -611,13 +567,18 @@ private:
             }
         }
         if (read)
-            fault(token.line,
-                "object %d: %s is no plain %s number; the viewer would read it as %.9g",
-                object.number, quoted(token.text).c_str(), fraction ? "decimal" : "whole",
-                static_cast<double>(*read));
+            report({.line = token.line,
+                .kind
+                = fraction ? FaultKind::notPlainDecimalReadAs : FaultKind::notPlainWholeReadAs,
+                .object = object.number,
+                .numbers = faultNumbers(*read),
+                .tokens = {faultToken(token.text)}});
         else
-            stop(token.line, "object %d: %s is no plain %s number; the viewer cannot read it",
-                object.number, quoted(token.text).c_str(), fraction ? "decimal" : "whole");
+            stop({.line = token.line,
+                .kind = fraction ? FaultKind::notPlainDecimalUnreadable
+                                 : FaultKind::notPlainWholeUnreadable,
+                .object = object.number,
+                .tokens = {faultToken(token.text)}});
     }
 
     // Digits with a point or an exponent, as a person writes a number.
@@ -641,15 +602,10 @@ private:
             return;
         const CheckToken& first = otherNotation_.front();
         const std::size_t more = otherNotation_.size() - 1;
-        add(checkNote(first.line,
-                "%s%s is written with a decimal point or an exponent where XFig writes a whole "
-                "number; the viewer reads the same value",
-                quoted(first.text).c_str(),
-                more == 0 ? ""
-                          : (" (and " + std::to_string(more) + " more number"
-                              + (more == 1 ? "" : "s") + ")")
-                                .c_str()),
-            false);
+        report({.line = first.line,
+            .kind = FaultKind::otherNotation,
+            .numbers = faultNumbers(more),
+            .tokens = {faultToken(first.text)}});
     }
 
     // Texts after the roads are the usual labels; other objects there may
@@ -666,23 +622,23 @@ private:
         }
         if (!first)
             return;
-        add(checkNote(first->line,
-                "%zu object%s other than texts after the last road (from object %d); the viewer "
-                "reads the first %d objects only and ignores %s",
-                unread, unread == 1 ? "" : "s", first->number, lastRoadObject,
-                unread == 1 ? "it" : "them"),
-            false);
+        report({.line = first->line,
+            .kind = FaultKind::unreadObjects,
+            .object = first->number,
+            .numbers = faultNumbers(unread)});
     }
 
     // --- the subset's order and kinds ---
 
-    static std::string kindOf(const FigObject& object)
+    // What an object is, as the texts say it: its code and its point count.
+    static std::vector<double> shapeOf(const FigObject& object)
     {
-        const ObjectLayout& layout = *object.layout;
-        if (layout.code == polylineCode)
-            return "a polyline with " + std::to_string(object.declaredPoints) + " point"
-                + (object.declaredPoints == 1 ? "" : "s");
-        return std::string(layout.kind) + " (code " + std::to_string(layout.code) + ")";
+        return faultNumbers(object.layout->code, object.declaredPoints);
+    }
+
+    static std::vector<double> shapeOf(const FigObject& object, int drawn)
+    {
+        return faultNumbers(object.layout->code, object.declaredPoints, drawn);
     }
 
     static bool closed(const FigObject& object)
@@ -721,8 +677,11 @@ private:
         if (object.number < firstBlockObject) {
             const int marker = object.number - 1;
             if (code != ellipseCode) {
-                stop(object.line, "object %d is %s; marker %d must be an ellipse (code 1)",
-                    object.number, kindOf(object).c_str(), marker);
+                stop({.line = object.line,
+                    .kind = FaultKind::markerNotEllipse,
+                    .object = object.number,
+                    .marker = marker,
+                    .numbers = shapeOf(object)});
                 return;
             }
             const std::size_t x = static_cast<std::size_t>(object.layout->startX);
@@ -735,46 +694,49 @@ private:
             }
         } else if (object.number < firstRoadObject) {
             const int block = object.number - firstBlockObject;
-            if (isRoadShape(object))
-                stop(object.line,
-                    "object %d is a polyline with 2 points where block %d belongs: the drawing has "
-                    "%d "
-                    "block%s before its first road; the viewer reads %d",
-                    object.number, block, blocksBeforeFirstRoad(),
-                    blocksBeforeFirstRoad() == 1 ? "" : "s", blocksInDrawing);
-            else if (code != polylineCode)
-                stop(object.line, "object %d is %s; block %d must be a closed polyline (code 2)",
-                    object.number, kindOf(object).c_str(), block);
-            else if (object.declaredPoints < fewestBlockPoints)
-                fault(object.line, "object %d is %s; block %d must be a closed polyline (code 2)",
-                    object.number, kindOf(object).c_str(), block);
-            else if (object.pointsComplete && !object.points.empty() && !closed(object))
-                fault(object.line,
-                    "object %d (block %d) is not closed: its last point (%g %g) is not its first "
-                    "(%g %g)",
-                    object.number, block, static_cast<double>(object.points.back().x),
-                    static_cast<double>(object.points.back().y),
-                    static_cast<double>(object.points.front().x),
-                    static_cast<double>(object.points.front().y));
+            const TownFault blockFault {.line = object.line,
+                .kind = FaultKind::blockNotPolyline,
+                .object = object.number,
+                .block = block,
+                .numbers = shapeOf(object)};
+            if (isRoadShape(object)) {
+                stop({.line = object.line,
+                    .kind = FaultKind::roadShapeWhereBlock,
+                    .object = object.number,
+                    .block = block,
+                    .numbers = faultNumbers(blocksBeforeFirstRoad())});
+            } else if (code != polylineCode) {
+                stop(blockFault);
+            } else if (object.declaredPoints < fewestBlockPoints) {
+                report(blockFault);
+            } else if (object.pointsComplete && !object.points.empty() && !closed(object)) {
+                report({.line = object.line,
+                    .kind = FaultKind::blockNotClosed,
+                    .object = object.number,
+                    .block = block,
+                    .numbers = faultNumbers(object.points.back().x, object.points.back().y,
+                        object.points.front().x, object.points.front().y)});
+            }
         } else if (!isRoadShape(object)) {
+            const int road = object.number - firstRoadObject;
             if (!roadShapeFrom(object.number))
-                stop(object.line,
-                    "object %d is %s where road %d belongs: the drawing has %d roads (polylines of "
-                    "2 "
-                    "points); the viewer reads %d",
-                    object.number, kindOf(object).c_str(), object.number - firstRoadObject,
-                    object.number - firstRoadObject, segmentsInDrawing);
+                stop({.line = object.line,
+                    .kind = FaultKind::tooFewRoads,
+                    .object = object.number,
+                    .road = road,
+                    .numbers = shapeOf(object, road)});
             else if (object.number == firstRoadObject && code == polylineCode
                 && object.declaredPoints > 2)
-                stop(object.line,
-                    "object %d is %s where road 0 belongs: the drawing has %d blocks (polylines of "
-                    "other than 2 points) before its first road; the viewer reads %d",
-                    object.number, kindOf(object).c_str(), blocksBeforeFirstRoad(),
-                    blocksInDrawing);
+                stop({.line = object.line,
+                    .kind = FaultKind::tooManyBlocks,
+                    .object = object.number,
+                    .road = road,
+                    .numbers = shapeOf(object, blocksBeforeFirstRoad())});
             else
-                stop(object.line,
-                    "object %d is %s; a road must be a polyline (code 2) with 2 points",
-                    object.number, kindOf(object).c_str());
+                stop({.line = object.line,
+                    .kind = FaultKind::roadNotPolyline,
+                    .object = object.number,
+                    .numbers = shapeOf(object)});
         }
     }
 
@@ -835,31 +797,31 @@ private:
             const RoadSegment& road = result_.roads[k];
             const int number = static_cast<int>(k);
             if (samePoint(road.start, road.end)) {
-                fault(roadLine(number),
-                    "road %d (object %d) has no length: both its points are (%g %g)%s", number,
-                    number + firstRoadObject, static_cast<double>(road.start.x),
-                    static_cast<double>(road.start.y),
-                    number == 1 ? "; road 1 is the 1000 m scale, so the viewer writes no route "
-                                  "lengths or matrix"
-                                : "; the viewer leaves it out of the matrix");
+                report({.line = roadLine(number),
+                    .kind = number == scaleSegment ? FaultKind::scaleRoadWithoutLength
+                                                   : FaultKind::roadWithoutLength,
+                    .object = number + firstRoadObject,
+                    .road = number,
+                    .numbers = faultNumbers(road.start.x, road.start.y)});
                 continue;
             }
             if (roadLength(number) <= oneToTheEyeUnits)
-                fault(roadLine(number),
-                    "road %d (object %d) is only %s long: its ends look like one point", number,
-                    number + firstRoadObject, units(roadLength(number)).c_str());
+                report({.line = roadLine(number),
+                    .kind = FaultKind::roadTooShort,
+                    .object = number + firstRoadObject,
+                    .road = number,
+                    .numbers = faultNumbers(roadLength(number))});
             for (const auto& [other, otherNumber] : seen) {
                 const bool same
                     = samePoint(road.start, other->start) && samePoint(road.end, other->end);
                 const bool reversed
                     = samePoint(road.start, other->end) && samePoint(road.end, other->start);
                 if (same || reversed) {
-                    fault(roadLine(number),
-                        "road %d (object %d) is drawn on top of road %d%s; the matrix keeps only "
-                        "one "
-                        "road between two points",
-                        number, number + firstRoadObject, otherNumber,
-                        reversed ? ", the other way" : "");
+                    report({.line = roadLine(number),
+                        .kind = reversed ? FaultKind::roadOnTopOfReversed : FaultKind::roadOnTopOf,
+                        .object = number + firstRoadObject,
+                        .road = number,
+                        .numbers = faultNumbers(otherNumber)});
                     break;
                 }
             }
@@ -899,14 +861,12 @@ private:
                 if (!nearlyMeet(later, earlier) || already(later.point, earlier.point))
                     continue;
                 reported.emplace_back(later.point, earlier.point);
-                fault(roadLine(later.road),
-                    "road %d's %s (%g %g) is %s from road %d's %s (%g %g) but does not "
-                    "meet it; the viewer joins only equal points",
-                    later.road, later.name(), static_cast<double>(later.point.x),
-                    static_cast<double>(later.point.y),
-                    units(distance(later.point, earlier.point)).c_str(), earlier.road,
-                    earlier.name(), static_cast<double>(earlier.point.x),
-                    static_cast<double>(earlier.point.y));
+                report({.line = roadLine(later.road),
+                    .kind = FaultKind::nearMiss,
+                    .road = later.road,
+                    .numbers = faultNumbers(later.isEnd, later.point.x, later.point.y,
+                        distance(later.point, earlier.point), earlier.road, earlier.isEnd,
+                        earlier.point.x, earlier.point.y)});
             }
         }
     }
@@ -933,16 +893,17 @@ private:
     {
         const double apart = nearest ? distance(nearest->point, marker) : 0;
         if (nearest && apart <= nearMissUnits)
-            fault(markerLines_[m],
-                "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point; road "
-                "%d's %s (%g %g) is %s from it",
-                m, static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1,
-                nearest->road, nearest->name(), static_cast<double>(nearest->point.x),
-                static_cast<double>(nearest->point.y), units(apart).c_str());
+            report({.line = markerLines_[m],
+                .kind = FaultKind::markerNearRoad,
+                .marker = static_cast<int>(m),
+                .road = nearest->road,
+                .numbers = faultNumbers(marker.x, marker.y, nearest->isEnd, nearest->point.x,
+                    nearest->point.y, apart)});
         else
-            fault(markerLines_[m],
-                "marker %zu (the start point %g %g of ellipse %zu) lies on no road end point", m,
-                static_cast<double>(marker.x), static_cast<double>(marker.y), m + 1);
+            report({.line = markerLines_[m],
+                .kind = FaultKind::markerOffRoads,
+                .marker = static_cast<int>(m),
+                .numbers = faultNumbers(marker.x, marker.y)});
     }
 
     // The viewer maps the drawing into its window in floats before it
@@ -960,9 +921,8 @@ private:
         scene.segments = result_.roads;
         scene.segmentCount = static_cast<int32_t>(scene.segments.size());
         if (!normalizeQuietly(scene)) {
-            fault(objects_[firstBlockObject - 1].line,
-                "the blocks have no extent the viewer can scale: it leaves the "
-                "drawing unscaled in its window");
+            report({.line = objects_[firstBlockObject - 1].line,
+                .kind = FaultKind::blocksWithoutExtent});
             return;
         }
         const auto viewed = [&scene](const RoadEnd& end) {
@@ -972,23 +932,21 @@ private:
         for (const RoadEnd& later : ends) {
             const RoadPoint here = viewed(later);
             if (!std::isfinite(here.x) || !std::isfinite(here.y)) {
-                fault(roadLine(later.road),
-                    "road %d's %s (%g %g) lies too far outside the blocks for the viewer's "
-                    "float arithmetic",
-                    later.road, later.name(), static_cast<double>(later.point.x),
-                    static_cast<double>(later.point.y));
+                report({.line = roadLine(later.road),
+                    .kind = FaultKind::roadEndTooFar,
+                    .road = later.road,
+                    .numbers = faultNumbers(later.isEnd, later.point.x, later.point.y)});
                 return;
             }
             for (const RoadEnd& earlier : ends) {
                 if (earlier.road >= later.road)
                     break;
                 if (!samePoint(later.point, earlier.point) && samePoint(here, viewed(earlier))) {
-                    fault(roadLine(later.road),
-                        "road %d's %s (%g %g) and road %d's %s (%g %g) are apart in the file, "
-                        "but the viewer's float arithmetic makes them one point",
-                        later.road, later.name(), static_cast<double>(later.point.x),
-                        static_cast<double>(later.point.y), earlier.road, earlier.name(),
-                        static_cast<double>(earlier.point.x), static_cast<double>(earlier.point.y));
+                    report({.line = roadLine(later.road),
+                        .kind = FaultKind::pointsMerged,
+                        .road = later.road,
+                        .numbers = faultNumbers(later.isEnd, later.point.x, later.point.y,
+                            earlier.road, earlier.isEnd, earlier.point.x, earlier.point.y)});
                     return;
                 }
             }
@@ -1015,14 +973,10 @@ private:
             }
         }
         if (first >= 0)
-            fault(roadLine(first),
-                "road %d is %.6g m as drawn, but the viewer's float arithmetic measures %.6g m%s: "
-                "the drawing's coordinates are too large for its roads' lengths",
-                first, drawnFirst, measuredFirst,
-                more == 0 ? ""
-                          : (" (and " + std::to_string(more) + " more road" + (more == 1 ? "" : "s")
-                              + ")")
-                                .c_str());
+            report({.line = roadLine(first),
+                .kind = FaultKind::lengthsOff,
+                .road = first,
+                .numbers = faultNumbers(drawnFirst, measuredFirst, more)});
     }
 
     struct Extra {
@@ -1037,6 +991,7 @@ private:
     std::string_view text_;
     std::vector<std::string_view> lines_;
     int bodyStart_ = drawingHeaderLines + 1;
+    int byteOrderMarkLine_ = 0;  // the version line, when a byte-order mark comes before it
     int stopLine_ = noStop;
     std::vector<Entry> entries_;
     std::vector<FigObject> objects_;

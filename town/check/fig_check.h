@@ -6,6 +6,7 @@
 // other than what the author drew is reported.
 
 #include "check_text.h"
+#include "town_fault.h"
 #include "town_scene.h"
 
 #include <array>
@@ -21,7 +22,7 @@ struct CheckedDrawing {
     std::array<std::optional<MarkerPoint>, 2> markers;
     // The viewer reads the roads as drawn: the routes may be held against them.
     bool readable = false;
-    std::vector<CheckFault> faults;  // causes first
+    std::vector<TownFault> faults;  // causes first
 };
 
 CheckedDrawing checkDrawing(std::string_view text);

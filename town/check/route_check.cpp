@@ -20,10 +20,25 @@ struct RouteNumber {
     std::string_view rest;         // what the read left of the token, read next
 };
 
+// A fault of the route file on `line`.
+TownFault routeFault(int line, FaultKind kind)
+{
+    return {.file = FaultFile::routes, .line = line, .kind = kind};
+}
+
+// ... about the file's word `token`.
+TownFault tokenFault(const CheckToken& token, FaultKind kind)
+{
+    TownFault fault = routeFault(token.line, kind);
+    fault.tokens = {faultToken(token.text)};
+    return fault;
+}
+
 // What "%i" makes of a token: a sign, then "0x" and hexadecimal digits, a
 // leading 0 and octal digits, or decimal digits. Reports a token it reads
-// otherwise than a person reads it.
-RouteNumber readRouteNumber(const CheckToken& token, std::vector<CheckFault>& faults)
+// otherwise than a person reads it, and notes one in hexadecimal, which it
+// reads as written.
+RouteNumber readRouteNumber(const CheckToken& token, std::vector<TownFault>& faults)
 {
     const std::string text(token.text);
     errno = 0;
@@ -31,27 +46,27 @@ RouteNumber readRouteNumber(const CheckToken& token, std::vector<CheckFault>& fa
     const long long read = std::strtoll(text.c_str(), &end, 0);
     const std::size_t used = static_cast<std::size_t>(end - text.c_str());
     if (used == 0) {
-        faults.push_back(
-            checkFault(token.line, "%s is not a number; the viewer stops there and shows no routes",
-                quoted(token.text).c_str()));
+        faults.push_back(tokenFault(token, FaultKind::routeTokenNotNumber));
         return {token, std::nullopt, {}};
     }
     if (errno == ERANGE || read < std::numeric_limits<int32_t>::min()
         || read > std::numeric_limits<int32_t>::max()) {
-        faults.push_back(checkFault(token.line,
-            "%s is too large for the viewer; it stops there and shows no routes",
-            quoted(token.text).c_str()));
+        faults.push_back(tokenFault(token, FaultKind::routeNumberTooLarge));
         return {token, std::nullopt, {}};
     }
     const std::string_view digits
         = token.text.substr(token.text[0] == '-' || token.text[0] == '+' ? 1 : 0);
     if (used < text.size()) {
-        faults.push_back(checkFault(token.line, "%s would be read as %lld followed by %s",
-            quoted(token.text).c_str(), read, quoted(token.text.substr(used)).c_str()));
+        TownFault split = tokenFault(token, FaultKind::routeNumberSplit);
+        split.tokens.push_back(faultToken(token.text.substr(used)));
+        split.numbers = faultNumbers(read);
+        faults.push_back(std::move(split));
     } else if (digits.size() > 1 && digits[0] == '0') {
-        faults.push_back(checkFault(token.line, "%s would be read as %lld: a leading 0 makes it %s",
-            quoted(token.text).c_str(), read,
-            digits[1] == 'x' || digits[1] == 'X' ? "hexadecimal" : "octal"));
+        const bool hexadecimal = digits[1] == 'x' || digits[1] == 'X';
+        TownFault leadingZero = tokenFault(
+            token, hexadecimal ? FaultKind::hexadecimalNumber : FaultKind::octalNumber);
+        leadingZero.numbers = faultNumbers(read);
+        faults.push_back(std::move(leadingZero));
     }
     return {token, static_cast<int32_t>(read), token.text.substr(used)};
 }
@@ -83,7 +98,7 @@ public:
     {
     }
     bool atEnd() const { return next_ >= tokens_.size(); }
-    RouteNumber read(std::vector<CheckFault>& faults)
+    RouteNumber read(std::vector<TownFault>& faults)
     {
         split_ = false;
         const RouteNumber number = readRouteNumber(tokens_[next_], faults);
@@ -119,7 +134,7 @@ struct RouteRoad {
 // The roads of one stretch of a route (between numbers that name no known
 // road) must be drivable one after the other.
 void checkDrivable(int route, const std::vector<RouteRoad>& stretch, const CheckedDrawing& drawing,
-    std::vector<CheckFault>& faults)
+    std::vector<TownFault>& faults)
 {
     std::size_t from = 0;
     while (from + 1 < stretch.size()) {
@@ -133,15 +148,12 @@ void checkDrivable(int route, const std::vector<RouteRoad>& stretch, const Check
         const RouteRoad& after = stretch[from + *stuck];
         const RoadSegment& a = drawing.roads[static_cast<std::size_t>(before.segment)];
         const RoadSegment& b = drawing.roads[static_cast<std::size_t>(after.segment)];
-        if (!shareEndPoint(a, b))
-            faults.push_back(
-                checkFault(after.line, "route %d: segments %d and %d share no end point (a gap)",
-                    route, before.segment, after.segment));
-        else
-            faults.push_back(checkFault(after.line,
-                "route %d: segment %d cannot follow segment %d: however the segments "
-                "before it are driven, segment %d does not end where %d begins",
-                route, after.segment, before.segment, before.segment, after.segment));
+        TownFault fault = routeFault(
+            after.line, shareEndPoint(a, b) ? FaultKind::routeCannotFollow : FaultKind::routeGap);
+        fault.road = before.segment;
+        fault.route = route;
+        fault.numbers = faultNumbers(after.segment);
+        faults.push_back(std::move(fault));
         // Check on from the road that could not follow, for faults of their own.
         from += *stuck;
     }
@@ -157,7 +169,7 @@ int linesHoldingNumbers(const std::vector<CheckToken>& tokens)
 
 }  // namespace
 
-std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing& drawing)
+std::vector<TownFault> checkRoutes(std::string_view text, const CheckedDrawing& drawing)
 {
     std::vector<CheckToken> tokens;
     const std::vector<std::string_view> lines = textLines(text);
@@ -168,54 +180,56 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
     // Written one route a line, a route's count must take it to the end of a line.
     const bool routePerLine = linesHoldingNumbers(tokens) >= routeCountInTable;
 
-    std::vector<CheckFault> faults;
+    std::vector<TownFault> faults;
     RouteCursor cursor(std::move(tokens));
     for (int route = 0; route < routeCountInTable; ++route) {
         if (cursor.atEnd()) {
-            faults.push_back(checkFault(lastLine,
-                "the file holds %d route%s; the viewer reads six and shows none when the file ends "
-                "early",
-                route, route == 1 ? "" : "s"));
+            TownFault fewer = routeFault(lastLine, FaultKind::fewerRoutes);
+            fewer.numbers = faultNumbers(route);
+            faults.push_back(std::move(fewer));
             return faults;
         }
         const bool startsLine = cursor.atLineStart();
-        std::vector<CheckFault> routeFaults;
+        std::vector<TownFault> routeFaults;
         const RouteNumber count = cursor.read(routeFaults);
         if (!count.value || cursor.split()) {
             faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
             if (count.value)
-                faults.push_back(cascadeNote(count.token.line));
+                faults.push_back(checkStops(FaultFile::routes, count.token.line));
             return faults;
         }
+        // A fault of this route on `line`.
+        const auto ofRoute = [route](int line, FaultKind kind, std::vector<double> numbers) {
+            TownFault fault = routeFault(line, kind);
+            fault.route = route;
+            fault.numbers = std::move(numbers);
+            return fault;
+        };
         if (*count.value < 0)
-            routeFaults.push_back(checkFault(count.token.line,
-                "route %d has the count %d; the viewer takes it as an empty route", route,
-                *count.value));
+            routeFaults.push_back(
+                ofRoute(count.token.line, FaultKind::negativeCount, faultNumbers(*count.value)));
         std::vector<RouteRoad> stretch;
         for (int32_t n = 0; n < *count.value; ++n) {
             if (cursor.atEnd()) {
                 faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
-                faults.push_back(checkFault(lastLine,
-                    "route %d ends after %d of its %d segment numbers; the viewer shows no routes "
-                    "when the file ends early",
-                    route, n, *count.value));
+                faults.push_back(
+                    ofRoute(lastLine, FaultKind::routeEndsEarly, faultNumbers(n, *count.value)));
                 return faults;
             }
             const RouteNumber number = cursor.read(routeFaults);
             if (!number.value || cursor.split()) {
                 faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
                 if (number.value)
-                    faults.push_back(cascadeNote(number.token.line));
+                    faults.push_back(checkStops(FaultFile::routes, number.token.line));
                 return faults;
             }
             const int32_t segment = *number.value;
-            if (segment < 0 || segment >= segmentsInDrawing) {
-                routeFaults.push_back(checkFault(number.token.line,
-                    "route %d names segment %d; the drawing's segments are 0 to %d", route, segment,
-                    segmentsInDrawing - 1));
-            } else if (!stretch.empty() && stretch.back().segment == segment) {
-                routeFaults.push_back(checkFault(
-                    number.token.line, "route %d names segment %d twice in a row", route, segment));
+            const bool outside = segment < 0 || segment >= segmentsInDrawing;
+            if (outside || (!stretch.empty() && stretch.back().segment == segment)) {
+                TownFault named = ofRoute(number.token.line,
+                    outside ? FaultKind::segmentOutsideDrawing : FaultKind::segmentTwiceInARow, {});
+                named.road = segment;
+                routeFaults.push_back(std::move(named));
             }
             const bool known = drawing.readable && segment >= 0
                 && static_cast<std::size_t>(segment) < drawing.roads.size()
@@ -233,22 +247,17 @@ std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing&
         if (routePerLine && startsLine && *count.value >= 0 && !cursor.atEnd()
             && !cursor.atLineStart()) {
             if (cursor.line() == count.token.line)
-                faults.push_back(checkFault(count.token.line,
-                    "route %d has the count %d, but its line holds more segment "
-                    "numbers; the viewer reads the rest of the line as route %d",
-                    route, *count.value, route + 1));
+                faults.push_back(
+                    ofRoute(count.token.line, FaultKind::countTooLow, faultNumbers(*count.value)));
             else
-                faults.push_back(checkFault(count.token.line,
-                    "route %d has the count %d, but its line holds fewer segment "
-                    "numbers; the viewer reads numbers of line %d as route %d's",
-                    route, *count.value, cursor.line(), route));
-            faults.push_back(cascadeNote(count.token.line));
+                faults.push_back(ofRoute(count.token.line, FaultKind::countTooHigh,
+                    faultNumbers(*count.value, cursor.line())));
+            faults.push_back(checkStops(FaultFile::routes, count.token.line));
             return faults;
         }
         faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
     }
     if (!cursor.atEnd())
-        faults.push_back(checkNote(cursor.line(),
-            "numbers after the sixth route; the viewer reads six routes and ignores the rest"));
+        faults.push_back(routeFault(cursor.line(), FaultKind::numbersAfterSixthRoute));
     return faults;
 }

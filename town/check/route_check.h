@@ -11,4 +11,4 @@
 #include <string_view>
 #include <vector>
 
-std::vector<CheckFault> checkRoutes(std::string_view text, const CheckedDrawing& drawing);
+std::vector<TownFault> checkRoutes(std::string_view text, const CheckedDrawing& drawing);

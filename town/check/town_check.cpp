@@ -2,6 +2,7 @@
 
 #include "town_check.h"
 
+#include "fault_texts.h"
 #include "fig_check.h"
 #include "input_file.h"
 #include "messages.h"
@@ -9,59 +10,38 @@
 #include "route_table.h"
 #include "town_scene.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
-namespace {
-
-// The whole text of a file; a read error leaves `out` untouched.
-bool readWholeText(std::FILE* file, const char* name, std::string& out)
-{
-    std::string text;
-    char buffer[1 << 16];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
-    if (std::ferror(file)) {
-        writeMessage("cannot read %s\n", name);
-        return false;
-    }
-    out = std::move(text);
-    return true;
-}
-
-void append(TownCheckReport& report, const char* name, const std::vector<CheckFault>& faults)
-{
-    for (const CheckFault& fault : faults) {
-        report.lines.push_back(std::string(name) + ":" + std::to_string(fault.line) + ": "
-            + (fault.note ? "note: " : "") + fault.text);
-        report.clean = report.clean && fault.note;
-    }
-}
-
-}  // namespace
-
 TownCheckReport checkTown(std::string_view drawing, std::string_view routes)
 {
-    const CheckedDrawing checked = checkDrawing(drawing);
+    CheckedDrawing checked = checkDrawing(drawing);
     TownCheckReport report;
-    append(report, drawingFileName, checked.faults);
-    append(report, routeFileName, checkRoutes(routes, checked));
+    report.faults = std::move(checked.faults);
+    const std::vector<TownFault> routeFaults = checkRoutes(routes, checked);
+    report.faults.insert(report.faults.end(), routeFaults.begin(), routeFaults.end());
+    report.lines = englishLines(report.faults);
+    report.clean = std::all_of(report.faults.begin(), report.faults.end(),
+        [](const TownFault& fault) { return fault.note(); });
     return report;
 }
 
 int runTownCheck()
 {
-    std::string drawing;
-    std::string routes;
-    const bool drawingRead
-        = readInputFile(drawingFileName, readWholeText, drawing) == FileRead::read;
-    const bool routesRead = readInputFile(routeFileName, readWholeText, routes) == FileRead::read;
-    if (!drawingRead || !routesRead) {
+    std::vector<TownFault> unread;
+    const std::optional<std::string> drawing
+        = readFileText(drawingFileName, FaultFile::drawing, unread);
+    const std::optional<std::string> routes
+        = readFileText(routeFileName, FaultFile::routes, unread);
+    if (!drawing || !routes) {
+        for (const TownFault& fault : unread)
+            writeMessage("%s\n", englishLine(fault).c_str());
         flushMessages();
         return 1;
     }
-    const TownCheckReport report = checkTown(drawing, routes);
+    const TownCheckReport report = checkTown(*drawing, *routes);
     for (const std::string& line : report.lines)
         writeMessage("%s\n", line.c_str());
     flushMessages();

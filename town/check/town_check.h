@@ -4,15 +4,17 @@
 // where the viewer would not read them as their author meant, and
 // "file:line: note: what" for what it ignores or reads as meant.
 
-#include "check_text.h"
+#include "town_fault.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
-// What the check prints for a drawing and a route file given as texts,
-// drawing first, each file's causes first; clean when none of the lines is
-// more than a note.
+// What the check finds in a drawing and a route file given as texts,
+// drawing first, each file's causes first, and the English lines it prints
+// for them; clean when none of them is more than a note.
 struct TownCheckReport {
+    std::vector<TownFault> faults;
     std::vector<std::string> lines;
     bool clean = true;
 };

@@ -9,3 +9,19 @@ constexpr int markerXNumber = 17;  // start_x, counted from 1; start_y follows i
 constexpr int polylineHeaderCount = 16;
 constexpr int blocksInDrawing = 27;
 constexpr int segmentsInDrawing = 73;
+
+// The objects in the file's order, counted from 1: the two marker ellipses,
+// the blocks, then the roads; the viewer reads no object after the last road.
+constexpr int firstBlockObject = markersInDrawing + 1;
+constexpr int firstRoadObject = firstBlockObject + blocksInDrawing;
+constexpr int lastRoadObject = firstRoadObject + segmentsInDrawing - 1;
+
+// XFig 3.2 object codes.
+constexpr int colourCode = 0;
+constexpr int ellipseCode = 1;
+constexpr int polylineCode = 2;
+constexpr int splineCode = 3;
+constexpr int textCode = 4;
+constexpr int arcCode = 5;
+constexpr int compoundCode = 6;
+constexpr int compoundEndCode = -6;

@@ -62,6 +62,26 @@ NumberRead readInteger(std::FILE* file, int32_t& value)
     return NumberRead::ok;
 }
 
+int lineOfPosition(std::FILE* file)
+{
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    int line = 1;
+    int last = EOF;
+    for (long at = 0; at < position; ++at) {
+        last = std::getc(file);
+        if (last == EOF)
+            break;
+        if (last == '\n')
+            ++line;
+    }
+    // A line feed that ends the file ends its last line; no line follows it.
+    if (last == '\n' && std::getc(file) == EOF)
+        --line;
+    return line;
+}
+
 const char* describeNumberRead(NumberRead result)
 {
     switch (result) {

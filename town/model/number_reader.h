@@ -26,6 +26,11 @@ NumberRead readFloat(std::FILE* file, float& value);
 // "0x"/"0X" and hexadecimal digits, or a leading "0" and octal digits.
 NumberRead readInteger(std::FILE* file, int32_t& value);
 
+// The line (counted from 1) that the file's read position is on, for a
+// reader that stops there; at the end of a file that ends in a line feed,
+// its last line. 0 when the file cannot go back to count.
+int lineOfPosition(std::FILE* file);
+
 // A few words for messages, such as "file ends early".
 const char* describeNumberRead(NumberRead result);
 

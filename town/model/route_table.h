@@ -2,6 +2,7 @@
 // The six bus routes, each a list of road-segment numbers, and the reader
 // that fills them from "mars.dat".
 
+#include "town_fault.h"
 #include "town_scene.h"
 
 #include <array>
@@ -26,16 +27,17 @@ struct RouteTable {
 // True when the file was read whole.
 bool loadRoutes();
 
-// The reader behind loadRoutes, on an open file. `name` is used in messages
-// only. On success `out` receives the six routes and the result is true;
-// otherwise one line names the file and what was being read, `out` is left
-// untouched and the result is false.
+// The reader behind loadRoutes, on an open file. On success `out` receives
+// the six routes and the result is true; otherwise `faults` gets one record
+// of what could not be read, `out` is left untouched and the result is false.
+bool readRoutes(std::FILE* file, RouteTable& out, std::vector<TownFault>& faults);
+// ... printing its fault as the viewer does, naming the file `name`.
 bool readRoutes(std::FILE* file, const char* name, RouteTable& out);
 
 // The same reader for the route planner: `out` is replaced by the routes and
 // numbers read before a failure (each count matching its table) as well as
 // after success.
-bool readRoutesPart(std::FILE* file, const char* name, RouteTable& out);
+bool readRoutesPart(std::FILE* file, RouteTable& out, std::vector<TownFault>& faults);
 
 // True when route entry `segment` names a segment of the scene; entries that
 // do not are never used as an index.
@@ -44,6 +46,9 @@ inline bool routeSegmentValid(const TownScene& scene, int32_t segment)
     return segment >= 0 && segment < scene.segmentCount;
 }
 
-// Prints one line for each route entry that names no segment of the scene
-// (route and number, once each). Called once after the drawing is loaded.
+// One fault for each route entry that names no segment of the scene (route
+// and number, once each): the viewer leaves those roads out.
+std::vector<TownFault> invalidRouteSegments(const TownScene& scene, const RouteTable& routes);
+
+// Prints those faults. Called once after the drawing is loaded.
 void reportInvalidRouteSegments(const TownScene& scene, const RouteTable& routes);

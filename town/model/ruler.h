@@ -14,6 +14,8 @@
 #include <vector>
 
 inline constexpr double metresPerReference = 1000.0;
+// The segment that is metresPerReference long.
+inline constexpr int scaleSegment = 1;
 
 // Segment 1 counts as 1000 m: its drawn length L1 and F = 1 / L1, both floats.
 struct RoadScale {

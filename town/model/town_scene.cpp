@@ -5,6 +5,7 @@
 
 #include "bounds.h"
 #include "drawing_layout.h"
+#include "fault_texts.h"
 #include "input_file.h"
 #include "messages.h"
 #include "number_reader.h"
@@ -19,36 +20,22 @@ namespace {
 
 constexpr std::size_t lineBufferSize = 1000;
 
-// Where in the drawing a number was being read, for the message that reports
-// a number that could not be read: "the header of block 3", "point 2 of
-// block 3".
+// Where in the drawing a number was being read, for the fault that reports
+// a number that could not be read: the ellipse of marker 0, the header of
+// block 3, point 2 of block 3.
 struct DrawingPlace {
-    const char* part;    // "ellipse", "header" or "points"; unused for one point
-    const char* object;  // "marker", "block" or "road segment"
+    FaultKind kind;  // markerUnread, blockHeaderUnread, blockPointUnread, ...
     int index;
     int point = 0;  // one point of a block, counted from 1
 };
 
-constexpr const char* markerObject = "marker";
-constexpr const char* blockObject = "block";
-constexpr const char* roadObject = "road segment";
-
-void reportUnreadNumber(const char* name, NumberRead result, const DrawingPlace& place)
-{
-    writeMessage("%s: %s while reading ", name, describeNumberRead(result));
-    if (place.point > 0)
-        writeMessage("point %d of %s %d\n", place.point, place.object, place.index);
-    else
-        writeMessage("the %s of %s %d\n", place.part, place.object, place.index);
-}
-
 // Reads the numbers of one drawing, so that the first failure is reported
-// once, naming the file and what was being read.
+// once, with what was being read and the line it is on.
 class DrawingNumbers {
 public:
-    DrawingNumbers(std::FILE* file, const char* name)
+    DrawingNumbers(std::FILE* file, std::vector<TownFault>& faults)
         : file_(file)
-        , name_(name)
+        , faults_(faults)
     {
     }
 
@@ -57,7 +44,19 @@ public:
         const NumberRead result = readFloat(file_, value);
         if (result == NumberRead::ok)
             return true;
-        reportUnreadNumber(name_, result, place);
+        TownFault fault {.line = lineOfPosition(file_),
+            .kind = place.kind,
+            .numbers = faultNumbers(static_cast<int>(result))};
+        if (place.kind == FaultKind::blockPointUnread)
+            fault.numbers.push_back(place.point);
+        if (place.kind == FaultKind::markerUnread)
+            fault.marker = place.index;
+        else if (place.kind == FaultKind::blockHeaderUnread
+            || place.kind == FaultKind::blockPointUnread)
+            fault.block = place.index;
+        else
+            fault.road = place.index;
+        faults_.push_back(std::move(fault));
         return false;
     }
 
@@ -77,16 +76,18 @@ public:
 
 private:
     std::FILE* file_;
-    const char* name_;
+    std::vector<TownFault>& faults_;
 };
 
-bool skipHeader(std::FILE* file, const char* name)
+bool skipHeader(std::FILE* file, std::vector<TownFault>& faults)
 {
     std::vector<char> line(lineBufferSize);
     for (int n = 1; n <= drawingHeaderLines; ++n) {
         readLine(file, line.data(), line.size());
         if (std::feof(file) || std::ferror(file)) {
-            writeMessage("%s: file ends early while reading header line %d\n", name, n);
+            faults.push_back({.line = lineOfPosition(file),
+                .kind = FaultKind::headerLineMissing,
+                .numbers = faultNumbers(n)});
             return false;
         }
     }
@@ -95,7 +96,7 @@ bool skipHeader(std::FILE* file, const char* name)
 
 bool readEllipse(DrawingNumbers& numbers, int index, MarkerPoint& out)
 {
-    const DrawingPlace place {"ellipse", markerObject, index};
+    const DrawingPlace place {FaultKind::markerUnread, index};
     float value = 0;
     for (int n = 1; n <= ellipseNumberCount; ++n) {
         if (!numbers.read(value, place))
@@ -111,12 +112,12 @@ bool readEllipse(DrawingNumbers& numbers, int index, MarkerPoint& out)
 bool readBlock(DrawingNumbers& numbers, int index, BlockOutline& out)
 {
     float npoints = 0;
-    if (!numbers.readObject(polylineHeaderCount, {"header", blockObject, index}, &npoints))
+    if (!numbers.readObject(polylineHeaderCount, {FaultKind::blockHeaderUnread, index}, &npoints))
         return false;
     // The file's point count may be any number; as many pairs are read as
     // are needed for the count of points read to reach it.
     for (int read = 0; static_cast<float>(read) < npoints; ++read) {
-        const DrawingPlace place {nullptr, blockObject, index, read + 1};
+        const DrawingPlace place {FaultKind::blockPointUnread, index, read + 1};
         float x = 0;
         float y = 0;
         if (!numbers.read(x, place) || !numbers.read(y, place))
@@ -129,8 +130,8 @@ bool readBlock(DrawingNumbers& numbers, int index, BlockOutline& out)
 bool readRoad(DrawingNumbers& numbers, int index, RoadSegment& out)
 {
     // A road is always two points, whatever its header's count says.
-    const DrawingPlace points {"points", roadObject, index};
-    return numbers.readObject(polylineHeaderCount, {"header", roadObject, index})
+    const DrawingPlace points {FaultKind::roadPointsUnread, index};
+    return numbers.readObject(polylineHeaderCount, {FaultKind::roadHeaderUnread, index})
         && numbers.read(out.start.x, points) && numbers.read(out.start.y, points)
         && numbers.read(out.end.x, points) && numbers.read(out.end.y, points);
 }
@@ -224,14 +225,14 @@ bool normalizeQuietly(TownScene& scene)
     return transform.has_value();
 }
 
-bool readDrawingPart(std::FILE* file, const char* name, TownScene& out)
+bool readDrawingPart(std::FILE* file, TownScene& out, std::vector<TownFault>& faults)
 {
     const CNumberLocale cNumbers;
     out = TownScene {};
-    if (!skipHeader(file, name))
+    if (!skipHeader(file, faults))
         return false;
 
-    DrawingNumbers numbers(file, name);
+    DrawingNumbers numbers(file, faults);
     for (int marker = 0; marker < 2; ++marker) {
         if (!readEllipse(numbers, marker, out.markers[marker]))
             return false;
@@ -257,19 +258,27 @@ bool readDrawingPart(std::FILE* file, const char* name, TownScene& out)
     return true;
 }
 
-bool readDrawing(std::FILE* file, const char* name, TownScene& out)
+bool readDrawing(std::FILE* file, TownScene& out, std::vector<TownFault>& faults)
 {
     TownScene scene;
-    if (!readDrawingPart(file, name, scene))
+    if (!readDrawingPart(file, scene, faults))
         return false;
     out = std::move(scene);
     return true;
 }
 
+bool readDrawing(std::FILE* file, const char* name, TownScene& out)
+{
+    std::vector<TownFault> faults;
+    const bool read = readDrawing(file, out, faults);
+    writeFaults(faults, name);
+    return read;
+}
+
 bool TownScene::loadDrawing(const char* path, BoxLine boxLine)
 {
     TownScene scene;
-    const FileRead result = readInputFile(path, readDrawing, scene);
+    const FileRead result = readInputFile(path, FaultFile::drawing, readDrawing, scene);
     if (result == FileRead::notFound)
         return false;
     // Never half a drawing: a broken one leaves the scene empty.

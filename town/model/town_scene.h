@@ -3,6 +3,7 @@
 // places and the block outlines, and the reader that fills it from "town.fig".
 
 #include "point_list.h"
+#include "town_fault.h"
 
 #include <array>
 #include <cstddef>
@@ -64,10 +65,12 @@ struct TownScene {
     void normalize(BoxLine boxLine = BoxLine::print);
 };
 
-// The reader behind loadDrawing, on an open file. `name` is used in messages
-// only. On success `out` receives the drawing (not yet normalised) and the
-// result is true; otherwise one line names the file and what was being read,
-// `out` is left untouched and the result is false.
+// The reader behind loadDrawing, on an open file. On success `out` receives
+// the drawing (not yet normalised) and the result is true; otherwise
+// `faults` gets one record of what could not be read, `out` is left
+// untouched and the result is false.
+bool readDrawing(std::FILE* file, TownScene& out, std::vector<TownFault>& faults);
+// ... printing its fault as the viewer does, naming the file `name`.
 bool readDrawing(std::FILE* file, const char* name, TownScene& out);
 
 // Maps `scene` as normalize() does, without a word; false (the scene left as
@@ -77,7 +80,7 @@ bool normalizeQuietly(TownScene& scene);
 // The same reader for the route planner, which shows what it can: `out` is
 // replaced by what was read before a failure (markers, the blocks' points,
 // whole roads; counts matching the tables) as well as after success.
-bool readDrawingPart(std::FILE* file, const char* name, TownScene& out);
+bool readDrawingPart(std::FILE* file, TownScene& out, std::vector<TownFault>& faults);
 
 // Reads one header line (at most bufferSize - 1 bytes kept) into buffer.
 void readLine(std::FILE* file, char* buffer, std::size_t bufferSize);

@@ -1,15 +1,16 @@
-// The planner's loading: the viewer's readers on the folder's two files, the
-// checker on their texts, and nothing printed.
+// The planner's loading: each file's text read once, the viewer's readers
+// and the checker on that text, and nothing printed.
 
 #include "planning_town.h"
 
-#include "message_capture.h"
+#include "input_file.h"
 #include "number_reader.h"
 #include "town_check.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -17,56 +18,33 @@ namespace {
 // which is what the planner then holds.
 constexpr const char* emptyRoutesText = "0\n0\n0\n0\n0\n0\n";
 
-// The whole text of the file at `path`; none when it cannot be opened.
-std::optional<std::string> fileText(const std::string& path)
-{
-    std::FILE* file = openInputFile(path.c_str());
-    if (!file)
-        return std::nullopt;
-    std::string text;
-    char buffer[1 << 16];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
-
-// Runs `reader` on the file at `path`, naming it `name` in its messages.
-// Nothing when the file cannot be opened; otherwise whether it read whole.
+// Runs `reader` on `text` as on an open file. False when it does not read
+// the text whole (or there is no memory to read it from).
 template <class Record>
-std::optional<bool> readPart(const std::string& path, const char* name,
-    bool (*reader)(std::FILE*, const char*, Record&), Record& out)
+bool readText(const std::string& text, bool (*reader)(std::FILE*, Record&, std::vector<TownFault>&),
+    Record& out, std::vector<TownFault>& faults)
 {
-    std::FILE* file = openInputFile(path.c_str());
+    // The reader only reads; fmemopen wants a writable buffer all the same.
+    std::string buffer = text;
+    std::FILE* file = fmemopen(buffer.data(), buffer.size(), "r");
     if (!file)
-        return std::nullopt;
-    const bool whole = reader(file, name, out);
+        return false;
+    const bool whole = reader(file, out, faults);
     std::fclose(file);
     return whole;
 }
 
-bool hasLineOf(const std::vector<std::string>& lines, const std::string& prefix)
+// The reader's faults of a file that the checker passed: they go before the
+// first record of `before`'s file (at the end for none), so the drawing's
+// come first.
+void addReaderFaults(std::vector<TownFault>& faults, const std::vector<TownFault>& readerFaults,
+    FaultFile file, std::optional<FaultFile> before)
 {
-    return std::any_of(lines.begin(), lines.end(),
-        [&](const std::string& line) { return line.starts_with(prefix); });
-}
-
-// A file that did not read whole but that the checker passed still gets a
-// line: the reader's own, which names the place where it stopped. It goes
-// before `before`'s lines, so the drawing's come first.
-void addReaderLines(std::vector<std::string>& faultLines, const std::vector<std::string>& messages,
-    const char* name, const char* before)
-{
-    const std::string prefix = std::string(name) + ":";
-    if (hasLineOf(faultLines, prefix))
+    if (hasFaultOf(faults, file))
         return;
-    auto at = before == nullptr
-        ? faultLines.end()
-        : std::find_if(faultLines.begin(), faultLines.end(),
-            [&](const std::string& line) { return line.starts_with(std::string(before) + ":"); });
-    for (const std::string& message : messages)
-        if (message.starts_with(prefix))
-            at = std::next(faultLines.insert(at, message));
+    const auto at = std::find_if(faults.begin(), faults.end(),
+        [before](const TownFault& fault) { return before && fault.file == *before; });
+    faults.insert(at, readerFaults.begin(), readerFaults.end());
 }
 
 }  // namespace
@@ -81,36 +59,35 @@ std::string fileInFolder(const std::string& folder, const char* name)
 PlanningTown loadPlanningTown(const std::string& folder)
 {
     PlanningTown town;
-    MessageCapture capture;
-    const std::string drawingPath = fileInFolder(folder, drawingFileName);
-    const std::string routesPath = fileInFolder(folder, routeFileName);
+    std::vector<TownFault> unread;
+    const std::optional<std::string> drawingText
+        = readFileText(fileInFolder(folder, drawingFileName), FaultFile::drawing, unread);
+    const std::optional<std::string> routesText
+        = readFileText(fileInFolder(folder, routeFileName), FaultFile::routes, unread);
 
-    const std::optional<bool> drawing
-        = readPart(drawingPath, drawingFileName, readDrawingPart, town.scene);
-    town.drawingFound = drawing.has_value();
-    town.drawingRead = drawing.value_or(false);
-    if (town.drawingFound)
-        town.scene.normalize();
+    std::vector<TownFault> drawingFaults;
+    town.drawingFound = drawingText.has_value();
+    if (town.drawingFound) {
+        town.drawingRead = readText(*drawingText, readDrawingPart, town.scene, drawingFaults);
+        normalizeQuietly(town.scene);
+    }
     town.scale = measureScale(town.scene);
 
-    const std::optional<bool> routes
-        = readPart(routesPath, routeFileName, readRoutesPart, town.routes);
-    town.routesFound = routes.has_value();
-    town.routesRead = routes.value_or(false);
+    std::vector<TownFault> routeFaults;
+    town.routesFound = routesText.has_value();
+    if (town.routesFound)
+        town.routesRead = readText(*routesText, readRoutesPart, town.routes, routeFaults);
 
-    const std::optional<std::string> drawingText = fileText(drawingPath);
-    if (!town.drawingFound || !drawingText) {
+    if (!drawingText) {
         // Routes cannot be checked against a drawing that is not there.
-        town.faultLines.push_back(std::string("file not found ") + drawingFileName);
+        std::copy_if(unread.begin(), unread.end(), std::back_inserter(town.faults),
+            [](const TownFault& fault) { return fault.file == FaultFile::drawing; });
         return town;
     }
-    const std::optional<std::string> routesText
-        = town.routesFound ? fileText(routesPath) : std::nullopt;
-    town.faultLines = checkTown(*drawingText, routesText ? *routesText : emptyRoutesText).lines;
-    const std::vector<std::string> messages = capture.lines();
+    town.faults = checkTown(*drawingText, routesText ? *routesText : emptyRoutesText).faults;
     if (!town.drawingRead)
-        addReaderLines(town.faultLines, messages, drawingFileName, routeFileName);
+        addReaderFaults(town.faults, drawingFaults, FaultFile::drawing, FaultFile::routes);
     if (town.routesFound && !town.routesRead)
-        addReaderLines(town.faultLines, messages, routeFileName, nullptr);
+        addReaderFaults(town.faults, routeFaults, FaultFile::routes, std::nullopt);
     return town;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The town and its routes as the route planner loads them: read with the
-// viewer's own readers (so the planner sees what the viewer will show), with
-// nothing printed, and with the checker's lines for both files.
+// The town and its routes as the route planner loads them: each file read
+// once, its text given to the viewer's own reader (so the planner sees what
+// the viewer will show) and to the checker, with nothing printed.
 
 #include "route_table.h"
 #include "ruler.h"
+#include "town_fault.h"
 #include "town_scene.h"
 
 #include <optional>
@@ -20,11 +21,12 @@ struct PlanningTown {
     RouteTable routes;
     // Segment 1 as 1000 m; none when the drawing gives no scale.
     std::optional<RoadScale> scale;
-    // "file:line: text" for every place where the viewer would not read a
-    // file as its author meant (drawing first), and "file not found NAME"
-    // for a file that cannot be opened, with the checker's notes. Empty when
-    // both files check clean without a note.
-    std::vector<std::string> faultLines;
+    // The checker's faults and notes (drawing first, each file's causes
+    // first), and the fault of a drawing that cannot be opened. A file that
+    // its reader cannot read whole while the checker finds no fault in it
+    // has the reader's fault, which names where it stopped. Empty when both
+    // files check clean without a note.
+    std::vector<TownFault> faults;
     bool drawingFound = false;  // town.fig could be opened
     bool drawingRead = false;   // ... and was read whole
     bool routesFound = false;   // mars.dat could be opened

@@ -1,5 +1,6 @@
 #include "shortest_way.h"
 
+#include "fault_texts.h"
 #include "messages.h"
 #include "planning_town.h"
 #include "road_graph.h"
@@ -12,10 +13,10 @@ int runShortestWay()
 {
     const PlanningTown town = loadPlanningTown(".");
     if (!town.drawingRead) {
-        // The checker's or the reader's line that says why.
-        for (const std::string& line : town.faultLines)
-            if (line.starts_with(drawingFileName) || line.ends_with(drawingFileName)) {
-                writeMessage("%s\n", line.c_str());
+        // The checker's or the reader's fault that says why.
+        for (const TownFault& fault : town.faults)
+            if (fault.file == FaultFile::drawing && !fault.note()) {
+                writeMessage("%s\n", englishLine(fault).c_str());
                 return 1;
             }
         writeMessage("%s cannot be read whole\n", drawingFileName);

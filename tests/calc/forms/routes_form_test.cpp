@@ -164,12 +164,12 @@ const FaultRow kFaultRows[] = {
         "mars.dat", 0},
     {"a letter among the road numbers",
         [](const QString& folder) { WriteFile(folder + "/mars.dat", "3 0 2 x\n", false); },
-        "mars.dat:1", 1},
+        "mars.dat, строка 1", 1},
     {"a road the drawing does not have",
         [](const QString& folder) {
             WriteFile(folder + "/mars.dat", "2 0 99\n0\n0\n0\n0\n0\n", false);
         },
-        "mars.dat:1", 1},
+        "mars.dat, строка 1", 1},
     {"no drawing", [](const QString& folder) { QFile::remove(folder + "/town.fig"); }, "town.fig",
         6},
 };
@@ -460,7 +460,9 @@ private slots:
         boxes_->answers = {static_cast<QMessageBox::StandardButton>(answer)};
         QCOMPARE(window_->SaveClick(), saved);
         QCOMPARE(boxes_->seen.size(), std::size_t {1});
-        QVERIFY2(boxes_->seen.front().text.contains(QStringLiteral("mars.dat:2")),
+        // The question names the place and the fault in Russian.
+        QVERIFY2(boxes_->seen.front().text.contains(QString::fromUtf8(
+                     "mars.dat, строка 2: маршрут 1: у дорог 2 и 63 нет общего конца (разрыв)")),
             qPrintable(boxes_->seen.front().text));
         QCOMPARE(FileBytes(inFolder("mars.dat")) == routes, !saved);
         QVERIFY(FileBytes(inFolder("mars.dat")).contains("\n3 0 2 63\n"));
