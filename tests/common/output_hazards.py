@@ -993,6 +993,20 @@ def main():
     # In /tmp itself, whatever TMPDIR says: the ordinary user must reach it.
     scratch = tempfile.mkdtemp(prefix="output-hazards-", dir="/tmp")
     os.chmod(scratch, 0o755)
+    if identity.uid != 0:
+        # The build may lie in a folder only root may enter (a clone in
+        # root's home): the ordinary user runs copies of the programs.
+        copies = os.path.join(scratch, "programs")
+        os.makedirs(copies)
+        os.chmod(copies, 0o755)
+        for name, path in list(programs.items()) + [("shim", shim)]:
+            copy = os.path.join(copies, os.path.basename(path))
+            shutil.copy(path, copy)
+            os.chmod(copy, 0o755)
+            if name == "shim":
+                shim = copy
+            else:
+                programs[name] = copy
     setting = Setting(identity, programs, shim, data, os.path.join(scratch, "home"),
                       os.path.join(scratch, "runtime"), keep=args.keep)
     owned_folder(setting.home, identity)
