@@ -19,6 +19,7 @@
 #include "scenario_sheet.h"
 #include "standard_output.h"
 #include "sweep.h"
+#include "town_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -359,7 +360,7 @@ struct BatchOutputs {
     std::unique_ptr<ScenarioWorkbook> Book;
 
     explicit BatchOutputs(const BatchRequest& request)
-        : Run(request.routeBuses.empty() ? std::vector<std::string> {} : RouteBusesInputs("."))
+        : Run(request.routeBuses.empty() ? std::vector<std::string> {} : townInputs())
     {
         if (!request.Reports.empty())
             Report = &Run.Add(request.Reports.back());

@@ -90,11 +90,6 @@ std::optional<RouteBuses> ParseRouteBuses(std::string_view text)
     return buses;
 }
 
-std::vector<std::string> RouteBusesInputs(const std::string& folder)
-{
-    return {fileInFolder(folder, drawingFileName), fileInFolder(folder, routeFileName)};
-}
-
 RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
 {
     const PlanningTown town = loadPlanningTown(folder);

@@ -33,9 +33,6 @@ struct RoutePlan {
     std::vector<TownFault> Faults;
 };
 
-// The files of `folder` that the plan reads, which no output may lead to.
-std::vector<std::string> RouteBusesInputs(const std::string& folder);
-
 // The plan from drawingFileName and routeFileName of `folder`.
 RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder);
 

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "output_file.h"
 #include "ruler.h"
+#include "town_files.h"
 #include "town_records.h"
 
 #include <algorithm>
@@ -189,7 +190,7 @@ bool writeRoadGraph(OutputFile& lengths, OutputFile& matrix)
 
 bool exportRoadGraph()
 {
-    OutputRun run(exportInputs());
+    OutputRun run(townInputs());
     OutputFile& lengths = run.Add(lengthsFileName);
     OutputFile& matrix = run.Add(matrixFileName);
     // The scale's absence is said before any file is looked at.
@@ -201,11 +202,6 @@ bool exportRoadGraph()
     }
     writeRoadGraph(lengths, matrix);
     return reportOutputs(run.Commit());
-}
-
-std::vector<std::string> exportInputs()
-{
-    return {drawingFileName, routeFileName};
 }
 
 bool reportOutputs(const OutputRun::Outcome& outcome)

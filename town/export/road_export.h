@@ -24,9 +24,6 @@ inline constexpr const char* matrixFileName = "mat.csv";
 // and neither old file is replaced.
 bool exportRoadGraph();
 
-// The files every run of the viewer reads, which no output may lead to.
-std::vector<std::string> exportInputs();
-
 // Writes both files' text from townScene and routeTable into outputs of a
 // run that commits them; without a scale, says so and abandons both.
 // Returns true when both texts were written whole.

@@ -49,13 +49,6 @@ void addReaderFaults(std::vector<TownFault>& faults, const std::vector<TownFault
 
 }  // namespace
 
-std::string fileInFolder(const std::string& folder, const char* name)
-{
-    if (folder.empty() || folder == ".")
-        return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 PlanningTown loadPlanningTown(const std::string& folder)
 {
     PlanningTown town;

@@ -6,6 +6,7 @@
 #include "route_table.h"
 #include "ruler.h"
 #include "town_fault.h"
+#include "town_files.h"
 #include "town_scene.h"
 
 #include <optional>
@@ -36,6 +37,3 @@ struct PlanningTown {
 // Loads drawingFileName and routeFileName of `folder` ("" or "." for the
 // working folder).
 PlanningTown loadPlanningTown(const std::string& folder);
-
-// The path of `name` in `folder`, as loadPlanningTown forms it.
-std::string fileInFolder(const std::string& folder, const char* name);

@@ -4,6 +4,7 @@
 
 #include "messages.h"
 #include "road_export.h"
+#include "town_files.h"
 #include "town_records.h"
 
 #include <cerrno>
@@ -39,7 +40,7 @@ int runFileMode(
     const std::string& file, SetUpSteps steps, const std::function<bool(OutputFile&)>& write)
 {
     // Every file of the run is looked at before any is written or read.
-    OutputRun run(exportInputs());
+    OutputRun run(townInputs());
     OutputFile& lengths = run.Add(lengthsFileName);
     OutputFile& matrix = run.Add(matrixFileName);
     OutputFile& output = run.Add(file);
