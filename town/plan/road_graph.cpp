@@ -236,9 +236,9 @@ std::vector<int32_t> extendRoute(
 }
 
 std::vector<int32_t> clickRoad(
-    const TownScene& scene, const std::vector<int32_t>& route, int32_t road, RoadClick click)
+    const TownScene& scene, const std::vector<int32_t>& route, int32_t road, ClickMode mode)
 {
-    if (click == RoadClick::edit && routeSegmentValid(scene, road)) {
+    if (mode == ClickMode::edit && routeSegmentValid(scene, road)) {
         const auto last = std::find(route.rbegin(), route.rend(), road);
         if (last != route.rend() && last != route.rbegin())
             return std::vector<int32_t>(route.begin(), last.base());

@@ -52,7 +52,7 @@ std::vector<int32_t> extendRoute(
     const TownScene& scene, const std::vector<int32_t>& route, int32_t road);
 
 // What a click on a road does to the route being edited.
-enum class RoadClick {
+enum class ClickMode {
     // The route's last road comes off; a road that is already on the route
     // cuts the route back to end with it (where it comes last); any other
     // road extends the route to it.
@@ -62,4 +62,4 @@ enum class RoadClick {
     extend,
 };
 std::vector<int32_t> clickRoad(
-    const TownScene& scene, const std::vector<int32_t>& route, int32_t road, RoadClick click);
+    const TownScene& scene, const std::vector<int32_t>& route, int32_t road, ClickMode mode);
