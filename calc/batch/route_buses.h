@@ -30,7 +30,6 @@ struct RouteBusesReading {
     RouteBuses Buses {};
     int64_t Total = 0;  // buses on all routes
     RouteBusesFault Fault = RouteBusesFault::None;
-    bool Ok() const { return Fault == RouteBusesFault::None; }
 };
 
 // Six counts, each decimal digits only, separated by commas, at least one
