@@ -61,11 +61,12 @@ constexpr int kBadgeFontPixels = 10;
 constexpr int kSelectedBadgeFontPixels = 12;
 constexpr double kBadgePadding = 3;  // between the digits and the badge's edge
 constexpr double kBadgeCorner = 4;
-// A lane is numbered on the first road of each stretch it shares with the
-// same routes, and at least on every third road of a stretch.
-constexpr int kRoadsBetweenBadges = 2;
-// Badges stand in the middle part of a road, clear of the crossings.
-constexpr double kBadgeRoadEnd = 0.1;
+// How far apart, in scene units, one lane's numbers stand along a stretch it
+// shares with the same routes: about three sides of a block of the shipped
+// town.
+constexpr double kBadgeInterval = 300;
+// Badges stand clear of the crossings, in the middle part of a road.
+constexpr double kBadgeRoadEnd = 0.12;
 // Badges darker than this lightness carry white digits, the others black.
 constexpr double kDarkBadge = 0.6;
 
@@ -543,35 +544,42 @@ void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, in
         }
     }
 
-    // The numbers: each road's badges spread along it, one lane after the
-    // other, so that routes side by side do not cover each other's.
+    // The numbers, stretch by stretch: a stretch is a run of roads that one
+    // set of routes shares. Each stretch is cut into parts of about
+    // kBadgeInterval, and within each part the routes' badges follow one
+    // another, so that lanes side by side do not cover each other's numbers.
     for (int route = 0; route < routeCountInTable; ++route) {
-        const std::vector<RoadLanes>::value_type* stretch = nullptr;
-        std::vector<bool> numbered(lanes.size(), false);
-        int unnumbered = 0;
-        for (const int32_t road : routes.routeSegments[static_cast<std::size_t>(route)]) {
-            if (!drawn(road))
-                continue;
-            const std::size_t k = static_cast<std::size_t>(road);
-            const bool due = !stretch || stretch->routes != lanes[k].routes
-                || unnumbered >= kRoadsBetweenBadges;
-            stretch = &lanes[k];
-            if (!due || numbered[k]) {
-                ++unnumbered;
-                continue;
-            }
-            numbered[k] = true;
-            unnumbered = 0;
-            const std::vector<int>& onRoad = lanes[k].routes;
+        std::vector<std::size_t> path;
+        for (const int32_t road : routes.routeSegments[static_cast<std::size_t>(route)])
+            if (drawn(road))
+                path.push_back(static_cast<std::size_t>(road));
+        const bool chosen = route == selected;
+        for (std::size_t first = 0; first < path.size();) {
+            const std::vector<int>& together = lanes[path[first]].routes;
+            std::size_t last = first;
+            double length = roadLines_[path[first]].length();
+            while (last + 1 < path.size() && lanes[path[last + 1]].routes == together)
+                length += roadLines_[path[++last]].length();
             const double place = static_cast<double>(
-                std::find(onRoad.begin(), onRoad.end(), route) - onRoad.begin());
-            const double along = kBadgeRoadEnd
-                + (1 - 2 * kBadgeRoadEnd) * (place + 1) / (static_cast<double>(onRoad.size()) + 1);
-            const bool chosen = route == selected;
-            QGraphicsItem* badge = RouteBadge(route, chosen);
-            badge->setPos(lanePoint(k, route, along));
-            badge->setZValue(chosen ? kSelectedBadgeZ : kBadgeZ);
-            AddRouteItem(badge, route, RoutePart::badge);
+                std::find(together.begin(), together.end(), route) - together.begin());
+            const double share = (place + 1) / (static_cast<double>(together.size()) + 1);
+            const long parts = std::max(1L, std::lround(length / kBadgeInterval));
+            for (long part = 0; part < parts; ++part) {
+                // How far into the stretch the badge stands, then on which road.
+                double at
+                    = (static_cast<double>(part) + share) * length / static_cast<double>(parts);
+                std::size_t step = first;
+                while (step < last && at > roadLines_[path[step]].length())
+                    at -= roadLines_[path[step++]].length();
+                const double road = roadLines_[path[step]].length();
+                const double along = kBadgeRoadEnd
+                    + (1 - 2 * kBadgeRoadEnd) * (road > 0 ? std::clamp(at / road, 0.0, 1.0) : 0.5);
+                QGraphicsItem* badge = RouteBadge(route, chosen);
+                badge->setPos(lanePoint(path[step], route, along));
+                badge->setZValue(chosen ? kSelectedBadgeZ : kBadgeZ);
+                AddRouteItem(badge, route, RoutePart::badge);
+            }
+            first = last + 1;
         }
     }
 
