@@ -610,13 +610,14 @@ void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, in
     for (int route = 0; route < routeCountInTable; ++route)
         rows.push_back({route, RouteColour(route),
             LengthText(town, routes.routeSegments[static_cast<std::size_t>(route)])});
-    const QSize before = legend_->size();
     legend_->SetRows(std::move(rows), selected);
-    legend_->show();
     PlaceOverlays();
-    // A legend of another size leaves the town another room.
-    if (legend_->size() != before)
+    // The town first shown beside the legend is fitted to the room the
+    // legend leaves; later edits keep the planner's zoom and place.
+    if (legend_->isHidden()) {
+        legend_->show();
         FitTown();
+    }
 }
 
 int RouteMapView::RoadAt(QPoint viewportPos) const
