@@ -429,6 +429,24 @@ private slots:
         QVERIFY(legend->isVisible());
     }
 
+    void anEditKeepsTheZoomAndPlace()
+    {
+        open();
+        window_->SelectRoute(5);
+        const QPoint at = roadMiddle(34);
+        QWheelEvent wheel(at, map()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 480),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map()->viewport(), &wheel);
+        const QTransform zoomed = map()->transform();
+        const QPointF under = map()->mapToScene(at);
+        const int legendWidth = map()->Legend()->width();
+        // The longest route goes: the legend's longest length changes.
+        window_->ClearClick();
+        QVERIFY(map()->Legend()->width() != legendWidth);
+        QCOMPARE(map()->transform(), zoomed);
+        QCOMPARE(map()->mapToScene(at), under);
+    }
+
     void aRoadsTooltipStaysWhileTheMouseRests()
     {
         open();
