@@ -61,6 +61,8 @@ constexpr int kBadgeFontPixels = 10;
 constexpr int kSelectedBadgeFontPixels = 12;
 constexpr double kBadgePadding = 3;  // between the digits and the badge's edge
 constexpr double kBadgeCorner = 4;
+constexpr double kBadgeEdge = 1;
+constexpr double kSelectedBadgeEdge = 1.5;
 // How far apart, in scene units, one lane's numbers stand along a stretch it
 // shares with the same routes: about three sides of a block of the shipped
 // town.
@@ -87,6 +89,7 @@ constexpr int kTipShownMs = std::numeric_limits<int>::max();
 constexpr int kOverlayMargin = 8;
 constexpr int kLegendPadding = 6;
 constexpr int kLegendGap = 6;
+constexpr int kLegendCorner = 4;
 constexpr int kSwatchWidth = 18;
 constexpr int kSwatchHeight = 10;
 constexpr int kNoticePixels = 15;
@@ -223,14 +226,14 @@ QGraphicsItem* RouteBadge(int route, bool selected)
         QRectF(-width / 2, -height / 2, width, height), kBadgeCorner, kBadgeCorner);
     auto* badge = new QGraphicsPathItem(shape);
     badge->setBrush(colour);
-    badge->setPen(QPen(kOutlineColour, selected ? 1.5 : 1));
+    badge->setPen(QPen(kOutlineColour, selected ? kSelectedBadgeEdge : kBadgeEdge));
     badge->setFlag(QGraphicsItem::ItemIgnoresTransformations);
     digits->setParentItem(badge);
     digits->setPos(-text.width() / 2, -text.height() / 2);
     return badge;
 }
 
-// The routes' lengths as the route table shows them.
+// A route's length as the route table shows it.
 QString LengthText(const TownScene& town, const std::vector<int32_t>& route)
 {
     const std::optional<double> km = routeState(town, route).lengthKm;
@@ -253,20 +256,35 @@ void RouteMapLegend::SetRows(std::vector<Row> rows, int selected)
     update();
 }
 
-QSize RouteMapLegend::sizeHint() const
+QString RouteMapLegend::KmText(const Row& row)
 {
+    return row.km.isEmpty() ? QString() : row.km + QString::fromUtf8(" км");
+}
+
+QFontMetrics RouteMapLegend::Metrics() const
+{
+    // Measured in bold, which the selected route's row is written in.
     QFont bold = font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    int numberWidth = 0;
+    return QFontMetrics(bold);
+}
+
+int RouteMapLegend::NumberWidth() const
+{
+    int width = 0;
+    for (const Row& row : rows_)
+        width = std::max(width, Metrics().horizontalAdvance(QString::number(row.route)));
+    return width;
+}
+
+QSize RouteMapLegend::sizeHint() const
+{
+    const QFontMetrics metrics = Metrics();
     int kmWidth = 0;
-    for (const Row& row : rows_) {
-        numberWidth = std::max(numberWidth, metrics.horizontalAdvance(QString::number(row.route)));
+    for (const Row& row : rows_)
         if (!row.km.isEmpty())
-            kmWidth = std::max(
-                kmWidth, metrics.horizontalAdvance(row.km + QString::fromUtf8(" км")) + kLegendGap);
-    }
-    const int width = 2 * kLegendPadding + kSwatchWidth + kLegendGap + numberWidth + kmWidth;
+            kmWidth = std::max(kmWidth, metrics.horizontalAdvance(KmText(row)) + kLegendGap);
+    const int width = 2 * kLegendPadding + kSwatchWidth + kLegendGap + NumberWidth() + kmWidth;
     const int height = 2 * kLegendPadding + metrics.height() * static_cast<int>(rows_.size());
     return {width, height};
 }
@@ -277,15 +295,12 @@ void RouteMapLegend::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(kLegendBorder);
     painter.setBrush(kLegendBackground);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    // Half a pixel in, so that the one-pixel border lies on whole pixels.
+    painter.drawRoundedRect(
+        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kLegendCorner, kLegendCorner);
 
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int line = metrics.height();
-    int numberWidth = 0;
-    for (const Row& row : rows_)
-        numberWidth = std::max(numberWidth, metrics.horizontalAdvance(QString::number(row.route)));
+    const int line = Metrics().height();
+    const int numberWidth = NumberWidth();
     int y = kLegendPadding;
     for (const Row& row : rows_) {
         const bool selected = row.route == selected_;
@@ -305,10 +320,9 @@ void RouteMapLegend::paintEvent(QPaintEvent*)
         const int numberAt = kLegendPadding + kSwatchWidth + kLegendGap;
         painter.drawText(QRect(numberAt, y, numberWidth, line), Qt::AlignRight | Qt::AlignVCenter,
             QString::number(row.route));
-        if (!row.km.isEmpty())
-            painter.drawText(QRect(numberAt + numberWidth, y,
-                                 width() - numberAt - numberWidth - kLegendPadding, line),
-                Qt::AlignRight | Qt::AlignVCenter, row.km + QString::fromUtf8(" км"));
+        painter.drawText(QRect(numberAt + numberWidth, y,
+                             width() - numberAt - numberWidth - kLegendPadding, line),
+            Qt::AlignRight | Qt::AlignVCenter, KmText(row));
         y += line;
     }
 }

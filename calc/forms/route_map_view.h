@@ -12,6 +12,7 @@
 // empty but for one line that says why.
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QGraphicsView>
 #include <QString>
 #include <QWidget>
@@ -50,6 +51,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QString KmText(const Row& row);
+    QFontMetrics Metrics() const;
+    int NumberWidth() const;
+
     std::vector<Row> rows_;
     int selected_ = -1;
 };
