@@ -41,13 +41,13 @@ namespace {
 constexpr double kSceneScale = 330;
 constexpr double kRoadWidth = 1.5;
 constexpr double kHoverWidth = 5;
-constexpr double kRouteWidth = 3;
+constexpr double kRouteWidth = 2.6;
 constexpr double kSelectedRouteWidth = 6.5;
 // The other routes are dimmed, so that even a pale selected route stands out.
 constexpr double kOtherRouteOpacity = 0.7;
 // The dark edge about the selected route, on each side of its colour.
 constexpr double kSelectedOutlineEdge = 1.5;
-constexpr double kLaneStep = 4.4;  // between the middles of two lanes
+constexpr double kLaneStep = 5.5;  // between the middles of two lanes
 constexpr double kMarkerRadius = 6;
 constexpr double kMarkerNameSize = 13;
 constexpr double kLabelSizeOfCell = 0.85;
