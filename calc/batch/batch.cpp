@@ -50,7 +50,8 @@ struct BatchRequest {
     std::vector<std::string> routeBuses;  // at most one
     std::vector<std::string> given;       // names of the single-valued options seen
     bool mileageGiven = false;
-    std::optional<RoutePlan> routePlan;  // made from routeBuses before the run
+    std::optional<RouteBusesReading> routeBusCounts;  // read once from routeBuses
+    std::optional<RoutePlan> routePlan;               // made from them before the run
 };
 
 // Switches of the command line itself; the check boxes' switches come from
@@ -224,6 +225,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
         if (field->Member == &CostInputs::MileageAll)
             request.mileageGiven = true;
     }
+    if (!request.routeBuses.empty())
+        request.routeBusCounts = ParseRouteBuses(request.routeBuses.back());
     return std::nullopt;
 }
 
@@ -251,28 +254,36 @@ void PrintReport(const CostReport& r)
 }
 
 // The fault of --route-buses that cannot run with the rest of the request.
-std::optional<std::string> RouteBusesFault(const BatchRequest& request)
+std::optional<std::string> RouteBusesRequestFault(const BatchRequest& request)
 {
-    if (request.routeBuses.empty())
+    if (!request.routeBusCounts)
         return std::nullopt;
     if (request.mileageGiven)
         return "options '--route-buses' and '--mileage-all' exclude each other";
     const std::string& text = request.routeBuses.back();
-    const std::optional<RouteBuses> buses = ParseRouteBuses(text);
-    if (!buses)
+    const RouteBusesReading& buses = *request.routeBusCounts;
+    switch (buses.Fault) {
+    case RouteBusesFault::None:
+        break;
+    case RouteBusesFault::NotSixCounts:
         return "--route-buses '" + text
             + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
-    int64_t sum = 0;
-    for (const int32_t count : *buses)
-        sum += count;
+    case RouteBusesFault::NoBuses:
+        return "--route-buses '" + text + "': no route has a bus; give at least one";
+    case RouteBusesFault::TooManyBuses:
+        return "--route-buses '" + text + "': the buses add up to more than "
+            + std::to_string(kMostBuses) + ", the largest bus count";
+    }
     // A bus count that does not read is the model's to report, as always.
     const Reading<int32_t> busCount = ReadInteger(request.Inputs.BusCount);
-    if (request.BusCountGiven && busCount.Ok() && busCount.Value != sum)
-        return "--bus-count " + request.Inputs.BusCount + " differs from the " + std::to_string(sum)
-            + " buses of --route-buses";
+    if (request.BusCountGiven && busCount.Ok() && busCount.Value != buses.Total)
+        return "--bus-count " + request.Inputs.BusCount + " differs from the "
+            + std::to_string(buses.Total) + " buses of --route-buses";
+    // The routes give both the mileage and the bus count it is driven by.
     for (const std::string& sweep : request.Sweeps) {
         const SweepAxisResult parsed = ParseSweepAxis(sweep);
-        if (parsed.Ok() && parsed.Axis.Field->Member == &CostInputs::MileageAll)
+        const auto member = parsed.Ok() ? parsed.Axis.Field->Member : nullptr;
+        if (member == &CostInputs::MileageAll || member == &CostInputs::BusCount)
             return "options '--route-buses' and '--sweep " + std::string(parsed.Axis.Field->Option)
                 + "' exclude each other";
     }
@@ -283,7 +294,7 @@ std::optional<std::string> RouteBusesFault(const BatchRequest& request)
 // cannot be read or a route that cannot be driven gives the checker's lines.
 bool PlanRoutes(BatchRequest& request)
 {
-    RoutePlan plan = PlanRouteBuses(*ParseRouteBuses(request.routeBuses.back()), ".");
+    RoutePlan plan = PlanRouteBuses(request.routeBusCounts->Buses, ".");
     if (!plan.Faults.empty()) {
         for (const TownFault& fault : plan.Faults)
             std::fprintf(stderr, "buscalc: %s\n", englishLine(fault).c_str());
@@ -297,6 +308,17 @@ bool PlanRoutes(BatchRequest& request)
     }
     request.routePlan = std::move(plan);
     return true;
+}
+
+// The printable report of the inputs, with the sum the routes gave the
+// mileage by when they did.
+ReportData ReportOfRequest(
+    const BatchRequest& request, const CostInputs& inputs, const CostReport& report)
+{
+    ReportData data = ReportForInputs(inputs, report);
+    if (request.routePlan)
+        data.MileageFormula = request.routePlan->Formula;
+    return data;
 }
 
 // The fault of a request that reads but cannot run, or nullopt.
@@ -321,7 +343,7 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
         if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())
             return "the spreadsheet '" + path + "' must be named FILE.xlsx";
     }
-    return RouteBusesFault(request);
+    return RouteBusesRequestFault(request);
 }
 
 // The grid of the request's sweeps; a malformed sweep gives its one line.
@@ -406,8 +428,10 @@ void FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
 {
     CostInputs inputs = request.Inputs;
     const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
+    ReportData data = ReportOfRequest(request, inputs, base.Report);
     SheetInputs sheet;
-    sheet.Inputs = ReportForInputs(inputs, base.Report).Inputs;
+    sheet.Inputs = std::move(data.Inputs);
+    sheet.MileageFormula = std::move(data.MileageFormula);
     for (const std::string& sweep : request.Sweeps)
         sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
     if (base.Outcome == CalcOutcome::Done)
@@ -468,7 +492,7 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
     if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
         status = 1;
     if (outputs.Report && status == 0)
-        RenderReport(renderReport, ReportForInputs(inputs, result.Report), outputs);
+        RenderReport(renderReport, ReportOfRequest(request, inputs, result.Report), outputs);
     else if (outputs.Report)
         outputs.Report->Abandon();
     const int written = CommitOutputs(outputs);
@@ -486,6 +510,8 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, BatchOutputs& o
         : request.Json                     ? SweepFormat::JsonLines
                                            : SweepFormat::Table;
     ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
+    if (request.routePlan)
+        AppendRoutesJsonMembers(writer.JsonMembers, *request.routePlan);
     bool allDone = true;
     WalkSweep(grid, [&](const Scenario& scenario) {
         WriteScenario(writer, scenario, stdout);
@@ -510,7 +536,7 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, BatchOutputs& o
             outputs.Report->Abandon();
             status = 1;
         } else {
-            ReportData data = ReportForInputs(inputs, base.Report);
+            ReportData data = ReportOfRequest(request, inputs, base.Report);
             if (charting) {
                 data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
                 data.Chart = std::move(chart);

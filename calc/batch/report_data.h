@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The caption of the sum that gave the mileage of all buses from the routes.
+inline constexpr char kMileageFormulaCaption[] = "Дневной пробег всех автобусов по маршрутам";
+
 // One input caption with the text it had.
 struct ReportInputLine {
     std::string Caption;
@@ -27,6 +30,9 @@ struct ReportChartPoint {
 struct ReportData {
     std::string Date;                     // the day it was made, "17.12.2026"
     std::vector<ReportInputLine> Inputs;  // in the input form's order
+    // The sum the routes gave the mileage by ("2 × 8,50 + … = 79,5 км"),
+    // shown under the mileage; empty when the mileage was typed.
+    std::string MileageFormula;
     CostReport Report;                    // a Done report, with its breakdown
     std::string ChartAxisCaption;         // the varied field's caption and range
     std::vector<ReportChartPoint> Chart;  // Done scenarios only, in order

@@ -10,8 +10,9 @@
 #include "route_state.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <iterator>
-#include <limits>
 
 namespace {
 
@@ -65,29 +66,38 @@ TownFault RouteStateFault(int route, const RouteState& state)
 
 }  // namespace
 
-std::optional<RouteBuses> ParseRouteBuses(std::string_view text)
+RouteBusesReading ParseRouteBuses(std::string_view text)
 {
-    RouteBuses buses {};
-    int64_t total = 0;
+    RouteBusesReading reading;
+    std::array<int64_t, routeCountInTable> counts {};
     std::size_t start = 0;
-    for (std::size_t r = 0; r < buses.size(); ++r) {
+    for (std::size_t r = 0; r < counts.size(); ++r) {
         const std::size_t comma = text.find(',', start);
-        const bool last = r + 1 == buses.size();
-        if (last != (comma == std::string_view::npos))
-            return std::nullopt;
+        const bool last = r + 1 == counts.size();
         const std::string_view count
             = text.substr(start, last ? std::string_view::npos : comma - start);
-        if (count.empty() || count.size() > 10
-            || !std::all_of(count.begin(), count.end(), [](char c) { return IsDecimalDigit(c); }))
-            return std::nullopt;
-        const int64_t value = std::stoll(std::string(count));
-        total += value;
-        if (total > std::numeric_limits<int32_t>::max())
-            return std::nullopt;
-        buses[r] = static_cast<int32_t>(value);
+        if (last != (comma == std::string_view::npos) || count.empty()
+            || !std::all_of(count.begin(), count.end(), [](char c) { return IsDecimalDigit(c); })) {
+            reading.Fault = RouteBusesFault::NotSixCounts;
+            return reading;
+        }
+        // A count beyond any sum that could be allowed stands as one past
+        // the most, so that it says "too many" and nothing overflows.
+        const auto read = std::from_chars(count.data(), count.data() + count.size(), counts[r]);
+        if (read.ec != std::errc() || counts[r] > kMostBuses)
+            counts[r] = kMostBuses + 1;
         start = comma + 1;
     }
-    return buses;
+    for (const int64_t count : counts)
+        reading.Total = std::min(reading.Total + count, kMostBuses + 1);
+    if (reading.Total == 0)
+        reading.Fault = RouteBusesFault::NoBuses;
+    else if (reading.Total > kMostBuses)
+        reading.Fault = RouteBusesFault::TooManyBuses;
+    else
+        for (std::size_t r = 0; r < counts.size(); ++r)
+            reading.Buses[r] = static_cast<int32_t>(counts[r]);
+    return reading;
 }
 
 RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
@@ -129,8 +139,26 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
         return plan;
     const RouteMileage mileage = routeMileage(town.scene, town.routes, buses);
     plan.MileageText = mileage.fieldText;
+    plan.Formula = mileage.formula;
     plan.BusCount = mileage.busCount;
     return plan;
+}
+
+void AppendRoutesJsonMembers(std::string& out, const RoutePlan& plan)
+{
+    out += ",\"RouteMileageAll\":";
+    AppendJsonString(out, plan.MileageText);
+    out += ",\"Routes\":[";
+    for (std::size_t i = 0; i < plan.Routes.size(); ++i) {
+        const RouteUsed& route = plan.Routes[i];
+        out += i == 0 ? "{" : ",{";
+        out += "\"Route\":" + std::to_string(route.Route) + ",\"Roads\":[";
+        for (std::size_t k = 0; k < route.Roads.size(); ++k)
+            out += (k == 0 ? "" : ",") + std::to_string(route.Roads[k]);
+        out += "],\"LengthKm\":" + ShortestNumberText(route.LengthKm)
+            + ",\"Buses\":" + std::to_string(route.Buses) + "}";
+    }
+    out += ']';
 }
 
 std::string WithRoutesJson(std::string json, const RoutePlan& plan)
@@ -138,15 +166,6 @@ std::string WithRoutesJson(std::string json, const RoutePlan& plan)
     if (json.empty() || json.back() != '}')
         return json;
     json.pop_back();
-    json += ",\"RouteMileageAll\":" + JsonString(plan.MileageText) + ",\"Routes\":[";
-    for (std::size_t i = 0; i < plan.Routes.size(); ++i) {
-        const RouteUsed& route = plan.Routes[i];
-        json += i == 0 ? "{" : ",{";
-        json += "\"Route\":" + std::to_string(route.Route) + ",\"Roads\":[";
-        for (std::size_t k = 0; k < route.Roads.size(); ++k)
-            json += (k == 0 ? "" : ",") + std::to_string(route.Roads[k]);
-        json += "],\"LengthKm\":" + ShortestNumberText(route.LengthKm)
-            + ",\"Buses\":" + std::to_string(route.Buses) + "}";
-    }
-    return json + "]}";
+    AppendRoutesJsonMembers(json, plan);
+    return json + "}";
 }

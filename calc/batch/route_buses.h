@@ -3,17 +3,39 @@
 // all buses worked out from the town and the routes of the working folder,
 // as the route planner's "В форму" writes it into the mileage field.
 
+#include "number_text.h"
 #include "route_mileage.h"
 #include "town_fault.h"
 
-#include <optional>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Six counts, each decimal digits only, separated by commas, adding up to at
-// most the largest bus count; none when the text is not that.
-std::optional<RouteBuses> ParseRouteBuses(std::string_view text);
+// The most buses the bus count field holds: the largest count its integer
+// reading gives.
+inline constexpr int64_t kMostBuses
+    = std::numeric_limits<decltype(ReadInteger(std::string_view()).Value)>::max();
+
+// What keeps a `--route-buses` text from giving the buses of a plan.
+enum class RouteBusesFault {
+    None,
+    NotSixCounts,  // not six counts of decimal digits separated by commas
+    NoBuses,       // every count is 0
+    TooManyBuses,  // together more than kMostBuses
+};
+
+struct RouteBusesReading {
+    RouteBuses Buses {};
+    int64_t Total = 0;  // buses on all routes
+    RouteBusesFault Fault = RouteBusesFault::None;
+};
+
+// Six counts, each decimal digits only, separated by commas, at least one
+// bus and at most kMostBuses together; the counts are set only when the
+// text is that.
+RouteBusesReading ParseRouteBuses(std::string_view text);
 
 // One route that carries buses, as the JSON gives it.
 struct RouteUsed {
@@ -25,6 +47,7 @@ struct RouteUsed {
 
 struct RoutePlan {
     std::string MileageText;  // for the mileage field
+    std::string Formula;      // how the routes gave it, as the planner shows it
     int64_t BusCount = 0;     // buses on all routes
     std::vector<RouteUsed> Routes;
     // Why the plan cannot be made: the checker's faults of a file that
@@ -36,7 +59,10 @@ struct RoutePlan {
 // The plan from drawingFileName and routeFileName of `folder`.
 RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder);
 
-// The JSON object `json` with the plan's members added at its end:
-// "RouteMileageAll" (the field's text) and "Routes" (route, roads, length in
-// km, buses for each route that has buses).
+// The plan's members of a JSON object, each led by a comma, appended to
+// `out`: "RouteMileageAll" (the field's text) and "Routes" (route, roads,
+// length in km, buses for each route that has buses).
+void AppendRoutesJsonMembers(std::string& out, const RoutePlan& plan);
+
+// The JSON object `json` with the plan's members added at its end.
 std::string WithRoutesJson(std::string json, const RoutePlan& plan);

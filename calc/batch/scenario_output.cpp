@@ -270,6 +270,7 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
         // The single report's object with the swept texts added as its last member.
         AppendOutcomeJson(line, scenario.Result, &writer.Numbers);
         line.pop_back();
+        line += writer.JsonMembers;
         line += ",\"Inputs\":{";
         for (std::size_t a = 0; a < writer.Swept.size(); ++a) {
             if (a > 0)

@@ -18,6 +18,9 @@ struct ScenarioWriter {
     std::string Line;                 // reused for every row
     std::string Scratch;              // reused for a computed cell
     RememberedNumberTexts Numbers;    // the CSV's and JSON Lines' numbers
+    // Members each JSON line carries after the outcome's, each led by a
+    // comma: those of the single run's object beyond the outcome.
+    std::string JsonMembers;
 };
 
 // Prepares the writer for the grid's swept fields and writes the header

@@ -421,6 +421,11 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
         // A field that is not read shows why and has no value.
         s.text(sheet, r, 1, line.Text);
         s.fieldValue(sheet, r, 2, field, line.Text, false);
+        if (field.Member == &CostInputs::MileageAll && !inputs.MileageFormula.empty()) {
+            ++r;
+            s.text(sheet, r, 0, kMileageFormulaCaption);
+            s.text(sheet, r, 1, inputs.MileageFormula);
+        }
     }
     if (inputs.Base != nullptr) {
         ++r;

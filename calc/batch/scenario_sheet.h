@@ -28,6 +28,7 @@ std::string SheetWriteFault(const std::string& path, const std::string& reason);
 struct SheetInputs {
     std::vector<ReportInputLine> Inputs;
     std::vector<std::string> SweepTexts;  // per axis: "FROM..TO[/STEP]"
+    std::string MileageFormula;           // as ReportData's, under the mileage
     const CostReport* Base = nullptr;     // nullptr: not done
 };
 

@@ -1,26 +1,35 @@
 // The route planner's map: the picture content of the viewer, collected by
-// part and placed as graphics items; the routes in lanes beside each other.
+// part and placed as graphics items; the routes in lanes beside each other,
+// numbered, under a legend.
 
 #include "route_map_view.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsEllipseItem>
-#include <QGraphicsItemGroup>
 #include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "fault_texts.h"
 #include "route_lanes.h"
 #include "route_mileage.h"
+#include "route_state.h"
 #include "scene_content.h"
 #include "scene_layout.h"
 
@@ -32,9 +41,13 @@ namespace {
 constexpr double kSceneScale = 330;
 constexpr double kRoadWidth = 1.5;
 constexpr double kHoverWidth = 5;
-constexpr double kRouteWidth = 3;
-constexpr double kSelectedRouteWidth = 3.6;
-constexpr double kLaneStep = 4.4;  // between the middles of two lanes
+constexpr double kRouteWidth = 2.6;
+constexpr double kSelectedRouteWidth = 6.5;
+// The other routes are dimmed, so that even a pale selected route stands out.
+constexpr double kOtherRouteOpacity = 0.7;
+// The dark edge about the selected route, on each side of its colour.
+constexpr double kSelectedOutlineEdge = 1.5;
+constexpr double kLaneStep = 5.5;  // between the middles of two lanes
 constexpr double kMarkerRadius = 6;
 constexpr double kMarkerNameSize = 13;
 constexpr double kLabelSizeOfCell = 0.85;
@@ -43,9 +56,51 @@ constexpr double kWheelStep = 1.0015;  // zoom factor per eighth of a degree
 constexpr double kLeastZoom = 0.5;     // of the scale that fits the town
 constexpr double kMostZoom = 40;
 
+// The route badges keep their size in pixels at every zoom.
+constexpr int kBadgeFontPixels = 10;
+constexpr int kSelectedBadgeFontPixels = 12;
+constexpr double kBadgePadding = 3;  // between the digits and the badge's edge
+constexpr double kBadgeCorner = 4;
+constexpr double kBadgeEdge = 1;
+constexpr double kSelectedBadgeEdge = 1.5;
+// How far apart, in scene units, one lane's numbers stand along a stretch it
+// shares with the same routes: about three sides of a block of the shipped
+// town.
+constexpr double kBadgeInterval = 300;
+// Badges stand clear of the crossings, in the middle part of a road.
+constexpr double kBadgeRoadEnd = 0.12;
+// Badges darker than this lightness carry white digits, the others black.
+constexpr double kDarkBadge = 0.6;
+
+// Stacking order, bottom first: town, lanes, the selected route, the road
+// under the cursor, the numbers, the gap marks and the two places.
+constexpr double kLaneZ = 1;
+constexpr double kSelectedLaneZ = 2;
+constexpr double kHoverZ = 3;
+constexpr double kBadgeZ = 4;
+constexpr double kSelectedBadgeZ = 5;
+constexpr double kGapZ = 6;
+constexpr double kMarkerZ = 7;
+
+// A tooltip stays while the mouse rests on its road; leaving the road hides it.
+constexpr int kTipShownMs = std::numeric_limits<int>::max();
+
+// The legend and the line of a map without a town, in pixels.
+constexpr int kOverlayMargin = 8;
+constexpr int kLegendPadding = 6;
+constexpr int kLegendGap = 6;
+constexpr int kLegendCorner = 4;
+constexpr int kSwatchWidth = 18;
+constexpr int kSwatchHeight = 10;
+constexpr int kNoticePixels = 15;
+
 const QColor kBackground(0, 0, 0);
 const QColor kHoverColour(0, 220, 255);
 const QColor kGapColour(255, 160, 0);
+const QColor kOutlineColour(20, 20, 20);
+const QColor kLegendBackground(0, 0, 0, 210);
+const QColor kLegendBorder(150, 150, 150);
+const QColor kLegendSelected(255, 255, 255, 45);
 
 // Depot and university, in the order of the drawing's markers.
 const char* const kMarkerNames[] = {"Депо", "Университет"};
@@ -145,10 +200,137 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
+QColor RouteColour(int route)
+{
+    const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
+    return ColourOf(style.red, style.green, style.blue);
+}
+
+// A rounded badge with the route's number, filled with its colour, edged in
+// black and lettered in black or white, whichever stands out on the colour:
+// the number reads on every road and background.
+QGraphicsItem* RouteBadge(int route, bool selected)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(selected ? kSelectedBadgeFontPixels : kBadgeFontPixels);
+    font.setBold(true);
+    const QColor colour = RouteColour(route);
+    auto* digits = new QGraphicsSimpleTextItem(QString::number(route));
+    digits->setFont(font);
+    digits->setBrush(colour.lightnessF() < kDarkBadge ? Qt::white : Qt::black);
+    const QRectF text = digits->boundingRect();
+    const double height = text.height() + kBadgePadding;
+    const double width = std::max(text.width() + 2 * kBadgePadding, height);
+    QPainterPath shape;
+    shape.addRoundedRect(
+        QRectF(-width / 2, -height / 2, width, height), kBadgeCorner, kBadgeCorner);
+    auto* badge = new QGraphicsPathItem(shape);
+    badge->setBrush(colour);
+    badge->setPen(QPen(kOutlineColour, selected ? kSelectedBadgeEdge : kBadgeEdge));
+    badge->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    digits->setParentItem(badge);
+    digits->setPos(-text.width() / 2, -text.height() / 2);
+    return badge;
+}
+
+// A route's length as the route table shows it.
+QString LengthText(const TownScene& town, const std::vector<int32_t>& route)
+{
+    const std::optional<double> km = routeState(town, route).lengthKm;
+    return km ? QString::fromStdString(lengthKmText(*km)) : QString();
+}
+
 }  // namespace
+
+RouteMapLegend::RouteMapLegend(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RouteMapLegend::SetRows(std::vector<Row> rows, int selected)
+{
+    rows_ = std::move(rows);
+    selected_ = selected;
+    resize(sizeHint());
+    update();
+}
+
+QString RouteMapLegend::KmText(const Row& row)
+{
+    return row.km.isEmpty() ? QString() : row.km + QString::fromUtf8(" км");
+}
+
+QFontMetrics RouteMapLegend::Metrics() const
+{
+    // Measured in bold, which the selected route's row is written in.
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+int RouteMapLegend::NumberWidth() const
+{
+    int width = 0;
+    for (const Row& row : rows_)
+        width = std::max(width, Metrics().horizontalAdvance(QString::number(row.route)));
+    return width;
+}
+
+QSize RouteMapLegend::sizeHint() const
+{
+    const QFontMetrics metrics = Metrics();
+    int kmWidth = 0;
+    for (const Row& row : rows_)
+        if (!row.km.isEmpty())
+            kmWidth = std::max(kmWidth, metrics.horizontalAdvance(KmText(row)) + kLegendGap);
+    const int width = 2 * kLegendPadding + kSwatchWidth + kLegendGap + NumberWidth() + kmWidth;
+    const int height = 2 * kLegendPadding + metrics.height() * static_cast<int>(rows_.size());
+    return {width, height};
+}
+
+void RouteMapLegend::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(kLegendBorder);
+    painter.setBrush(kLegendBackground);
+    // Half a pixel in, so that the one-pixel border lies on whole pixels.
+    painter.drawRoundedRect(
+        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kLegendCorner, kLegendCorner);
+
+    const int line = Metrics().height();
+    const int numberWidth = NumberWidth();
+    int y = kLegendPadding;
+    for (const Row& row : rows_) {
+        const bool selected = row.route == selected_;
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kLegendSelected);
+            painter.drawRect(QRect(1, y, width() - 2, line));
+        }
+        painter.setPen(QPen(kLegendBorder, 1));
+        painter.setBrush(row.colour);
+        painter.drawRect(QRectF(kLegendPadding + 0.5, y + (line - kSwatchHeight) / 2 + 0.5,
+            kSwatchWidth, kSwatchHeight));
+        QFont face = font();
+        face.setBold(selected);
+        painter.setFont(face);
+        painter.setPen(Qt::white);
+        const int numberAt = kLegendPadding + kSwatchWidth + kLegendGap;
+        painter.drawText(QRect(numberAt, y, numberWidth, line), Qt::AlignRight | Qt::AlignVCenter,
+            QString::number(row.route));
+        painter.drawText(QRect(numberAt + numberWidth, y,
+                             width() - numberAt - numberWidth - kLegendPadding, line),
+            Qt::AlignRight | Qt::AlignVCenter, KmText(row));
+        y += line;
+    }
+}
 
 RouteMapView::RouteMapView(QWidget* parent)
     : QGraphicsView(parent)
+    , legend_(new RouteMapLegend(this))
+    , notice_(new QLabel(this))
 {
     setScene(new QGraphicsScene(this));
     setRenderHint(QPainter::Antialiasing);
@@ -162,6 +344,24 @@ RouteMapView::RouteMapView(QWidget* parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
+
+    legend_->setObjectName(QStringLiteral("MapLegend"));
+    legend_->hide();
+    notice_->setObjectName(QStringLiteral("MapNotice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setWordWrap(true);
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont noticeFont = notice_->font();
+    noticeFont.setPixelSize(kNoticePixels);
+    notice_->setFont(noticeFont);
+    // White on the map's black; a label in a scroll area would letter in
+    // the text colour of the light palette otherwise.
+    QPalette light = notice_->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    notice_->setPalette(light);
+    notice_->setForegroundRole(QPalette::WindowText);
+    notice_->hide();
 }
 
 QPointF RouteMapView::ScenePoint(float x, float y)
@@ -169,14 +369,25 @@ QPointF RouteMapView::ScenePoint(float x, float y)
     return {static_cast<double>(x) * kSceneScale, static_cast<double>(y) * kSceneScale};
 }
 
-void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
+void RouteMapView::ClearTown()
 {
-    QGraphicsScene* map = scene();
-    map->clear();
+    QToolTip::hideText();
+    viewport()->setToolTip(QString());
+    scene()->clear();
     roads_.clear();
     roadLines_.clear();
-    routeLayer_ = nullptr;
+    routeItems_.clear();
     hovered_ = -1;
+    townRect_ = QRectF();
+}
+
+void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
+{
+    ClearTown();
+    hasTown_ = true;
+    notice_->hide();
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    QGraphicsScene* map = scene();
     roadKm_ = std::move(roadKm);
 
     MapSceneSink sink;
@@ -257,13 +468,13 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
         auto* dot = map->addEllipse(QRectF(at - QPointF(kMarkerRadius, kMarkerRadius),
                                         QSizeF(2 * kMarkerRadius, 2 * kMarkerRadius)),
             QPen(Qt::black, 1.5), marker.colour);
-        dot->setZValue(3);
+        dot->setZValue(kMarkerZ);
         if (m < std::size(kMarkerNames)) {
             auto* name = map->addSimpleText(QString::fromUtf8(kMarkerNames[m]), nameFont);
             name->setBrush(marker.colour);
             name->setPen(QPen(Qt::black, 0.6));
             name->setPos(at + QPointF(kMarkerRadius + 2, -kMarkerRadius - kMarkerNameSize));
-            name->setZValue(3);
+            name->setZValue(kMarkerZ);
             // The whole name is in view when the town is fitted.
             const QRectF box = name->sceneBoundingRect();
             widen(box.topLeft());
@@ -280,30 +491,109 @@ void RouteMapView::SetTown(const TownScene& town, std::vector<double> roadKm)
     FitTown();
 }
 
+void RouteMapView::ShowNoTown(const QString& why)
+{
+    ClearTown();
+    hasTown_ = false;
+    roadKm_.clear();
+    legend_->SetRows({}, -1);
+    legend_->hide();
+    setDragMode(QGraphicsView::NoDrag);
+    resetTransform();
+    notice_->setText(why);
+    notice_->show();
+    PlaceOverlays();
+}
+
+QGraphicsItem* RouteMapView::AddRouteItem(QGraphicsItem* item, int route, RoutePart part)
+{
+    item->setData(kRouteData, route);
+    item->setData(kPartData, static_cast<int>(part));
+    scene()->addItem(item);
+    routeItems_.push_back(item);
+    return item;
+}
+
 void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, int selected,
     std::optional<std::pair<int32_t, int32_t>> gap)
 {
-    delete routeLayer_;
-    routeLayer_ = new QGraphicsItemGroup;
-    routeLayer_->setZValue(1);
-    scene()->addItem(routeLayer_);
+    for (QGraphicsItem* item : routeItems_)
+        delete item;
+    routeItems_.clear();
+    if (!hasTown_)
+        return;
 
     const std::vector<RoadLanes> lanes = roadLanes(town, routes);
-    for (std::size_t k = 0; k < lanes.size() && k < roads_.size(); ++k) {
-        if (!roads_[k])
+    auto drawn = [this, &lanes](int32_t road) {
+        return road >= 0 && static_cast<std::size_t>(road) < lanes.size()
+            && static_cast<std::size_t>(road) < roads_.size()
+            && roads_[static_cast<std::size_t>(road)] != nullptr;
+    };
+    // Where a route's lane runs on a road, `along` of the way from its start.
+    auto lanePoint = [this, &town, &lanes](std::size_t road, int route, double along) {
+        const LaneNormal normal = laneNormal(town.segments[road]);
+        const double offset = laneOffset(lanes[road], route) * kLaneStep;
+        return roadLines_[road].pointAt(along) + QPointF(normal.x * offset, normal.y * offset);
+    };
+
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+        if (!drawn(static_cast<int32_t>(k)))
             continue;
-        const QLineF line = roadLines_[k];
-        const LaneNormal normal = laneNormal(town.segments[k]);
         for (const int route : lanes[k].routes) {
-            const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
-            const double offset = laneOffset(lanes[k], route) * kLaneStep;
-            auto* item
-                = new QGraphicsLineItem(line.translated(normal.x * offset, normal.y * offset));
-            item->setPen(ScenePen(ColourOf(style.red, style.green, style.blue),
-                route == selected ? kSelectedRouteWidth : kRouteWidth));
-            // The selected route stands out; the others stay readable.
-            item->setOpacity(route == selected ? 1.0 : 0.6);
-            routeLayer_->addToGroup(item);
+            const QLineF lane(lanePoint(k, route, 0), lanePoint(k, route, 1));
+            const bool chosen = route == selected;
+            if (chosen) {
+                // A dark edge sets the selected route off from whatever lies beside it.
+                auto* outline = new QGraphicsLineItem(lane);
+                outline->setPen(
+                    ScenePen(kOutlineColour, kSelectedRouteWidth + 2 * kSelectedOutlineEdge));
+                outline->setZValue(kSelectedLaneZ);
+                AddRouteItem(outline, route, RoutePart::outline);
+            }
+            auto* item = new QGraphicsLineItem(lane);
+            item->setPen(ScenePen(RouteColour(route), chosen ? kSelectedRouteWidth : kRouteWidth));
+            item->setZValue(chosen ? kSelectedLaneZ : kLaneZ);
+            item->setOpacity(chosen ? 1.0 : kOtherRouteOpacity);
+            AddRouteItem(item, route, RoutePart::lane);
+        }
+    }
+
+    // The numbers, stretch by stretch: a stretch is a run of roads that one
+    // set of routes shares. Each stretch is cut into parts of about
+    // kBadgeInterval, and within each part the routes' badges follow one
+    // another, so that lanes side by side do not cover each other's numbers.
+    for (int route = 0; route < routeCountInTable; ++route) {
+        std::vector<std::size_t> path;
+        for (const int32_t road : routes.routeSegments[static_cast<std::size_t>(route)])
+            if (drawn(road))
+                path.push_back(static_cast<std::size_t>(road));
+        const bool chosen = route == selected;
+        for (std::size_t first = 0; first < path.size();) {
+            const std::vector<int>& together = lanes[path[first]].routes;
+            std::size_t last = first;
+            double length = roadLines_[path[first]].length();
+            while (last + 1 < path.size() && lanes[path[last + 1]].routes == together)
+                length += roadLines_[path[++last]].length();
+            const double place = static_cast<double>(
+                std::find(together.begin(), together.end(), route) - together.begin());
+            const double share = (place + 1) / (static_cast<double>(together.size()) + 1);
+            const long parts = std::max(1L, std::lround(length / kBadgeInterval));
+            for (long part = 0; part < parts; ++part) {
+                // How far into the stretch the badge stands, then on which road.
+                double at
+                    = (static_cast<double>(part) + share) * length / static_cast<double>(parts);
+                std::size_t step = first;
+                while (step < last && at > roadLines_[path[step]].length())
+                    at -= roadLines_[path[step++]].length();
+                const double road = roadLines_[path[step]].length();
+                const double along = kBadgeRoadEnd
+                    + (1 - 2 * kBadgeRoadEnd) * (road > 0 ? std::clamp(at / road, 0.0, 1.0) : 0.5);
+                QGraphicsItem* badge = RouteBadge(route, chosen);
+                badge->setPos(lanePoint(path[step], route, along));
+                badge->setZValue(chosen ? kSelectedBadgeZ : kBadgeZ);
+                AddRouteItem(badge, route, RoutePart::badge);
+            }
+            first = last + 1;
         }
     }
 
@@ -311,21 +601,36 @@ void RouteMapView::SetRoutes(const TownScene& town, const RouteTable& routes, in
         // A ring about each of the two roads' middles, joined by a dashed line.
         std::vector<QPointF> middles;
         for (const int32_t road : {gap->first, gap->second})
-            if (road >= 0 && static_cast<std::size_t>(road) < roadLines_.size()
-                && roads_[static_cast<std::size_t>(road)])
+            if (drawn(road))
                 middles.push_back(roadLines_[static_cast<std::size_t>(road)].center());
         QPen ring(kGapColour, 2);
         for (const QPointF& middle : middles) {
             auto* circle = new QGraphicsEllipseItem(QRectF(middle - QPointF(9, 9), QSizeF(18, 18)));
             circle->setPen(ring);
-            routeLayer_->addToGroup(circle);
+            circle->setZValue(kGapZ);
+            scene()->addItem(circle);
+            routeItems_.push_back(circle);
         }
         if (middles.size() == 2) {
-            QPen dashed(kGapColour, 2, Qt::DashLine);
             auto* join = new QGraphicsLineItem(QLineF(middles[0], middles[1]));
-            join->setPen(dashed);
-            routeLayer_->addToGroup(join);
+            join->setPen(QPen(kGapColour, 2, Qt::DashLine));
+            join->setZValue(kGapZ);
+            scene()->addItem(join);
+            routeItems_.push_back(join);
         }
+    }
+
+    std::vector<RouteMapLegend::Row> rows;
+    for (int route = 0; route < routeCountInTable; ++route)
+        rows.push_back({route, RouteColour(route),
+            LengthText(town, routes.routeSegments[static_cast<std::size_t>(route)])});
+    legend_->SetRows(std::move(rows), selected);
+    PlaceOverlays();
+    // The town first shown beside the legend is fitted to the room the
+    // legend leaves; later edits keep the planner's zoom and place.
+    if (legend_->isHidden()) {
+        legend_->show();
+        FitTown();
     }
 }
 
@@ -356,18 +661,57 @@ QString RouteMapView::RoadToolTip(int road) const
     return text;
 }
 
+QRectF RouteMapView::TownRoom() const
+{
+    const QRectF all = viewport()->rect();
+    if (legend_->isHidden())
+        return all;
+    const double width = legend_->width() + kOverlayMargin;
+    const double height = legend_->height() + kOverlayMargin;
+    const QRectF beside = all.adjusted(width, 0, 0, 0);
+    const QRectF above = all.adjusted(0, 0, 0, -height);
+    auto scaleIn = [this](const QRectF& room) {
+        if (townRect_.isEmpty() || room.width() <= 0 || room.height() <= 0)
+            return 0.0;
+        return std::min(room.width() / townRect_.width(), room.height() / townRect_.height());
+    };
+    const double besideScale = scaleIn(beside);
+    const double aboveScale = scaleIn(above);
+    if (besideScale <= 0 && aboveScale <= 0)
+        return all;  // a viewport smaller than the legend: the town goes under it
+    return besideScale > aboveScale ? beside : above;
+}
+
 void RouteMapView::FitTown()
 {
-    if (!townRect_.isNull())
-        fitInView(townRect_, Qt::KeepAspectRatio);
+    if (townRect_.isNull())
+        return;
+    const QRectF room = TownRoom();
+    const double scale = FitScale();
+    resetTransform();
+    this->scale(scale, scale);
+    // The town's middle goes to the room's, which lies off the viewport's by
+    // the legend's share.
+    const QPointF shift = (room.center() - QRectF(viewport()->rect()).center()) / scale;
+    centerOn(townRect_.center() - shift);
 }
 
 double RouteMapView::FitScale() const
 {
-    const QRectF room = viewport()->rect();
+    const QRectF room = TownRoom();
     if (townRect_.isEmpty() || room.isEmpty())
         return 1;
     return std::min(room.width() / townRect_.width(), room.height() / townRect_.height());
+}
+
+void RouteMapView::PlaceOverlays()
+{
+    const QRect area = viewport()->geometry();
+    legend_->move(area.left() + kOverlayMargin, area.bottom() - kOverlayMargin - legend_->height());
+    legend_->raise();
+    notice_->setGeometry(
+        area.adjusted(kOverlayMargin, kOverlayMargin, -kOverlayMargin, -kOverlayMargin));
+    notice_->raise();
 }
 
 void RouteMapView::Hover(int road, QPoint globalPos)
@@ -382,17 +726,33 @@ void RouteMapView::Hover(int road, QPoint globalPos)
         if (road >= 0) {
             QGraphicsLineItem* item = roads_[static_cast<std::size_t>(road)];
             item->setPen(ScenePen(kHoverColour, kHoverWidth));
-            item->setZValue(2);
+            item->setZValue(kHoverZ);
         }
     }
     if (road >= 0) {
         const QString tip = RoadToolTip(road);
         viewport()->setToolTip(tip);
-        QToolTip::showText(globalPos, tip, viewport());
+        QToolTip::showText(globalPos, tip, viewport(), QRect(), kTipShownMs);
     } else {
         viewport()->setToolTip(QString());
         QToolTip::hideText();
     }
+}
+
+bool RouteMapView::viewportEvent(QEvent* event)
+{
+    // The application asks for a tooltip once the mouse has rested a moment;
+    // the scene, which has none of its own, would hide the road's.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (hovered_ >= 0)
+            QToolTip::showText(
+                help->globalPos(), RoadToolTip(hovered_), viewport(), QRect(), kTipShownMs);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QGraphicsView::viewportEvent(event);
 }
 
 void RouteMapView::wheelEvent(QWheelEvent* event)
@@ -454,11 +814,27 @@ void RouteMapView::leaveEvent(QEvent* event)
 void RouteMapView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
+    PlaceOverlays();
     FitTown();
 }
 
 void RouteMapView::showEvent(QShowEvent* event)
 {
     QGraphicsView::showEvent(event);
+    PlaceOverlays();
     FitTown();
+}
+
+std::optional<QString> NoTownLine(const PlanningTown& town)
+{
+    if (town.drawingFound && town.drawingRead)
+        return std::nullopt;
+    // The drawing's first fault says why; a note only when there is nothing else.
+    const TownFault* why = nullptr;
+    for (const TownFault& fault : town.faults)
+        if (fault.file == FaultFile::drawing && (!why || (why->note() && !fault.note())))
+            why = &fault;
+    if (!why)
+        return std::nullopt;
+    return QString::fromStdString(russianLine(*why));
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -330,6 +331,19 @@ void TRoutesForm::FormCreate()
         for (int32_t road = 0; road < Town.scene.segmentCount; ++road)
             roadKm.push_back(routeLength(Town.scene, {road}, *Town.scale) / 1000);
     MapView->SetTown(Town.scene, std::move(roadKm));
+    // A drawing that cannot be read leaves no town to plan on: the map says
+    // why, and the actions on the town stay off. They are held in a disabled
+    // group, which no later enabling (the undo stack's, the input form's)
+    // overrides.
+    if (const std::optional<QString> why = NoTownLine(Town)) {
+        MapView->ShowNoTown(*why);
+        auto* onTown = new QActionGroup(this);
+        onTown->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        for (const char* name : {"ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
+                 "RedoAction", "SaveAction", "ShowIn3DAction", "ToFormAction"})
+            onTown->addAction(findChild<QAction*>(QString::fromLatin1(name)));
+        onTown->setEnabled(false);
+    }
     ShowFaults();
     SelectRoute(0);
     ShowRoutes();

@@ -117,6 +117,17 @@ public:
             + kGap;
     }
 
+    // A second line of the row above, across the whole width, with the
+    // row's gap after it rather than before: set smaller to stay on one
+    // line, down to kLeastTextScale, and wrapped between words beyond that.
+    void underRow(const QString& text)
+    {
+        y_ -= kGap;
+        y_ += block(QRectF(kMargin, y_, kContentWidth, 0), text,
+                  shrunkToFit(text, BodyFont(), kContentWidth), Qt::AlignLeft)
+            + kGap;
+    }
+
     // A grid of cells with ruled borders; the first row and column are
     // headings on a grey fill, as in the results form.
     void grid(const std::vector<TimetableRow>& rows, const double (&widths)[3])
@@ -210,8 +221,13 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     sheet.note(QString::fromUtf8("Составлен ") + QString::fromStdString(data.Date));
 
     sheet.heading(QString::fromUtf8("Исходные данные"));
-    for (const ReportInputLine& line : data.Inputs)
-        sheet.pair(line, BodyFont(), Qt::black);
+    for (std::size_t k = 0; k < data.Inputs.size(); ++k) {
+        sheet.pair(data.Inputs[k], BodyFont(), Qt::black);
+        // The inputs come in the field table's order.
+        if (InputFields()[k].Member == &CostInputs::MileageAll && !data.MileageFormula.empty())
+            sheet.underRow(QString::fromUtf8(kMileageFormulaCaption) + QStringLiteral(": ")
+                + QString::fromStdString(data.MileageFormula));
+    }
 
     sheet.heading(QString::fromUtf8("Результаты"));
     for (const ReportInputLine& line : ResultLines(data.Report))

@@ -2,6 +2,7 @@
 // folder's town and routes gives the very report of the mileage typed by
 // hand; usage errors, unreadable files and routes that cannot be driven.
 
+#include "pdf_text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using tablerows::operator<<;
 
 // A scratch folder holding the shipped town, the working folder while the
 // object lives (buscalc reads town.fig and mars.dat there).
@@ -47,6 +50,12 @@ ProgramRun Batch(std::vector<std::string> args)
 {
     args.insert(args.begin(), "--batch");
     return runProgram(BUSCALC_PATH, args);
+}
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
 }
 
 // The shipped routes 0-3 are 8,5 km, route 4 9,5 km and route 5 10,5 km.
@@ -85,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteBusesReport,
             {"--mileage-all", "79,5"}},
         SameReportCase {"ValueAfterEquals", std::nullopt, {"--route-buses=2,2,2,1,1,1"},
             {"--mileage-all=79,5"}},
+        SameReportCase {"LeadingZeros", std::nullopt, {"--route-buses", "00000000002,2,2,1,1,01"},
+            {"--mileage-all", "79,5"}},
         // The buses on the routes become the bus count, as "В форму" writes it.
         SameReportCase {"BusCountFromTheRoutes", std::nullopt, {"--route-buses", "0,0,0,0,1,2"},
             {"--mileage-all", "30,5", "--bus-count", "3"}},
@@ -122,17 +133,117 @@ TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
         << fromRoutes.out.substr(head.size());
 }
 
-// The printable report of the mileage from the routes reads as that of the
-// mileage typed by hand.
-TEST(RouteBusesReportFile, ReadsAsTheOneByHand)
+// The single run's members that the routes add to the object by hand: from
+// the first of them to the closing brace.
+std::string RoutesMembers(const std::string& single, const std::string& byHand)
+{
+    if (!single.ends_with("}\n") || !byHand.ends_with("}\n"))
+        return {};
+    const std::string head = byHand.substr(0, byHand.size() - 2);
+    if (!single.starts_with(head))
+        return {};
+    return single.substr(head.size(), single.size() - 2 - head.size());
+}
+
+struct JsonLinesCase {
+    const char* name;
+    std::vector<std::string> sweeps;
+    int status;
+};
+
+class RouteBusesJsonLines : public testing::TestWithParam<JsonLinesCase> {};
+
+// Each line of a sweep is the line by hand with the single run's routes
+// before the swept texts, whatever the scenario's outcome.
+TEST_P(RouteBusesJsonLines, EachLineCarriesTheSingleRunsRoutes)
 {
     const ShippedTownFolder folder;
-    ASSERT_EQ(Batch({"--route-buses", "2,2,2,1,1,1", "--report", "routes.pdf"}).status, 0);
-    ASSERT_EQ(Batch({"--mileage-all", "79,5", "--report", "hand.pdf"}).status, 0);
-    ASSERT_EQ(std::system("pdftotext routes.pdf routes.txt && pdftotext hand.pdf hand.txt"), 0);
-    EXPECT_EQ(readText("routes.txt"), readText("hand.txt"));
-    EXPECT_NE(readText("routes.txt"), "");
+    const std::vector<std::string> routes {"--json", "--route-buses", "2,2,2,1,1,1"};
+    const std::vector<std::string> hand {"--json", "--mileage-all", "79,5", "--bus-count", "9"};
+    const std::string members = RoutesMembers(Batch(routes).out, Batch(hand).out);
+    ASSERT_TRUE(members.starts_with(",\"RouteMileageAll\":\"79,5\",\"Routes\":[")) << members;
+
+    const ProgramRun fromRoutes = Batch(With(routes, GetParam().sweeps));
+    const ProgramRun byHand = Batch(With(hand, GetParam().sweeps));
+    EXPECT_EQ(fromRoutes.status, GetParam().status) << fromRoutes.err;
+    EXPECT_EQ(byHand.status, GetParam().status) << byHand.err;
+    const std::vector<std::string> routeLines = lines(fromRoutes.out);
+    const std::vector<std::string> handLines = lines(byHand.out);
+    ASSERT_EQ(routeLines.size(), handLines.size());
+    ASSERT_GT(handLines.size(), 1u);
+    for (std::size_t k = 0; k < handLines.size(); ++k) {
+        std::string expected = handLines[k];
+        const std::size_t inputs = expected.rfind(",\"Inputs\":{");
+        ASSERT_NE(inputs, std::string::npos) << expected;
+        expected.insert(inputs, members);
+        EXPECT_EQ(routeLines[k], expected);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RouteBusesJsonLines,
+    testing::Values(JsonLinesCase {"OneSweep", {"--sweep", "students=400..500/50"}, 0},
+        JsonLinesCase {"TwoSweeps",
+            {"--sweep", "fuel-price=12..13/0,5", "--sweep", "class-start=07:00..09:00/60"}, 0},
+        JsonLinesCase {"RowsNotDone", {"--sweep", "work-days=-1..1"}, 1}),
+    rowName);
+
+// The largest bus count may stand on one route.
+TEST(RouteBusesJson, TakesTheLargestBusCountOnOneRoute)
+{
+    const ShippedTownFolder folder;
+    const ProgramRun run = Batch({"--json", "--route-buses", "2147483647,0,0,0,0,0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"Buses\":2147483647}]}"), std::string::npos) << run.out;
+}
+
+// The mileage's line of the printable report and of the spreadsheet: the
+// sum the routes gave it by.
+std::string MileageLine(const std::string& formula)
+{
+    return "Дневной пробег всех автобусов по маршрутам: " + formula;
+}
+
+struct ReportFileCase {
+    const char* name;
+    std::vector<std::string> fromRoutes;
+    std::vector<std::string> byHand;
+    std::string formula;  // as the route planner shows it
+};
+
+class RouteBusesReportFile : public testing::TestWithParam<ReportFileCase> {};
+
+// The printable report of the mileage from the routes reads as that of the
+// mileage typed by hand, with the routes' sum under the mileage.
+TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
+{
+    const ShippedTownFolder folder;
+    const ProgramRun fromRoutes = Batch(With(GetParam().fromRoutes, {"--report", "routes.pdf"}));
+    const ProgramRun byHand = Batch(With(GetParam().byHand, {"--report", "hand.pdf"}));
+    ASSERT_EQ(fromRoutes.status, 0) << fromRoutes.err;
+    ASSERT_EQ(byHand.status, 0) << byHand.err;
+    std::string routes = PdfText("routes.pdf");
+    const std::string hand = PdfText("hand.pdf");
+    const std::string sum = MileageLine(GetParam().formula) + " ";
+    const std::size_t at = routes.find(sum);
+    ASSERT_NE(at, std::string::npos) << routes;
+    routes.erase(at, sum.size());
+    EXPECT_EQ(routes, hand);
+    EXPECT_NE(hand, "");
+    EXPECT_EQ(hand.find("по маршрутам"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RouteBusesReportFile,
+    testing::Values(
+        ReportFileCase {"EveryRoute", {"--route-buses", "2,2,2,1,1,1"}, {"--mileage-all", "79,5"},
+            "2 × 8,50 + 2 × 8,50 + 2 × 8,50 + 1 × 8,50 + 1 × 9,50 + 1 × 10,50 = 79,5 км"},
+        ReportFileCase {"TwoRoutes", {"--route-buses", "0,0,0,0,1,2"},
+            {"--mileage-all", "30,5", "--bus-count", "3"}, "1 × 9,50 + 2 × 10,50 = 30,5 км"},
+        // A sweep's report shows the inputs as given, the mileage's sum too.
+        ReportFileCase {"Sweep",
+            {"--sweep", "students=400..500/50", "--route-buses", "0,0,0,0,1,2"},
+            {"--sweep", "students=400..500/50", "--mileage-all", "30,5", "--bus-count", "3"},
+            "1 × 9,50 + 2 × 10,50 = 30,5 км"}),
+    rowName);
 
 struct FaultCase {
     const char* name;
@@ -163,12 +274,6 @@ TEST_P(RouteBusesFaults, ExitStatusAndFirstLine)
 
 const std::vector<std::string> spread {"--route-buses", "2,2,2,1,1,1"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more)
-{
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, RouteBusesFaults,
     testing::Values(
         FaultCase {"WithMileageAll", {}, std::nullopt, With(spread, {"--mileage-all", "212"}), 2,
@@ -178,6 +283,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteBusesFaults,
         FaultCase {"SweepOfTheMileage", {}, std::nullopt,
             With(spread, {"--sweep", "mileage-all=100..200/50"}), 2,
             "buscalc: options '--route-buses' and '--sweep mileage-all' exclude each other\n"},
+        // The routes give the bus count the mileage is driven by.
+        FaultCase {"SweepOfTheBusCount", {}, std::nullopt,
+            With(spread, {"--sweep", "bus-count=8..10"}), 2,
+            "buscalc: options '--route-buses' and '--sweep bus-count' exclude each other\n"},
+        FaultCase {"SweepOfTheBusCountFirst", {}, std::nullopt,
+            With({"--sweep", "students=400..500/50", "--sweep=bus-count=9..9"}, spread), 2,
+            "buscalc: options '--route-buses' and '--sweep bus-count' exclude each other\n"},
         FaultCase {"BusCountDiffers", {}, std::nullopt, With(spread, {"--bus-count", "8"}), 2,
             "buscalc: --bus-count 8 differs from the 9 buses of --route-buses\n"},
         FaultCase {"FiveCounts", {}, std::nullopt, {"--route-buses", "2,2,2,1,1"}, 2,
@@ -193,9 +305,20 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteBusesFaults,
             "buscalc: --route-buses '2, 2,2,1,1,1':"},
         FaultCase {"DecimalComma", {}, std::nullopt, {"--route-buses", "2,2,2,1,1,1,5"}, 2,
             "buscalc: --route-buses '2,2,2,1,1,1,5':"},
+        // Six counts, each one a bus count, that together are too many.
         FaultCase {"MoreBusesThanACountHolds", {}, std::nullopt,
             {"--route-buses", "2147483647,1,0,0,0,0"}, 2,
-            "buscalc: --route-buses '2147483647,1,0,0,0,0':"},
+            "buscalc: --route-buses '2147483647,1,0,0,0,0': the buses add up to more than "
+            "2147483647, the largest bus count\n"},
+        FaultCase {"ACountBeyondEveryNumberType", {}, std::nullopt,
+            {"--route-buses", "0,0,0,0,0,99999999999999999999999"}, 2,
+            "buscalc: --route-buses '0,0,0,0,0,99999999999999999999999': the buses add up to more "
+            "than 2147483647, the largest bus count\n"},
+        FaultCase {"NoBusOnAnyRoute", {}, std::nullopt, {"--route-buses", "0,0,0,0,0,0"}, 2,
+            "buscalc: --route-buses '0,0,0,0,0,0': no route has a bus; give at least one\n"},
+        FaultCase {"NoBusWithABusCount", {}, std::nullopt,
+            {"--bus-count", "9", "--route-buses", "00,0,0,0,0,0"}, 2,
+            "buscalc: --route-buses '00,0,0,0,0,0': no route has a bus; give at least one\n"},
         FaultCase {"NoValue", {}, std::nullopt, {"--route-buses"}, 2,
             "buscalc: option '--route-buses' needs a value\n"},
         FaultCase {"NoDrawing", {"town.fig"}, std::nullopt, spread, 1,

@@ -11,9 +11,12 @@ import subprocess
 import sys
 import tempfile
 
+import shutil
+
 import openpyxl
 
 buscalc = sys.argv[1]
+town = sys.argv[2]  # the shipped town.fig and mars.dat
 
 RESULTS = [
     ("Payment", "Себестоимость проезда одного студента"),
@@ -64,8 +67,8 @@ def number(text):
     return float(text.replace(",", "."))
 
 
-def run(args, expected_status):
-    done = subprocess.run([buscalc, "--batch", *args], capture_output=True)
+def run(args, expected_status, cwd=None):
+    done = subprocess.run([buscalc, "--batch", *args], capture_output=True, cwd=cwd)
     assert done.returncode == expected_status, (args, done)
     return done
 
@@ -156,3 +159,38 @@ with tempfile.TemporaryDirectory() as folder:
     row = rows["Цена одного литра бензина, руб"]
     assert row[1].value == "14,2" and row[2].value == 14.2, [c.value for c in row]
 print("inputs sheet as given")
+
+# The mileage from the routes: the workbook by hand, cell for cell, with the
+# routes' sum on the row under the mileage on the inputs sheet.
+MILEAGE = "Дневной пробег всех автобусов (до места назначения), км"
+ROUTES_SUM = "Дневной пробег всех автобусов по маршрутам"
+ROUTE_CASES = [
+    ("every route", ["--route-buses", "2,2,2,1,1,1"], ["--mileage-all", "79,5", "--bus-count", "9"],
+     "2 × 8,50 + 2 × 8,50 + 2 × 8,50 + 1 × 8,50 + 1 × 9,50 + 1 × 10,50 = 79,5 км"),
+    ("two routes, swept", ["--route-buses", "0,0,0,0,1,2", "--sweep", "students=400..500/50"],
+     ["--mileage-all", "30,5", "--bus-count", "3", "--sweep", "students=400..500/50"],
+     "1 × 9,50 + 2 × 10,50 = 30,5 км"),
+]
+
+
+def cell_values(path):
+    book = openpyxl.load_workbook(path)
+    return {name: [[c.value for c in row] for row in book[name].iter_rows()]
+            for name in book.sheetnames}
+
+
+for name, routes, hand, formula in ROUTE_CASES:
+    with tempfile.TemporaryDirectory() as folder:
+        for file in ("town.fig", "mars.dat"):
+            shutil.copy(os.path.join(town, file), folder)
+        run([*routes, "--xlsx", "routes.xlsx"], 0, cwd=folder)
+        run([*hand, "--xlsx", "hand.xlsx"], 0, cwd=folder)
+        from_routes = cell_values(os.path.join(folder, "routes.xlsx"))
+        by_hand = cell_values(os.path.join(folder, "hand.xlsx"))
+    assert from_routes["Сценарии"] == by_hand["Сценарии"], name
+    inputs = by_hand["Исходные данные"]
+    assert all(row[0] != ROUTES_SUM for row in inputs), (name, inputs)
+    at = 1 + next(k for k, row in enumerate(inputs) if row[0] == MILEAGE)
+    inputs.insert(at, [ROUTES_SUM, formula, None])
+    assert from_routes["Исходные данные"] == inputs, (name, from_routes["Исходные данные"])
+print("the routes' sum under the mileage")

@@ -66,7 +66,8 @@ struct ContentCase {
     const char* name;
     bool withConductor;
     bool withDepreciation;
-    std::vector<const char*> texts;  // from the worked examples
+    std::vector<const char*> texts;   // from the worked examples
+    std::string mileageFormula = {};  // the sum the routes gave the mileage by
 };
 
 const ContentCase kContentCases[] = {
@@ -78,7 +79,24 @@ const ContentCase kContentCases[] = {
     {"BothBoxesCleared", false, false,
         {"4,169 руб", "5 руб", "4,5 руб", "100 руб", "1876,06 руб", "45025,44 руб", "6:54",
             "Зарплата кондукторов 0,00 руб (0 %)", "Амортизация 0,00 руб (0 %)", "не учитывается"}},
+    // A long sum over six routes keeps to one line under the mileage and
+    // leaves room for both charts.
+    {"MileageFromRoutes", true, true,
+        {"5,836 руб",
+            "Дневной пробег всех автобусов по маршрутам: 2147483641 × 10,50 + 1 × "
+            "10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 = 212 км"},
+        "2147483641 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 = 212 км"},
 };
+
+// How often a text stands in another.
+std::size_t Occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
 
 }  // namespace
 
@@ -90,7 +108,8 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
     CostInputs inputs = DefaultInputs();
     inputs.WithConductor = row.withConductor;
     inputs.WithDepreciation = row.withDepreciation;
-    const ReportData data = ReportOf(inputs);
+    ReportData data = ReportOf(inputs);
+    data.MileageFormula = row.mileageFormula;
     const ScratchFolder folder;
     const std::string path = folder.file("report.pdf");
     ASSERT_EQ(WriteReportPdf(data, path), "");
@@ -114,6 +133,9 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
     wanted.insert(wanted.end(), {"Составлен " + data.Date, "(предложено программой)"});
     for (const std::string& piece : wanted)
         EXPECT_NE(text.find(SingleSpaced(piece)), std::string::npos) << piece;
+    // The part's caption in the table and on the bars: both charts are drawn.
+    EXPECT_EQ(Occurrences(text, "Зарплата водителей"), 2u);
+    EXPECT_EQ(text.find("по маршрутам") != std::string::npos, !row.mileageFormula.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReportPdfContent, testing::ValuesIn(kContentCases), rowName);
