@@ -340,7 +340,7 @@ void TRoutesForm::FormCreate()
         auto* onTown = new QActionGroup(this);
         onTown->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
         for (const char* name : {"ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
-                 "RedoAction", "SaveAction", "ShowIn3DAction", "ToFormAction"})
+                 "RedoAction", "SaveAction", "ShowIn3DAction", "SpreadBusesAction", "ToFormAction"})
             onTown->addAction(findChild<QAction*>(QString::fromLatin1(name)));
         onTown->setEnabled(false);
     }
