@@ -55,6 +55,9 @@ const char* const kColumnHeadings[ColumnCount]
 
 constexpr int kMostBusesOnRoute = 999;
 
+// A route's state that is not "в порядке".
+const QColor kFaultColour(190, 0, 0);
+
 QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -224,6 +227,11 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     }
     RouteGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
+    // The selected route's whole state, which its cell may cut short.
+    StateLabel = new QLabel;
+    StateLabel->setObjectName(QStringLiteral("StateLabel"));
+    StateLabel->setWordWrap(true);
+    StateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     BusesLabel = new QLabel;
     BusesLabel->setObjectName(QStringLiteral("BusesLabel"));
     MileageLabel = new QLabel;
@@ -238,6 +246,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     auto* side = new QWidget;
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->addWidget(RouteGrid);
+    sideLayout->addWidget(StateLabel);
     sideLayout->addWidget(BusesLabel);
     sideLayout->addWidget(MileageLabel);
     sideLayout->addWidget(FaultsText);
@@ -548,8 +557,7 @@ void TRoutesForm::ShowRoutes()
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
         const QString stateText = StateText(state);
         stateItem->setText(stateText);
-        stateItem->setForeground(
-            state.fine() ? palette().color(QPalette::Text) : QColor(190, 0, 0));
+        stateItem->setForeground(state.fine() ? palette().color(QPalette::Text) : kFaultColour);
         // The row's roads by number, and its whole state where the cell
         // cuts it short.
         const QString tip = QString::fromUtf8("Маршрут %1. Дороги: %2\nСостояние: %3")
@@ -558,6 +566,14 @@ void TRoutesForm::ShowRoutes()
         for (int column = NumberColumn; column < ColumnCount; ++column)
             if (column != BusesColumn)
                 RouteGrid->item(route, column)->setToolTip(tip);
+        if (route == selected) {
+            StateLabel->setText(
+                QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText));
+            QPalette colours = StateLabel->palette();
+            colours.setColor(QPalette::WindowText,
+                state.fine() ? palette().color(QPalette::WindowText) : kFaultColour);
+            StateLabel->setPalette(colours);
+        }
         if (route == selected && state.fault == RouteFault::gap)
             gap = {state.roadA, state.roadB};
     }

@@ -117,6 +117,7 @@ private:
     RouteMapView* MapView;
     QTableWidget* RouteGrid;
     std::array<QSpinBox*, routeCountInTable> BusBoxes {};
+    QLabel* StateLabel;
     QLabel* BusesLabel;
     QLabel* MileageLabel;
     QPlainTextEdit* FaultsText;

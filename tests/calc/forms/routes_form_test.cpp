@@ -584,6 +584,8 @@ private:
         return window_->findChild<QTableWidget*>("RouteGrid")->item(route, column)->text();
     }
 
+    QString stateLine() const { return window_->findChild<QLabel*>("StateLabel")->text(); }
+
     QString rowTip(int route) const
     {
         return window_->findChild<QTableWidget*>("RouteGrid")->item(route, NumberColumn)->toolTip();
@@ -924,8 +926,14 @@ private slots:
             QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
         open();
         QCOMPARE(cell(row.route, StateColumn), QString::fromUtf8(row.state));
-        // The row's tooltip holds the whole state, where the cell cuts it short.
+        // The row's tooltip holds the whole state, where the cell cuts it short,
+        // and so does the line under the table for the selected route.
         QVERIFY(rowTip(row.route).endsWith(QString::fromUtf8(row.state)));
+        window_->SelectRoute(row.route);
+        QCOMPARE(stateLine(),
+            QString::fromUtf8("Состояние маршрута %1: %2")
+                .arg(row.route)
+                .arg(QString::fromUtf8(row.state)));
     }
 
     void aMarkerOffTheRoadsIsNamed_data() { AddRows<FarMarkerRow>(kFarMarkerRows); }
@@ -941,6 +949,8 @@ private slots:
         QVERIFY(boxes_->seen.empty());
         QVERIFY2(
             cell(0, StateColumn) == QString::fromUtf8(row.state), qPrintable(cell(0, StateColumn)));
+        QCOMPARE(stateLine(),
+            QString::fromUtf8("Состояние маршрута 0: %1").arg(QString::fromUtf8(row.state)));
     }
 
     void theFormGetsOnlyDrivableMileage_data() { AddRows<ToFormRow>(kToFormRows); }
