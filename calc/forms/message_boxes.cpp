@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <cerrno>
 
+#include "output_file.h"
 #include "viewer_launch.h"
 
 namespace {
@@ -28,6 +30,25 @@ void ShowMessage(QWidget* parent, const QString& text)
 void ShowErrorBox(QWidget* parent, const QString& text)
 {
     ShowBox(parent, QMessageBox::Critical, text);
+}
+
+QString OutputFailureReason(const OutputError& error)
+{
+    switch (error.Fault) {
+    case OutputFault::Folder:
+        return QString::fromUtf8("под этим именем папка");
+    case OutputFault::ProtectedFile:
+        return QString::fromUtf8("файл защищён от записи");
+    case OutputFault::ProtectedFolder:
+        return QString::fromUtf8("папка защищена от записи");
+    case OutputFault::System:
+        if (error.SystemError == ENOENT || error.SystemError == ENOTDIR)
+            return QString::fromUtf8("папки нет");
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8("файл не удалось записать");
 }
 
 void LaunchViewerAndReport(QWidget* parent)

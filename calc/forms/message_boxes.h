@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+struct OutputError;
 
 inline constexpr char kApplicationTitle[] = "Kelvara";
 
@@ -11,6 +12,11 @@ inline constexpr char kApplicationTitle[] = "Kelvara";
 void ShowMessage(QWidget* parent, const QString& text);
 // A failed conversion or an arithmetic range fault: the error icon.
 void ShowErrorBox(QWidget* parent, const QString& text);
+
+// Why a file was not written, in the windows' language, from the output
+// file's own reason ("файл защищён от записи"); the command line keeps its
+// English line.
+QString OutputFailureReason(const OutputError& error);
 
 // Starts the route viewer; a failure to start is shown as its message.
 void LaunchViewerAndReport(QWidget* parent);

@@ -13,7 +13,6 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
-#include <cerrno>
 #include <optional>
 
 #include "message_boxes.h"
@@ -62,29 +61,11 @@ QString Unsaved(const QString& path, const QString& reason)
     return QString::fromUtf8("Отчёт не сохранён: %1 (%2)").arg(reason, path);
 }
 
-// The save error in the window's language, from the output file's own
-// reason; the batch command line keeps its own English line.
+// The save error in the window's language; the batch command line keeps
+// its own English line.
 QString SaveFailure(const QString& path, const OutputError& error)
 {
-    QString reason = QString::fromUtf8("файл не удалось записать");
-    switch (error.Fault) {
-    case OutputFault::Folder:
-        reason = QString::fromUtf8("под этим именем папка");
-        break;
-    case OutputFault::ProtectedFile:
-        reason = QString::fromUtf8("файл защищён от записи");
-        break;
-    case OutputFault::ProtectedFolder:
-        reason = QString::fromUtf8("папка защищена от записи");
-        break;
-    case OutputFault::System:
-        if (error.SystemError == ENOENT || error.SystemError == ENOTDIR)
-            reason = QString::fromUtf8("папки нет");
-        break;
-    default:
-        break;
-    }
-    return Unsaved(path, reason);
+    return Unsaved(path, OutputFailureReason(error));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "routes_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -10,14 +11,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fault_texts.h"
 #include "fields.h"
@@ -51,57 +55,103 @@ const char* const kColumnHeadings[ColumnCount]
 
 constexpr int kMostBusesOnRoute = 999;
 
+// A route's state that is not "в порядке".
+const QColor kFaultColour(190, 0, 0);
+
 QString Utf8(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-// One change of one route: the roads before and after it.
-class RouteEditCommand : public QUndoCommand {
+// Undo steps of the buses alone that merge: the user's changes of one
+// route's buses, from kBusesOfRoute + route.
+constexpr int kBusesOfRoute = 1;
+
+// One step of the plan: one route's roads, the buses, or both together.
+class PlanEditCommand : public QUndoCommand {
 public:
-    RouteEditCommand(TRoutesForm* form, int route, std::vector<int32_t> before,
-        std::vector<int32_t> after, const QString& text)
+    struct Plan {
+        std::vector<int32_t> roads;  // of the route, when the step has one
+        RouteBuses buses;
+    };
+    // `route` is -1 for a step of the buses alone.
+    PlanEditCommand(
+        TRoutesForm* form, int route, Plan before, Plan after, const QString& text, int mergeId)
         : QUndoCommand(text)
         , form_(form)
         , route_(route)
         , before_(std::move(before))
         , after_(std::move(after))
+        , mergeId_(mergeId)
     {
     }
     void redo() override { Put(after_); }
     void undo() override { Put(before_); }
+    int id() const override { return mergeId_; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        after_.buses = static_cast<const PlanEditCommand*>(other)->after_.buses;
+        return true;
+    }
 
 private:
-    void Put(const std::vector<int32_t>& roads)
+    void Put(const Plan& plan)
     {
-        // The user sees the route that changes back or again.
-        form_->SelectRoute(route_);
-        form_->PutRoute(route_, roads);
+        if (route_ >= 0) {
+            // The user sees the route that changes back or again.
+            form_->SelectRoute(route_);
+            form_->PutRoute(route_, plan.roads);
+        }
+        form_->PutBuses(plan.buses);
     }
     TRoutesForm* form_;
     int route_;
-    std::vector<int32_t> before_;
-    std::vector<int32_t> after_;
+    Plan before_;
+    Plan after_;
+    int mergeId_;
 };
 
-// The state of a route in plain words.
+// The state of a route in the planner's words: the fault tables' texts.
 QString StateText(const RouteState& state)
 {
-    switch (state.fault) {
-    case RouteFault::none:
-        return QString::fromUtf8("в порядке");
-    case RouteFault::empty:
+    if (state.fault == RouteFault::empty)
         return QString::fromUtf8("пустой");
-    case RouteFault::gap:
-        return QString::fromUtf8("разрыв между дорогами %1 и %2").arg(state.roadA).arg(state.roadB);
-    case RouteFault::unknownRoad:
-        return QString::fromUtf8("дороги %1 нет на карте").arg(state.roadA);
-    case RouteFault::notFromDepot:
-        return QString::fromUtf8("начинается не у депо");
-    case RouteFault::notToUniversity:
-        return QString::fromUtf8("не доходит до университета");
-    }
-    return {};
+    if (state.fine())
+        return QString::fromUtf8("в порядке");
+    QStringList faults;
+    for (const TownFault& fault : state.faults)
+        faults << QString::fromStdString(russianText(fault));
+    return faults.join(QStringLiteral("; "));
+}
+
+// "0 2 3 10", "нет" for a route without roads.
+QString RoadsText(const std::vector<int32_t>& roads)
+{
+    QStringList numbers;
+    for (const int32_t road : roads)
+        numbers << QString::number(road);
+    return roads.empty() ? QString::fromUtf8("нет") : numbers.join(QLatin1Char(' '));
+}
+
+const InputField& BusCountField()
+{
+    for (const InputField& field : InputFields())
+        if (field.Member == &CostInputs::BusCount)
+            return field;
+    return InputFields().front();
+}
+
+// The window's own buttons in its language, whatever language Qt's are in.
+void SayButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Save, "Сохранить"},
+        {QMessageBox::Discard, "Не сохранять"},
+        {QMessageBox::Cancel, "Отмена"},
+    };
+    for (const auto& [button, text] : texts)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(text));
 }
 
 QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
@@ -113,7 +163,7 @@ QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
 }
 
 // The checker's faults of the route file as it would be saved, read against
-// the drawing of the folder.
+// the drawing of the folder (the same for the faults panel and the save).
 std::vector<TownFault> RouteFileFaults(const std::string& folder, const RouteTable& routes)
 {
     QFile drawingFile(QString::fromStdString(fileInFolder(folder, drawingFileName)));
@@ -170,12 +220,18 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         buses->setObjectName(QStringLiteral("Buses%1").arg(route));
         buses->setRange(0, kMostBusesOnRoute);
         buses->setFrame(false);
+        buses->setToolTip(QString::fromUtf8("Автобусов на маршруте %1").arg(route));
         RouteGrid->setCellWidget(route, BusesColumn, buses);
         BusBoxes[static_cast<std::size_t>(route)] = buses;
-        connect(buses, &QSpinBox::valueChanged, this, &TRoutesForm::ShowMileage);
+        connect(buses, &QSpinBox::valueChanged, this, [this, route] { BusBoxChange(route); });
     }
     RouteGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
+    // The selected route's whole state, which its cell may cut short.
+    StateLabel = new QLabel;
+    StateLabel->setObjectName(QStringLiteral("StateLabel"));
+    StateLabel->setWordWrap(true);
+    StateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     BusesLabel = new QLabel;
     BusesLabel->setObjectName(QStringLiteral("BusesLabel"));
     MileageLabel = new QLabel;
@@ -190,6 +246,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     auto* side = new QWidget;
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->addWidget(RouteGrid);
+    sideLayout->addWidget(StateLabel);
     sideLayout->addWidget(BusesLabel);
     sideLayout->addWidget(MileageLabel);
     sideLayout->addWidget(FaultsText);
@@ -246,15 +303,29 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     tools->addSeparator();
     addAction(
         "SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
-    addAction("ShowIn3DAction", "Показать в 3-D", QKeySequence(), [this] { ShowIn3DClick(); });
+    addAction("ShowIn3DAction", "Показать в объёме", QKeySequence(), [this] { ShowIn3DClick(); });
+    SpreadBusesAction = addAction("SpreadBusesAction", "Распределить автобусы", QKeySequence(),
+        [this] { SpreadBusesClick(); });
+    SpreadBusesAction->setToolTip(
+        QString::fromUtf8("Распределить автобусы из формы по маршрутам, у которых есть дороги"));
+    SpreadBusesAction->setEnabled(false);
     ToFormAction = addAction("ToFormAction", "В форму", QKeySequence(), [this] { ToFormClick(); });
+    ToFormAction->setToolTip(
+        QString::fromUtf8("Перенести дневной пробег и число автобусов в форму расчёта"));
     ToFormAction->setEnabled(false);
 
-    connect(MapView, &RouteMapView::RoadClicked, this, &TRoutesForm::RoadClick);
+    auto* hint = new QLabel(QString::fromUtf8(kEditingHint));
+    hint->setObjectName(QStringLiteral("HintLabel"));
+    hint->setWordWrap(true);
+    statusBar()->addWidget(hint, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    // Which click it was, read before the map reports the road.
+    MapView->viewport()->installEventFilter(this);
+    connect(MapView, &RouteMapView::RoadClicked, this,
+        [this](int road) { RoadClick(road, ExtendClick ? ClickMode::extend : ClickMode::edit); });
     connect(RouteGrid, &QTableWidget::itemSelectionChanged, this,
         &TRoutesForm::RouteGridSelectionChange);
-    connect(
-        Undo, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
 
     resize(1240, 760);
     FormCreate();
@@ -263,6 +334,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
 void TRoutesForm::FormCreate()
 {
     Town = loadPlanningTown(Folder);
+    SavedRoutes = Town.routes;
     std::vector<double> roadKm;
     if (Town.scale)
         for (int32_t road = 0; road < Town.scene.segmentCount; ++road)
@@ -277,7 +349,7 @@ void TRoutesForm::FormCreate()
         auto* onTown = new QActionGroup(this);
         onTown->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
         for (const char* name : {"ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
-                 "RedoAction", "SaveAction", "ShowIn3DAction", "ToFormAction"})
+                 "RedoAction", "SaveAction", "ShowIn3DAction", "SpreadBusesAction", "ToFormAction"})
             onTown->addAction(findChild<QAction*>(QString::fromLatin1(name)));
         onTown->setEnabled(false);
     }
@@ -291,14 +363,29 @@ void TRoutesForm::AttachInputForm(TForm1* form)
 {
     Form1 = form;
     ToFormAction->setEnabled(Form1 != nullptr);
+    SpreadBusesAction->setEnabled(Form1 != nullptr);
     if (!Form1)
         return;
     // The buses start from the form's bus count, spread over the routes
-    // that have roads.
+    // that have roads: where the window starts, not a step to undo.
+    PutBuses(spreadBuses(FormBusCount().value_or(0), Town.routes));
+}
+
+std::optional<int32_t> TRoutesForm::FormBusCount() const
+{
+    if (!Form1)
+        return std::nullopt;
     const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
-    const RouteBuses spread = spreadBuses(count.Ok() ? count.Value : 0, Town.routes);
-    for (int route = 0; route < routeCountInTable; ++route)
-        SetBuses(route, spread[static_cast<std::size_t>(route)]);
+    return count.Ok() ? std::optional<int32_t>(count.Value) : std::nullopt;
+}
+
+int TRoutesForm::UnassignedBuses() const
+{
+    int64_t assigned = 0;
+    for (const int32_t buses : AssignedBuses())
+        assigned += buses;
+    const int64_t rest = FormBusCount().value_or(0) - assigned;
+    return static_cast<int>(std::clamp<int64_t>(rest, 0, kMostBusesOnRoute));
 }
 
 int TRoutesForm::SelectedRoute() const
@@ -347,27 +434,89 @@ void TRoutesForm::SetBuses(int route, int buses)
     BusBoxes[static_cast<std::size_t>(route)]->setValue(buses);
 }
 
+void TRoutesForm::BusBoxChange(int route)
+{
+    if (PuttingBuses) {
+        ShowMileage();
+        return;
+    }
+    // The box shows the new count already: the step starts from the plan
+    // with the route's count as it was.
+    RouteBuses before = AssignedBuses();
+    const RouteBuses after = before;
+    before[static_cast<std::size_t>(route)] = LastBuses[static_cast<std::size_t>(route)];
+    LastBuses = after;
+    Undo->push(new PlanEditCommand(this, -1, {{}, before}, {{}, after},
+        QString::fromUtf8("автобусы маршрута %1").arg(route), kBusesOfRoute + route));
+}
+
+void TRoutesForm::PutBuses(const RouteBuses& buses)
+{
+    PuttingBuses = true;
+    for (int route = 0; route < routeCountInTable; ++route)
+        BusBoxes[static_cast<std::size_t>(route)]->setValue(buses[static_cast<std::size_t>(route)]);
+    PuttingBuses = false;
+    LastBuses = buses;
+    ShowMileage();
+}
+
 void TRoutesForm::PutRoute(int route, const std::vector<int32_t>& roads)
 {
     Town.routes.routeSegments[static_cast<std::size_t>(route)] = roads;
     Town.routes.routeCounts[static_cast<std::size_t>(route)] = static_cast<int32_t>(roads.size());
+    setWindowModified(RoutesChanged());
     ShowRoutes();
     ShowMileage();
+    ShowFaults();
+}
+
+bool TRoutesForm::RoutesChanged() const
+{
+    return Town.routes.routeSegments != SavedRoutes.routeSegments;
 }
 
 void TRoutesForm::Edit(int route, std::vector<int32_t> roads, const QString& what)
 {
     if (roads == Route(route))
         return;  // nothing changes, so there is nothing to undo either
-    Undo->push(new RouteEditCommand(this, route, Route(route), std::move(roads),
-        QString::fromUtf8("маршрут %1, %2").arg(route).arg(what)));
+    const RouteBuses before = AssignedBuses();
+    RouteBuses after = before;
+    int& buses = after[static_cast<std::size_t>(route)];
+    if (Route(route).empty() && buses == 0)
+        buses = UnassignedBuses();
+    else if (roads.empty())
+        buses = 0;
+    Undo->push(new PlanEditCommand(this, route, {Route(route), before}, {std::move(roads), after},
+        QString::fromUtf8("маршрут %1, %2").arg(route).arg(what), -1));
 }
 
-void TRoutesForm::RoadClick(int road)
+void TRoutesForm::EditBuses(const RouteBuses& buses, const QString& what, int mergeId)
+{
+    if (buses == AssignedBuses())
+        return;
+    Undo->push(new PlanEditCommand(this, -1, {{}, AssignedBuses()}, {{}, buses}, what, mergeId));
+}
+
+void TRoutesForm::RoadClick(int road, ClickMode mode)
 {
     const int route = SelectedRoute();
-    Edit(route, extendRoute(Town.scene, Route(route), road),
-        QString::fromUtf8("дорога %1").arg(road));
+    const std::vector<int32_t>& before = Route(route);
+    std::vector<int32_t> after = clickRoad(Town.scene, before, road, mode);
+    QString what = QString::fromUtf8("дорога %1").arg(road);
+    if (after.size() + 1 == before.size() && before.back() == road)
+        what = QString::fromUtf8("дорога %1 снята").arg(road);
+    else if (after.size() < before.size())
+        what = QString::fromUtf8("обрезан до дороги %1").arg(road);
+    Edit(route, std::move(after), what);
+}
+
+bool TRoutesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MapView->viewport()
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease))
+        ExtendClick = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TRoutesForm::BackspaceClick()
@@ -400,15 +549,31 @@ void TRoutesForm::ShowRoutes()
     const int selected = SelectedRoute();
     std::optional<std::pair<int32_t, int32_t>> gap;
     for (int route = 0; route < routeCountInTable; ++route) {
-        const RouteState state = routeState(Town.scene, Route(route));
+        const RouteState state = routeState(Town.scene, Route(route), route);
         RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
         RouteGrid->item(route, LengthColumn)
             ->setText(
                 state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
-        stateItem->setText(StateText(state));
-        const bool fine = state.fault == RouteFault::none;
-        stateItem->setForeground(fine ? palette().color(QPalette::Text) : QColor(190, 0, 0));
+        const QString stateText = StateText(state);
+        stateItem->setText(stateText);
+        stateItem->setForeground(state.fine() ? palette().color(QPalette::Text) : kFaultColour);
+        // The row's roads by number, and its whole state where the cell
+        // cuts it short.
+        const QString tip = QString::fromUtf8("Маршрут %1. Дороги: %2\nСостояние: %3")
+                                .arg(route)
+                                .arg(RoadsText(Route(route)), stateText);
+        for (int column = NumberColumn; column < ColumnCount; ++column)
+            if (column != BusesColumn)
+                RouteGrid->item(route, column)->setToolTip(tip);
+        if (route == selected) {
+            StateLabel->setText(
+                QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText));
+            QPalette colours = StateLabel->palette();
+            colours.setColor(QPalette::WindowText,
+                state.fine() ? palette().color(QPalette::WindowText) : kFaultColour);
+            StateLabel->setPalette(colours);
+        }
         if (route == selected && state.fault == RouteFault::gap)
             gap = {state.roadA, state.roadB};
     }
@@ -426,11 +591,19 @@ void TRoutesForm::ShowMileage()
 
 void TRoutesForm::ShowFaults()
 {
+    // The files as last read or saved; routes changed since are held
+    // against the drawing as they would be saved.
+    const bool changed = RoutesChanged();
     QStringList lines;
     for (const TownFault& fault : Town.faults)
-        lines << Utf8(russianLine(fault));
+        if (!changed || fault.file == FaultFile::drawing)
+            lines << Utf8(russianLine(fault));
+    if (changed)
+        for (const TownFault& fault : RouteFileFaults(Folder, Town.routes))
+            lines << Utf8(russianLine(fault));
     if (!Town.routesFound)
-        lines << QString::fromUtf8("Файл %1 не найден: все маршруты пусты")
+        lines << (changed ? QString::fromUtf8("Файл %1 не найден: маршруты ещё не сохранены")
+                          : QString::fromUtf8("Файл %1 не найден: все маршруты пусты"))
                      .arg(QString::fromLatin1(routeFileName));
     FaultsText->setPlainText(lines.join(QLatin1Char('\n')));
     FaultsText->setVisible(!lines.isEmpty());
@@ -449,31 +622,39 @@ bool TRoutesForm::SaveClick()
                 .arg(lines.join(QLatin1Char('\n'))),
             QMessageBox::Save | QMessageBox::Cancel, this);
         box.setTextFormat(Qt::PlainText);
+        SayButtons(box);
         box.setDefaultButton(QMessageBox::Cancel);
         if (box.exec() != QMessageBox::Save)
             return false;
     }
     // The drawing is read beside the routes: no link may lead the save onto it.
-    const std::string error = writeRouteFile(
-        fileInFolder(Folder, routeFileName), Town.routes, {fileInFolder(Folder, drawingFileName)});
-    if (!error.empty()) {
-        ShowErrorBox(this, QString::fromUtf8("Маршруты не сохранены: ") + Utf8(error));
+    if (const std::optional<OutputError> error = saveRouteFile(fileInFolder(Folder, routeFileName),
+            Town.routes, {fileInFolder(Folder, drawingFileName)})) {
+        ShowErrorBox(this,
+            QString::fromUtf8("Маршруты не сохранены: %1 (%2)")
+                .arg(OutputFailureReason(*error), QString::fromLatin1(routeFileName)));
         return false;
     }
     Undo->setClean();
+    SavedRoutes = Town.routes;
+    setWindowModified(false);
     // The checker's faults now speak of the file as saved.
-    Town.faults = loadPlanningTown(Folder).faults;
+    const PlanningTown saved = loadPlanningTown(Folder);
+    Town.faults = saved.faults;
+    Town.routesFound = saved.routesFound;
+    Town.routesRead = saved.routesRead;
     ShowFaults();
     return true;
 }
 
 bool TRoutesForm::SettleUnsaved()
 {
-    if (Undo->isClean())
+    if (!RoutesChanged())
         return true;
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
         QString::fromUtf8("Маршруты изменены. Сохранить изменения?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    SayButtons(box);
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
@@ -491,11 +672,65 @@ void TRoutesForm::ShowIn3DClick()
         LaunchViewerAndReport(this);
 }
 
+void TRoutesForm::SpreadBusesClick()
+{
+    if (!Form1)
+        return;
+    const std::optional<int32_t> count = FormBusCount();
+    if (!count || *count < 1) {
+        ShowMessage(this,
+            QString::fromUtf8("Автобусы не распределены: в поле «%1» формы нет числа автобусов")
+                .arg(QString::fromUtf8(BusCountField().Caption)));
+        return;
+    }
+    const bool anyRoads
+        = std::any_of(Town.routes.routeSegments.begin(), Town.routes.routeSegments.end(),
+            [](const std::vector<int32_t>& roads) { return !roads.empty(); });
+    if (!anyRoads) {
+        ShowMessage(
+            this, QString::fromUtf8("Автобусы не распределены: ни у одного маршрута нет дорог"));
+        return;
+    }
+    EditBuses(spreadBuses(*count, Town.routes), QString::fromUtf8("автобусы распределены"), -1);
+}
+
 void TRoutesForm::ToFormClick()
 {
     if (!Form1)
         return;
-    const RouteMileage mileage = routeMileage(Town.scene, Town.routes, AssignedBuses());
+    // Only routes that can be driven carry buses into the form.
+    const RouteBuses buses = AssignedBuses();
+    QStringList broken;
+    for (int route = 0; route < routeCountInTable; ++route) {
+        const int32_t count = buses[static_cast<std::size_t>(route)];
+        const RouteState state = routeState(Town.scene, Route(route), route);
+        if (count > 0 && !state.fine())
+            broken << QString::fromUtf8("Маршрут %1 (автобусов: %2): %3")
+                          .arg(route)
+                          .arg(count)
+                          .arg(StateText(state));
+    }
+    if (!broken.isEmpty()) {
+        ShowMessage(this,
+            QString::fromUtf8("Пробег не перенесён в форму: маршруты с автобусами должны быть в "
+                              "порядке.\n\n%1")
+                .arg(broken.join(QLatin1Char('\n'))));
+        return;
+    }
+    if (std::all_of(buses.begin(), buses.end(), [](int32_t count) { return count == 0; })) {
+        ShowMessage(this,
+            QString::fromUtf8("Пробег не перенесён в форму: ни на одном маршруте нет автобусов.\n\n"
+                              "Задайте их в столбце «%1» или нажмите «Распределить автобусы».")
+                .arg(QString::fromUtf8(kColumnHeadings[BusesColumn])));
+        return;
+    }
+    if (!Town.scale) {
+        ShowMessage(this,
+            QString::fromUtf8("Пробег не перенесён в форму: ")
+                + Utf8(russianText({.kind = FaultKind::busRoutesWithoutScale})));
+        return;
+    }
+    const RouteMileage mileage = routeMileage(Town.scene, Town.routes, buses);
     FieldEdit(Form1, &CostInputs::MileageAll)->setText(Utf8(mileage.fieldText));
     const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
     if (!count.Ok() || count.Value != mileage.busCount)

@@ -3,16 +3,24 @@
 // their lengths, states and buses, editing the selected route by clicking
 // roads, undo and redo, saving "mars.dat", the 3-D viewer, and the daily
 // mileage of all buses worked out from the routes for the input form.
+//
+// A route's buses follow its roads: a route given its first road in the
+// window gets the buses that the input form's bus count leaves unassigned
+// (the count less the buses on all routes, when that is more than none), and
+// a route whose last road comes off gives its buses up, each in the same
+// step as the roads.
 
 #include <QKeySequence>
 #include <QMainWindow>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "planning_town.h"
+#include "road_graph.h"
 #include "route_mileage.h"
 
 class QAction;
@@ -32,7 +40,8 @@ public:
     explicit TRoutesForm(std::string folder, QWidget* parent = nullptr);
 
     // The input form whose bus count the buses start from and which "В форму"
-    // fills. Without one, the buses start at none and "В форму" is off.
+    // fills. Without one, the buses start at none, and "В форму" and
+    // "Распределить автобусы" are off.
     void AttachInputForm(TForm1* form);
 
     // The route being edited (0..5), selected in the table.
@@ -40,14 +49,23 @@ public:
     void SelectRoute(int route);
     const std::vector<int32_t>& Route(int route) const;
     int Buses(int route) const;
+    // As the user sets a route's buses: one step of the undo stack (steady
+    // changes of one route's buses make one step).
     void SetBuses(int route, int buses);
     RouteBuses AssignedBuses() const;
+    // The buses of the form's count that no route has; none without a form.
+    int UnassignedBuses() const;
 
-    // The editing actions, each one step of the undo stack.
-    void RoadClick(int road);
+    // The editing actions, each one step of the undo stack. A click on a
+    // road edits the selected route (clickRoad); with Shift it extends the
+    // route to the road even when the road is already on it.
+    void RoadClick(int road, ClickMode mode = ClickMode::edit);
     void BackspaceClick();
     void ClearClick();
     void ShortestClick();
+    // Spreads the form's bus count over the routes that have roads, as on
+    // opening.
+    void SpreadBusesClick();
     // Writes the routes to "mars.dat"; false when nothing was written.
     bool SaveClick();
     void ShowIn3DClick();
@@ -56,19 +74,29 @@ public:
     QUndoStack* UndoStack() const { return Undo; }
     RouteMapView* Map() const { return MapView; }
 
-    // Puts a route as it is and redraws; the undo commands call it.
+    // Puts a route or the buses as they are and redraws; the undo commands
+    // call them.
     void PutRoute(int route, const std::vector<int32_t>& roads);
+    void PutBuses(const RouteBuses& buses);
+
+    // The routes differ from those of the route file as last read or saved.
+    bool RoutesChanged() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void RouteGridSelectionChange();
     void Edit(int route, std::vector<int32_t> roads, const QString& what);
+    void EditBuses(const RouteBuses& buses, const QString& what, int mergeId);
+    void BusBoxChange(int route);
     void ShowRoutes();
     void ShowMileage();
     void ShowFaults();
+    // The form's bus count; none when its field holds no whole number.
+    std::optional<int32_t> FormBusCount() const;
     // Asks whether to save unsaved changes; false when the user cancels or
     // the save fails.
     bool SettleUnsaved();
@@ -77,16 +105,32 @@ private:
     PlanningTown Town;
     TForm1* Form1 = nullptr;
     int Selected = 0;
+    // The routes of the route file as last read or saved.
+    RouteTable SavedRoutes;
+    // The spin boxes are being set from the plan, not by the user.
+    bool PuttingBuses = false;
+    // The buses as the plan had them before the user's last change of a box.
+    RouteBuses LastBuses {};
+    // Shift was held on the map's last mouse click.
+    bool ExtendClick = false;
 
     RouteMapView* MapView;
     QTableWidget* RouteGrid;
     std::array<QSpinBox*, routeCountInTable> BusBoxes {};
+    QLabel* StateLabel;
     QLabel* BusesLabel;
     QLabel* MileageLabel;
     QPlainTextEdit* FaultsText;
     QUndoStack* Undo;
     QAction* ToFormAction;
+    QAction* SpreadBusesAction;
 };
+
+// How the map is edited, in the window's status line.
+inline constexpr char kEditingHint[]
+    = "Щелчок по дороге продлевает маршрут до неё; щелчок по дороге маршрута обрезает маршрут "
+      "до неё, по последней — снимает её. Shift+щелчок продлевает маршрут до дороги, даже если "
+      "она уже есть в маршруте.";
 
 // The item of another form's context menu that opens this window, with the
 // shortcut it shows.

@@ -147,6 +147,37 @@ INSTANTIATE_TEST_SUITE_P(Grid, ExtendRoute,
         ExtendCase {"FirstRoadAwayFromTheDepot", {3}, 11, {3, 11}}),
     rowName);
 
+struct ClickCase {
+    const char* name;
+    Roads route;
+    int32_t road;
+    ClickMode mode;
+    Roads expected;
+};
+
+class ClickRoad : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickRoad, OnTheGrid)
+{
+    const ClickCase& row = GetParam();
+    EXPECT_EQ(clickRoad(grid(), row.route, row.road, row.mode), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, ClickRoad,
+    testing::Values(
+        ClickCase {"ARoadOnTheRouteCutsItBack", {0, 1, 10, 11}, 1, ClickMode::edit, {0, 1}},
+        ClickCase {"TheFirstRoadLeavesItAlone", {0, 1, 10, 11}, 0, ClickMode::edit, {0}},
+        // Road 0 is driven twice: the route is cut where it comes last.
+        ClickCase {
+            "CutWhereTheRoadComesLast", {0, 8, 2, 6, 0, 1}, 0, ClickMode::edit, {0, 8, 2, 6, 0}},
+        ClickCase {"TheLastRoadComesOff", {0, 1, 10}, 10, ClickMode::edit, {0, 1}},
+        ClickCase {"ARoadOffTheRouteExtendsIt", {0, 1}, 10, ClickMode::edit, {0, 1, 10}},
+        ClickCase {"ExtendingDrivesOnToARoadOnTheRoute", {0, 1}, 0, ClickMode::extend,
+            {0, 1, 10, 3, 8, 0}},
+        ClickCase {"ExtendingStillTakesTheLastRoadOff", {0, 8, 3}, 3, ClickMode::extend, {0, 8}},
+        ClickCase {"ARoadTheDrawingLacksChangesNothing", {0, 1}, 13, ClickMode::edit, {0, 1}}),
+    rowName);
+
 // Drawings in the drawing's own units, read and normalised as the viewer
 // reads them, where the normalised floats and the drawing disagree: the
 // planner follows the drawing. Each was found by searching offsets until the

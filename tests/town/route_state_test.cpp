@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +71,100 @@ INSTANTIATE_TEST_SUITE_P(Grid, RouteStates,
         StateCase {"ShortOfTheUniversity", {0, 1, 10}, RouteFault::notToUniversity, -1, -1, 3},
         StateCase {"PastTheUniversity", {0, 1, 10, 11, 5}, RouteFault::notToUniversity, -1, -1, 5}),
     rowName);
+
+// One fault of a route's state: its kind and what it names.
+struct NamedFault {
+    FaultKind kind;
+    std::optional<int> road;
+    std::optional<int> marker = std::nullopt;
+    std::vector<double> numbers = {};
+};
+
+struct FaultsCase {
+    const char* name;
+    MarkerPoint depot;
+    MarkerPoint university;
+    Roads route;
+    std::vector<NamedFault> faults;
+};
+
+class RouteStateFaults : public testing::TestWithParam<FaultsCase> {};
+
+// The grid is in kilometres as the drawing's units (road 1 is 1 unit long),
+// so the checker's slip of the pen, 150 units, is 150 km here.
+TEST_P(RouteStateFaults, NameEveryFaultOfTheRoute)
+{
+    const FaultsCase& row = GetParam();
+    TownScene scene = grid();
+    scene.markers = {row.depot, row.university};
+    constexpr int route = 4;
+    const RouteState state = routeState(scene, row.route, route);
+    std::vector<NamedFault> found;
+    for (const TownFault& fault : state.faults) {
+        EXPECT_EQ(fault.route, route) << kindName(fault.kind);
+        EXPECT_EQ(fault.file, FaultFile::routes);
+        EXPECT_EQ(fault.line, 0) << "a route held in the window is on no line";
+        found.push_back({fault.kind, fault.road, fault.marker, fault.numbers});
+    }
+    ASSERT_EQ(found.size(), row.faults.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        SCOPED_TRACE(kindName(row.faults[k].kind));
+        EXPECT_EQ(found[k].kind, row.faults[k].kind);
+        EXPECT_EQ(found[k].road, row.faults[k].road);
+        EXPECT_EQ(found[k].marker, row.faults[k].marker);
+        EXPECT_EQ(found[k].numbers, row.faults[k].numbers);
+    }
+    EXPECT_EQ(state.fine(), row.faults.empty());
+}
+
+constexpr MarkerPoint gridDepot {0, 0};
+constexpr MarkerPoint gridUniversity {2, 2};
+const Roads gridRoute {0, 1, 10, 11};
+
+INSTANTIATE_TEST_SUITE_P(Grid, RouteStateFaults,
+    testing::Values(FaultsCase {"Fine", gridDepot, gridUniversity, gridRoute, {}},
+        // Driven there and back, it ends where it began: both are named.
+        FaultsCase {"ARoadTwiceInARow", gridDepot, gridUniversity, {0, 0},
+            {{FaultKind::segmentTwiceInARow, 0},
+                {FaultKind::busRouteNotToUniversity, std::nullopt}}},
+        // Back and forth on road 1, and still to the university.
+        FaultsCase {"ARoadThreeTimesAndStillThere", gridDepot, gridUniversity, {0, 1, 1, 1, 10, 11},
+            {{FaultKind::segmentTwiceInARow, 1}, {FaultKind::segmentTwiceInARow, 1}}},
+        FaultsCase {"AGap", gridDepot, gridUniversity, {0, 1, 3, 11},
+            {{FaultKind::routeGap, 1, std::nullopt, {3}}}},
+        // 8 shares (1,0) with 1, but after 0 and 8 the route stands at (1,1).
+        FaultsCase {"RoadsThatMeetTheWrongWayRound", gridDepot, gridUniversity, {0, 8, 1, 10, 11},
+            {{FaultKind::routeCannotFollow, 8, std::nullopt, {1}}}},
+        FaultsCase {"ANumberNoDrawingHas", gridDepot, gridUniversity, {0, 80},
+            {{FaultKind::segmentOutsideDrawing, 80}}},
+        // The grid stops at road 11 where the drawing's layout has 73.
+        FaultsCase {"ARoadThisDrawingLacks", gridDepot, gridUniversity, {0, 40, 40},
+            {{FaultKind::routeNamesMissingRoad, 40}}},
+        FaultsCase {"NotFromTheDepot", gridDepot, gridUniversity, {8, 3, 11},
+            {{FaultKind::busRouteNotFromDepot, std::nullopt}}},
+        // 200 units above road 11's end (2,2): 200 km by road 1's scale.
+        FaultsCase {"TheUniversityOffTheRoads", gridDepot, {2, 202}, gridRoute,
+            {{FaultKind::routeMarkerFar, 11, 1, {200, 200}}}},
+        FaultsCase {"TheDepotOffTheRoads", {0, -300}, gridUniversity, gridRoute,
+            {{FaultKind::routeMarkerFar, 0, 0, {300, 300}}}},
+        // Within a slip of the pen the marker is meant to be on the road end:
+        // the checker names it for the drawing, the route is fine.
+        FaultsCase {"TheUniversityBesideTheRoads", gridDepot, {2, 2.5f}, gridRoute, {}},
+        // A route that does not reach it has nothing to say of the far university.
+        FaultsCase {"ShortOfAFarUniversity", gridDepot, {2, 202}, {0, 1, 10},
+            {{FaultKind::busRouteNotToUniversity, std::nullopt}}}),
+    rowName);
+
+TEST(RouteState, AFarMarkerWithoutAScaleIsMeasuredInTheDrawingsUnits)
+{
+    // Road 1 has no length, so the drawing gives no kilometres.
+    const RouteState state
+        = routeState(sceneOf({road(0, 0, 2, 2), road(1, 1, 1, 1)}, {0, 0}, {2, 202}), {0}, 3);
+    ASSERT_EQ(state.faults.size(), 1u);
+    EXPECT_EQ(state.faults[0].kind, FaultKind::routeMarkerFar);
+    EXPECT_LT(state.faults[0].numbers[0], 0);
+    EXPECT_EQ(state.faults[0].numbers[1], 200);
+}
 
 TEST(RouteState, WithoutAScaleHasNoLength)
 {

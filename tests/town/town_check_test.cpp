@@ -2,14 +2,17 @@
 // per row, each fault named by its own line.
 
 #include "export_property.h"
+#include "fig_check.h"
 #include "town_check.h"
 #include "town_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -538,6 +541,55 @@ INSTANTIATE_TEST_SUITE_P(EditKinds, CheckedTownExportsAsDrawn,
                 return std::vector<Town> {town};
             },
             Outcome::allClean}),
+    rowName);
+
+// Where a marker stands to the road ends: the rule behind markerNearRoad
+// and markerOffRoads, which the planner asks of its own drawing too.
+struct MarkerPlaceCase {
+    const char* name;
+    std::vector<RoadSegment> roads;
+    RoadPoint marker;
+    MarkerReach reach;
+    std::optional<int> road;
+    bool isEnd;
+    double apart;
+};
+
+class MarkerPlaces : public ::testing::TestWithParam<MarkerPlaceCase> {};
+
+TEST_P(MarkerPlaces, ByTheCheckersRule)
+{
+    const MarkerPlaceCase& row = GetParam();
+    const MarkerPlace place = markerPlace(row.marker, row.roads);
+    EXPECT_EQ(place.reach, row.reach);
+    EXPECT_EQ(place.road, row.road);
+    EXPECT_EQ(place.isEnd, row.isEnd);
+    EXPECT_DOUBLE_EQ(place.apart, row.apart);
+}
+
+// Two roads in the file's units: 0 from (0,0) to (1600,0), 1 from (1600,0)
+// to (1600,1600).
+const std::vector<RoadSegment> twoRoads {
+    roadBetween(0, 0, 1600, 0), roadBetween(1600, 0, 1600, 1600)};
+
+INSTANTIATE_TEST_SUITE_P(Markers, MarkerPlaces,
+    testing::Values(
+        MarkerPlaceCase {"OnARoadEnd", twoRoads, {1600, 1600}, MarkerReach::onRoadEnd, 1, true, 0},
+        // Where two roads meet, the first road's end is named.
+        MarkerPlaceCase {
+            "WhereTwoRoadsMeet", twoRoads, {1600, 0}, MarkerReach::onRoadEnd, 0, true, 0},
+        MarkerPlaceCase {
+            "ASlipOfThePen", twoRoads, {1600, 1700}, MarkerReach::nearRoadEnd, 1, true, 100},
+        MarkerPlaceCase {
+            "AtTheFarthestSlip", twoRoads, {-150, 0}, MarkerReach::nearRoadEnd, 0, false, 150},
+        MarkerPlaceCase {"JustBeyondIt", twoRoads, {-151, 0}, MarkerReach::offRoads, 0, false, 151},
+        MarkerPlaceCase {
+            "FiveKilometresAway", twoRoads, {1600, 9600}, MarkerReach::offRoads, 1, true, 8000},
+        // (3200,800) lies as far from (1600,0) as from (1600,1600): the end
+        // that comes first in road order is named.
+        MarkerPlaceCase {"EquallyNearToTwoEnds", twoRoads, {3200, 800}, MarkerReach::offRoads, 0,
+            true, std::hypot(1600.0, 800.0)},
+        MarkerPlaceCase {"NoRoads", {}, {0, 0}, MarkerReach::offRoads, std::nullopt, false, 0}),
     rowName);
 
 }  // namespace

@@ -784,7 +784,7 @@ private:
         }
         checkRoadLengths();
         checkNearMisses(ends);
-        checkMarkersOnRoads(ends);
+        checkMarkersOnRoads();
         checkViewerArithmetic(ends);
     }
 
@@ -871,39 +871,26 @@ private:
         }
     }
 
-    void checkMarkersOnRoads(const std::vector<RoadEnd>& ends)
+    void checkMarkersOnRoads()
     {
         for (std::size_t m = 0; m < result_.markers.size(); ++m) {
             if (!result_.markers[m])
                 continue;
             const RoadPoint marker {result_.markers[m]->x, result_.markers[m]->y};
-            const RoadEnd* nearest = nullptr;
-            bool on = false;
-            for (const RoadEnd& end : ends) {
-                on = on || samePoint(end.point, marker);
-                if (!nearest || distance(end.point, marker) < distance(nearest->point, marker))
-                    nearest = &end;
-            }
-            if (!on)
-                reportMarkerOffRoads(m, marker, nearest);
+            const MarkerPlace place = markerPlace(marker, result_.roads);
+            if (place.reach == MarkerReach::nearRoadEnd)
+                report({.line = markerLines_[m],
+                    .kind = FaultKind::markerNearRoad,
+                    .marker = static_cast<int>(m),
+                    .road = place.road,
+                    .numbers = faultNumbers(marker.x, marker.y, place.isEnd, place.point.x,
+                        place.point.y, place.apart)});
+            else if (place.reach == MarkerReach::offRoads)
+                report({.line = markerLines_[m],
+                    .kind = FaultKind::markerOffRoads,
+                    .marker = static_cast<int>(m),
+                    .numbers = faultNumbers(marker.x, marker.y)});
         }
-    }
-
-    void reportMarkerOffRoads(std::size_t m, const RoadPoint& marker, const RoadEnd* nearest)
-    {
-        const double apart = nearest ? distance(nearest->point, marker) : 0;
-        if (nearest && apart <= nearMissUnits)
-            report({.line = markerLines_[m],
-                .kind = FaultKind::markerNearRoad,
-                .marker = static_cast<int>(m),
-                .road = nearest->road,
-                .numbers = faultNumbers(marker.x, marker.y, nearest->isEnd, nearest->point.x,
-                    nearest->point.y, apart)});
-        else
-            report({.line = markerLines_[m],
-                .kind = FaultKind::markerOffRoads,
-                .marker = static_cast<int>(m),
-                .numbers = faultNumbers(marker.x, marker.y)});
     }
 
     // The viewer maps the drawing into its window in floats before it
@@ -1003,6 +990,26 @@ private:
 };
 
 }  // namespace
+
+MarkerPlace markerPlace(const RoadPoint& marker, const std::vector<RoadSegment>& roads)
+{
+    MarkerPlace place;
+    bool on = false;
+    for (std::size_t k = 0; k < roads.size(); ++k) {
+        for (const bool isEnd : {false, true}) {
+            const RoadPoint& end = isEnd ? roads[k].end : roads[k].start;
+            on = on || samePoint(end, marker);
+            const double apart = distance(end, marker);
+            if (!place.road || apart < place.apart)
+                place = {.road = static_cast<int>(k), .isEnd = isEnd, .point = end, .apart = apart};
+        }
+    }
+    if (on)
+        place.reach = MarkerReach::onRoadEnd;
+    else if (place.road && place.apart <= nearMissUnits)
+        place.reach = MarkerReach::nearRoadEnd;
+    return place;
+}
 
 CheckedDrawing checkDrawing(std::string_view text)
 {

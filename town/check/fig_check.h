@@ -26,3 +26,19 @@ struct CheckedDrawing {
 };
 
 CheckedDrawing checkDrawing(std::string_view text);
+
+// Where a marker stands to the road ends, by the check's rule: on one (the
+// same point, as the viewer joins points), near one (no farther than two
+// road ends that were surely meant to meet: a slip of the pen), or off the
+// roads. Marker and roads in the file's units.
+enum class MarkerReach { onRoadEnd, nearRoadEnd, offRoads };
+struct MarkerPlace {
+    MarkerReach reach = MarkerReach::offRoads;
+    // The road end nearest to the marker, the first in road order (a road's
+    // start before its end) of equally near ones; no road without roads.
+    std::optional<int> road;
+    bool isEnd = false;  // that end is the road's end, not its start
+    RoadPoint point {};
+    double apart = 0;  // how far the marker lies from it
+};
+MarkerPlace markerPlace(const RoadPoint& marker, const std::vector<RoadSegment>& roads);

@@ -125,39 +125,81 @@ private:
     bool split_ = false;
 };
 
-// One road of a route as the drawing has it.
-struct RouteRoad {
-    int32_t segment;
-    int line;
-};
+}  // namespace
+
+RouteRoadCheck::RouteRoadCheck(
+    int route, const std::vector<RoadSegment>& roads, const std::vector<bool>& known)
+    : route_(route)
+    , roads_(roads)
+    , known_(known)
+{
+}
+
+void RouteRoadCheck::add(int32_t segment, int line, std::vector<TownFault>& faults)
+{
+    const bool outside = segment < 0 || segment >= segmentsInDrawing;
+    if (outside || (!stretch_.empty() && stretch_.back().segment == segment)) {
+        TownFault named = routeFault(
+            line, outside ? FaultKind::segmentOutsideDrawing : FaultKind::segmentTwiceInARow);
+        named.route = route_;
+        named.road = segment;
+        faults.push_back(std::move(named));
+    }
+    const bool known = segment >= 0 && static_cast<std::size_t>(segment) < roads_.size()
+        && static_cast<std::size_t>(segment) < known_.size()
+        && known_[static_cast<std::size_t>(segment)];
+    if (known) {
+        stretch_.push_back({segment, line});
+    } else {
+        finish(faults);
+    }
+}
+
+void RouteRoadCheck::finish(std::vector<TownFault>& faults)
+{
+    checkDrivable(faults);
+    stretch_.clear();
+}
 
 // The roads of one stretch of a route (between numbers that name no known
 // road) must be drivable one after the other.
-void checkDrivable(int route, const std::vector<RouteRoad>& stretch, const CheckedDrawing& drawing,
-    std::vector<TownFault>& faults)
+void RouteRoadCheck::checkDrivable(std::vector<TownFault>& faults) const
 {
     std::size_t from = 0;
-    while (from + 1 < stretch.size()) {
+    while (from + 1 < stretch_.size()) {
         std::vector<RoadEnds<ExactPoint>> ends;
-        for (std::size_t i = from; i < stretch.size(); ++i)
-            ends.push_back(endsOf(drawing.roads[static_cast<std::size_t>(stretch[i].segment)]));
+        for (std::size_t i = from; i < stretch_.size(); ++i)
+            ends.push_back(endsOf(roads_[static_cast<std::size_t>(stretch_[i].segment)]));
         const std::optional<std::size_t> stuck = firstUndrivableRoad<ExactPoint>(ends);
         if (!stuck)
             return;
-        const RouteRoad& before = stretch[from + *stuck - 1];
-        const RouteRoad& after = stretch[from + *stuck];
-        const RoadSegment& a = drawing.roads[static_cast<std::size_t>(before.segment)];
-        const RoadSegment& b = drawing.roads[static_cast<std::size_t>(after.segment)];
+        const StretchRoad& before = stretch_[from + *stuck - 1];
+        const StretchRoad& after = stretch_[from + *stuck];
+        const RoadSegment& a = roads_[static_cast<std::size_t>(before.segment)];
+        const RoadSegment& b = roads_[static_cast<std::size_t>(after.segment)];
         TownFault fault = routeFault(
             after.line, shareEndPoint(a, b) ? FaultKind::routeCannotFollow : FaultKind::routeGap);
         fault.road = before.segment;
-        fault.route = route;
+        fault.route = route_;
         fault.numbers = faultNumbers(after.segment);
         faults.push_back(std::move(fault));
         // Check on from the road that could not follow, for faults of their own.
         from += *stuck;
     }
 }
+
+std::vector<TownFault> checkRouteRoads(int route, const std::vector<int32_t>& segments,
+    const std::vector<RoadSegment>& roads, const std::vector<bool>& known)
+{
+    std::vector<TownFault> faults;
+    RouteRoadCheck check(route, roads, known);
+    for (const int32_t segment : segments)
+        check.add(segment, 0, faults);
+    check.finish(faults);
+    return faults;
+}
+
+namespace {
 
 int linesHoldingNumbers(const std::vector<CheckToken>& tokens)
 {
@@ -171,6 +213,8 @@ int linesHoldingNumbers(const std::vector<CheckToken>& tokens)
 
 std::vector<TownFault> checkRoutes(std::string_view text, const CheckedDrawing& drawing)
 {
+    // An unreadable drawing knows no road: the routes are read, not driven.
+    static const std::vector<bool> noRoads;
     std::vector<CheckToken> tokens;
     const std::vector<std::string_view> lines = textLines(text);
     for (std::size_t n = 0; n < lines.size(); ++n)
@@ -208,7 +252,7 @@ std::vector<TownFault> checkRoutes(std::string_view text, const CheckedDrawing& 
         if (*count.value < 0)
             routeFaults.push_back(
                 ofRoute(count.token.line, FaultKind::negativeCount, faultNumbers(*count.value)));
-        std::vector<RouteRoad> stretch;
+        RouteRoadCheck roads(route, drawing.roads, drawing.readable ? drawing.roadKnown : noRoads);
         for (int32_t n = 0; n < *count.value; ++n) {
             if (cursor.atEnd()) {
                 faults.insert(faults.end(), routeFaults.begin(), routeFaults.end());
@@ -223,25 +267,9 @@ std::vector<TownFault> checkRoutes(std::string_view text, const CheckedDrawing& 
                     faults.push_back(checkStops(FaultFile::routes, number.token.line));
                 return faults;
             }
-            const int32_t segment = *number.value;
-            const bool outside = segment < 0 || segment >= segmentsInDrawing;
-            if (outside || (!stretch.empty() && stretch.back().segment == segment)) {
-                TownFault named = ofRoute(number.token.line,
-                    outside ? FaultKind::segmentOutsideDrawing : FaultKind::segmentTwiceInARow, {});
-                named.road = segment;
-                routeFaults.push_back(std::move(named));
-            }
-            const bool known = drawing.readable && segment >= 0
-                && static_cast<std::size_t>(segment) < drawing.roads.size()
-                && drawing.roadKnown[static_cast<std::size_t>(segment)];
-            if (known) {
-                stretch.push_back({segment, number.token.line});
-            } else {
-                checkDrivable(route, stretch, drawing, routeFaults);
-                stretch.clear();
-            }
+            roads.add(*number.value, number.token.line, routeFaults);
         }
-        checkDrivable(route, stretch, drawing, routeFaults);
+        roads.finish(routeFaults);
         // A count one too low leaves numbers on the route's line; one too
         // high takes the next line's count: every route after is misread.
         if (routePerLine && startsLine && *count.value >= 0 && !cursor.atEnd()

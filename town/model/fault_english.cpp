@@ -133,6 +133,19 @@ constexpr EnglishRow englishRows[] = {
         [](FaultSay& s) { s("route %d: does not start at the depot's road end", s.route()); }},
     {FaultKind::busRouteNotToUniversity, Place::named,
         [](FaultSay& s) { s("route %d: does not end at the university's road end", s.route()); }},
+    {FaultKind::routeMarkerFar, Place::named,
+        [](FaultSay& s) {
+            const char* place = s.marker() == 0 ? "depot" : "university";
+            const char* how = s.marker() == 0 ? "starts" : "ends";
+            if (s.number(0) >= 0)
+                s("route %d: the %s lies %.2f km from the nearest road end, where the route %s "
+                  "with segment %d",
+                    s.route(), place, s.number(0), how, s.road());
+            else
+                s("route %d: the %s lies %.4g units from the nearest road end, where the route %s "
+                  "with segment %d",
+                    s.route(), place, s.number(1), how, s.road());
+        }},
     {FaultKind::busRoutesWithoutScale, Place::named,
         [](FaultSay& s) {
             s("road segment 1 has no usable length, so the routes have no length");

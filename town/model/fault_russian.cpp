@@ -8,6 +8,7 @@
 #include "number_reader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -127,6 +128,22 @@ std::string objectsRead()
         + plural(segmentsInDrawing, "дорогу", "дороги", "дорог");
 }
 
+// How far a marker lies from the roads: "5,00 км" by the drawing's scale,
+// else "8000 ед. чертежа".
+std::string farText(const FaultSay& s)
+{
+    char text[64];
+    if (s.number(0) >= 0) {
+        std::snprintf(text, sizeof text, "%.2f км", s.number(0));
+        for (char* c = text; *c != '\0'; ++c)
+            if (*c == '.')
+                *c = ',';
+    } else {
+        std::snprintf(text, sizeof text, "%.4g ед. чертежа", s.number(1));
+    }
+    return text;
+}
+
 constexpr RussianRow russianRows[] = {
     {FaultKind::fileNotFound, [](FaultSay& s) { s("файл не найден"); }},
     {FaultKind::fileCannotBeRead, [](FaultSay& s) { s("файл не удаётся прочитать"); }},
@@ -190,6 +207,14 @@ constexpr RussianRow russianRows[] = {
         [](FaultSay& s) { s("маршрут %d начинается не у депо", s.route()); }},
     {FaultKind::busRouteNotToUniversity,
         [](FaultSay& s) { s("маршрут %d не доходит до университета", s.route()); }},
+    {FaultKind::routeMarkerFar,
+        [](FaultSay& s) {
+            const bool depot = s.marker() == 0;
+            s("маршрут %d: %s в %s от ближайшего конца дороги; маршрут %s там дорогой %d, а не "
+              "у %s",
+                s.route(), depot ? "депо" : "университет", farText(s).c_str(),
+                depot ? "начинается" : "кончается", s.road(), depot ? "депо" : "университета");
+        }},
     {FaultKind::busRoutesWithoutScale,
         [](FaultSay& s) {
             s("дорога 1 задаёт масштаб, но у неё нет пригодной длины, поэтому длины маршрутов "
@@ -573,6 +598,13 @@ std::string russianLine(const TownFault& fault)
     else
         say("%s", say.name());
     say("%s: ", fault.note() ? " (примечание)" : "");
+    russianRows[static_cast<std::size_t>(fault.kind)].say(say);
+    return say.text();
+}
+
+std::string russianText(const TownFault& fault)
+{
+    FaultSay say(fault, faultFileName(fault.file), "«", "»");
     russianRows[static_cast<std::size_t>(fault.kind)].say(say);
     return say.text();
 }

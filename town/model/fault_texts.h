@@ -23,3 +23,6 @@ void writeFaults(const std::vector<TownFault>& faults, std::string_view name);
 // The Russian line for a planner who reads no English, with the file and
 // the line: "mars.dat, строка 2: маршрут 1: …".
 std::string russianLine(const TownFault& fault);
+// ... what it says alone, without file or line: "маршрут 1: …", for a fault
+// of a route as the planner holds it, before it is written to any file.
+std::string russianText(const TownFault& fault);

@@ -34,6 +34,7 @@ constexpr KindRow kindRows[] = {
     {FaultKind::busRouteGap, "busRouteGap", Weight::fault},
     {FaultKind::busRouteNotFromDepot, "busRouteNotFromDepot", Weight::fault},
     {FaultKind::busRouteNotToUniversity, "busRouteNotToUniversity", Weight::fault},
+    {FaultKind::routeMarkerFar, "routeMarkerFar", Weight::fault},
     {FaultKind::busRoutesWithoutScale, "busRoutesWithoutScale", Weight::fault},
     {FaultKind::carriageReturnLineEnds, "carriageReturnLineEnds", Weight::fault},
     {FaultKind::fileEndsInHeader, "fileEndsInHeader", Weight::fault},

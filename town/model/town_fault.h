@@ -41,14 +41,20 @@ enum class FaultKind : std::uint8_t {
     routeNumberUnread,      // route; numbers: reason, number (from 1), count
     routeNamesMissingRoad,  // route, road: the viewer's set-up leaves the road out
 
-    // A route that carries buses in `--route-buses` but cannot be driven,
-    // where the checker says nothing of it.
+    // A route that cannot be driven from the depot to the university where
+    // the checker says nothing of it: a route that carries buses in
+    // `--route-buses`, and a route's state in the planner.
     busRouteEmpty,            // route
     busRouteUnknownRoad,      // route, road
     busRouteGap,              // route, road; numbers: the road after it
     busRouteNotFromDepot,     // route
     busRouteNotToUniversity,  // route
-    busRoutesWithoutScale,    // the drawing's road 1 has no usable length
+    // The depot (marker 0) or the university (marker 1) lies off the roads
+    // (markerOffRoads), and the route starts or ends with `road` at the road
+    // end nearest to it; numbers: how far in km (below 0 for a drawing
+    // without a scale), how far in the drawing's units.
+    routeMarkerFar,         // route, marker, road
+    busRoutesWithoutScale,  // the drawing's road 1 has no usable length
 
     // The checker on the drawing.
     carriageReturnLineEnds,     // (the line)

@@ -121,6 +121,15 @@ std::vector<RoadEnds<RoadPoint>> roadEndsOf(
 
 }  // namespace
 
+MarkerPlace drawnMarkerPlace(const TownScene& scene, int marker)
+{
+    std::vector<RoadSegment> roads;
+    for (std::size_t k = 0; k < scene.segments.size(); ++k)
+        roads.push_back(drawnRoad(scene, k));
+    const MarkerPoint place = drawnMarker(scene, static_cast<std::size_t>(marker));
+    return markerPlace({place.x, place.y}, roads);
+}
+
 std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker)
 {
     if (marker < 0 || marker >= static_cast<int>(scene.markers.size()))
@@ -132,24 +141,12 @@ std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker)
         for (const RoadPoint& end : {road.start, road.end})
             if (samePoint(end, place))
                 return end;
-    // Else the nearest, measured in the drawing; the first in road order
-    // of equally near ones.
-    const MarkerPoint drawnPlace = drawnMarker(scene, m);
-    std::optional<RoadPoint> nearest;
-    double nearestDistance = 0;
-    for (std::size_t k = 0; k < scene.segments.size(); ++k) {
-        const RoadSegment& drawn = drawnRoad(scene, k);
-        const RoadSegment& road = scene.segments[k];
-        for (const auto& [end, drawnEnd] :
-            {std::pair {road.start, drawn.start}, std::pair {road.end, drawn.end}}) {
-            const double distance = squaredDrawnDistance(drawnEnd, drawnPlace);
-            if (!nearest || distance < nearestDistance) {
-                nearest = end;
-                nearestDistance = distance;
-            }
-        }
-    }
-    return nearest;
+    // Else the nearest, measured in the drawing.
+    const MarkerPlace nearest = drawnMarkerPlace(scene, marker);
+    if (!nearest.road)
+        return std::nullopt;
+    const RoadSegment& road = scene.segments[static_cast<std::size_t>(*nearest.road)];
+    return nearest.isEnd ? road.end : road.start;
 }
 
 std::optional<std::vector<int32_t>> shortestWay(
@@ -236,4 +233,15 @@ std::vector<int32_t> extendRoute(
     else
         extended.push_back(road);
     return extended;
+}
+
+std::vector<int32_t> clickRoad(
+    const TownScene& scene, const std::vector<int32_t>& route, int32_t road, ClickMode mode)
+{
+    if (mode == ClickMode::edit && routeSegmentValid(scene, road)) {
+        const auto last = std::find(route.rbegin(), route.rend(), road);
+        if (last != route.rend() && last != route.rbegin())
+            return std::vector<int32_t>(route.begin(), last.base());
+    }
+    return extendRoute(scene, route, road);
 }

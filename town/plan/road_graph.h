@@ -8,16 +8,22 @@
 // smaller list of road numbers (read as words of numbers), so the answer
 // never depends on rounding.
 
+#include "fig_check.h"
 #include "town_scene.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-// Where a marker (0: the depot, 1: the university) meets the roads: the road
-// end point on it, or, when none lies exactly on it, the road end point
-// nearest to it in the drawing (the first in road order among equally near
-// ones). None when the drawing has no roads.
+// Where a marker (0: the depot, 1: the university) stands to the road ends,
+// by the checker's rule, in the drawing's units: on one, near one, or off
+// the roads, and the nearest.
+MarkerPlace drawnMarkerPlace(const TownScene& scene, int marker);
+
+// Where a marker meets the roads: the road end point on it, or, when none
+// lies exactly on it, the road end point nearest to it in the drawing (the
+// first in road order among equally near ones, as drawnMarkerPlace finds
+// it). None when the drawing has no roads.
 std::optional<RoadPoint> markerRoadEnd(const TownScene& scene, int marker);
 
 // The shortest way from the depot's road end to the university's: road
@@ -44,3 +50,16 @@ std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<i
 // names; a road number the drawing does not have changes nothing.
 std::vector<int32_t> extendRoute(
     const TownScene& scene, const std::vector<int32_t>& route, int32_t road);
+
+// What a click on a road does to the route being edited.
+enum class ClickMode {
+    // The route's last road comes off; a road that is already on the route
+    // cuts the route back to end with it (where it comes last); any other
+    // road extends the route to it.
+    edit,
+    // The route is extended to the road even when the road is already on it,
+    // for a route that drives a road twice (its last road still comes off).
+    extend,
+};
+std::vector<int32_t> clickRoad(
+    const TownScene& scene, const std::vector<int32_t>& route, int32_t road, ClickMode mode);

@@ -25,7 +25,13 @@ std::string writeRouteFile(
 {
     if (path.empty() || path.front() == '-')
         return "'" + path + "' is no name for the route file";
-    if (const std::optional<OutputError> error = SaveFile(path, routeFileText(routes), inputs))
+    if (const std::optional<OutputError> error = saveRouteFile(path, routes, inputs))
         return OutputErrorLine(*error);
     return "";
+}
+
+std::optional<OutputError> saveRouteFile(
+    const std::string& path, const RouteTable& routes, const std::vector<std::string>& inputs)
+{
+    return SaveFile(path, routeFileText(routes), inputs);
 }

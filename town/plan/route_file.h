@@ -1,8 +1,10 @@
 #pragma once
 // Writing the six routes as the route file the viewer reads.
 
+#include "output_file.h"
 #include "route_table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,4 +20,8 @@ std::string routeFileText(const RouteTable& routes);
 // (the files the caller read besides the routes). Returns "" on success,
 // otherwise one line that says why (the old file is then unchanged).
 std::string writeRouteFile(
+    const std::string& path, const RouteTable& routes, const std::vector<std::string>& inputs = {});
+// ... the output file's error itself, for a window that says it in its own
+// language; none on success.
+std::optional<OutputError> saveRouteFile(
     const std::string& path, const RouteTable& routes, const std::vector<std::string>& inputs = {});

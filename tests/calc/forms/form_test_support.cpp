@@ -24,8 +24,11 @@ void ModalAnswerer::answer()
         return;
     const bool literal = box->textFormat() == Qt::PlainText
         || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+    QStringList buttons;
+    for (const QAbstractButton* button : box->buttons())
+        buttons << button->text();
     seen.push_back({box->windowTitle(), box->icon(), box->text(), literal,
-        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString()});
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString(), buttons});
     QMessageBox::StandardButton choice = QMessageBox::Ok;
     if (!answers.empty()) {
         choice = answers.front();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -22,8 +23,9 @@ struct SeenBox {
     QString title;
     QMessageBox::Icon icon;
     QString text;
-    bool literal;    // the text is shown as its characters, not read as markup
-    QString button;  // the text of its one button
+    bool literal;         // the text is shown as its characters, not read as markup
+    QString button;       // the text of its one button
+    QStringList buttons;  // the texts of all its buttons
 };
 
 // Answers every modal message box while it lives, recording what each box

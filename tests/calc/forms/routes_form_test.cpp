@@ -2,14 +2,18 @@
 // their midpoints on the map, keys, undo and redo, saving and reading back,
 // the viewer's export of the saved file, and the mileage written into the
 // input form. Each case works on a scratch copy of the shipped town.
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -34,7 +38,7 @@ using Roads = std::vector<int32_t>;
 const Roads kShippedRoute1 {0, 2, 3, 10, 17, 23, 31, 38, 53, 63};
 const Roads kShippedRoute5 {7, 19, 29, 34, 41, 49, 65, 69, 70, 71, 66};
 
-enum Column { LengthColumn = 3, StateColumn = 5 };
+enum Column { NumberColumn = 1, LengthColumn = 3, StateColumn = 5 };
 
 QString Shipped(const char* name)
 {
@@ -79,7 +83,7 @@ QString KmText(double km)
 }
 
 // One step a user takes in the window.
-enum class Step { click, backspace, clear, shortest, select };
+enum class Step { click, backspace, clear, shortest, select, undo };
 struct Action {
     Step step;
     int value = -1;  // the road clicked, or the route selected
@@ -91,6 +95,7 @@ struct ClickRow {
     Roads before;
     std::vector<int> clicks;
     Roads after;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 const ClickRow kClickRows[] = {
@@ -100,6 +105,11 @@ const ClickRow kClickRows[] = {
         Roads(kShippedRoute1.begin(), kShippedRoute1.end() - 1)},
     {"clicked twice it comes off and on again", 1, kShippedRoute1, {63, 63}, kShippedRoute1},
     {"another route's roads go onto the selected one", 0, {}, {7, 19}, {7, 19}},
+    {"a road on the route cuts it back to end with it", 1, kShippedRoute1, {17}, {0, 2, 3, 10, 17}},
+    {"cut back twice", 1, kShippedRoute1, {31, 3}, {0, 2, 3}},
+    // Driven on from road 63 around the blocks and back along road 17.
+    {"with Shift a road on the route is driven to again", 1, kShippedRoute1, {17},
+        {0, 2, 3, 10, 17, 23, 31, 38, 53, 63, 64, 54, 39, 27, 18, 15, 17}, Qt::ShiftModifier},
 };
 
 struct UndoRow {
@@ -135,6 +145,7 @@ struct SaveFailureRow {
     const char* name;
     void (*prepare)(const QString& folder);
     bool saved;
+    const char* message = nullptr;  // the error box's text when nothing is saved
 };
 
 const SaveFailureRow kSaveFailureRows[] = {
@@ -142,13 +153,24 @@ const SaveFailureRow kSaveFailureRows[] = {
         [](const QString& folder) {
             QFile::setPermissions(folder + "/mars.dat", QFile::ReadOwner | QFile::ReadGroup);
         },
-        false},
+        false, "Маршруты не сохранены: файл защищён от записи (mars.dat)"},
     {"a route file behind a symbolic link",
         [](const QString& folder) {
             QFile::rename(folder + "/mars.dat", folder + "/routes.real");
             QFile::link(QStringLiteral("routes.real"), folder + "/mars.dat");
         },
         true},
+    {"a folder by the route file's name",
+        [](const QString& folder) {
+            QFile::remove(folder + "/mars.dat");
+            QDir(folder).mkdir(QStringLiteral("mars.dat"));
+        },
+        false, "Маршруты не сохранены: под этим именем папка (mars.dat)"},
+    {"a folder that forbids writing",
+        [](const QString& folder) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        },
+        false, "Маршруты не сохранены: папка защищена от записи (mars.dat)"},
 };
 
 struct FaultRow {
@@ -187,6 +209,278 @@ const MileageRow kMileageRows[] = {
     {"one bus more than the form has", {3, 2, 2, 1, 1, 1}, "10", true},
 };
 
+// Routes that cannot be driven, one fault each: a gap, a road no drawing
+// has, not from the depot, short of the university, none, a road twice in
+// a row. "В форму" once wrote their 16 km and 9 buses without a word.
+const char kBrokenRoutes[] = "3 0 2 10\n2 0 99\n2 2 3\n1 0\n0\n2 0 0\n";
+
+// The shipped routes 0 to 4 and an empty route 5.
+const char kRouteFiveEmpty[] = "11 0 2 8 14 16 17 23 31 38 53 63\n"
+                               "10 0 2 3 10 17 23 31 38 53 63\n"
+                               "12 7 19 29 34 41 42 43 44 47 48 53 63\n"
+                               "10 0 2 8 14 22 37 47 48 53 63\n"
+                               "10 0 2 3 5 6 13 27 39 54 64\n"
+                               "0\n";
+
+const char kNoRoads[] = "0\n0\n0\n0\n0\n0\n";
+
+struct StateRow {
+    const char* name;
+    const char* routes;  // mars.dat; nullptr: the shipped one
+    int route;
+    const char* state;  // the table's state cell, as the fault tables say it
+};
+
+const StateRow kStateRows[] = {
+    {"a shipped route", nullptr, 1, "в порядке"},
+    {"a gap", kBrokenRoutes, 0, "маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)"},
+    {"a road no drawing has", kBrokenRoutes, 1,
+        "в маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72"},
+    {"not from the depot", kBrokenRoutes, 2, "маршрут 2 начинается не у депо"},
+    {"short of the university", kBrokenRoutes, 3, "маршрут 3 не доходит до университета"},
+    {"no roads", kBrokenRoutes, 4, "пустой"},
+    {"a road twice in a row", kBrokenRoutes, 5,
+        "в маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета"},
+};
+
+// The markers' lines of the shipped drawing: the depot on line 10 at
+// (600,600), the university on line 11 at (7800,7000). The road ends
+// nearest to them are (600,600) and (7800,8600); 8000 units are 5 km.
+constexpr int kDepotLine = 10;
+constexpr int kUniversityLine = 11;
+
+QByteArray MarkerAt(int line, int x, int y)
+{
+    const int colour = line == kDepotLine ? 1 : 4;
+    return QStringLiteral("1 3 0 2 %1 %1 30 -1 20 0.000 1 0.0000 %2 %3 90 90 %2 %3 %4 %3")
+        .arg(colour)
+        .arg(x)
+        .arg(y)
+        .arg(x + 90)
+        .toLatin1();
+}
+
+struct FarMarkerRow {
+    const char* name;
+    int line;
+    int x;
+    int y;
+    const char* state;  // of the shortest route
+};
+
+const FarMarkerRow kFarMarkerRows[] = {
+    {"the university 5 km beyond the roads", kUniversityLine, 7800, 16600,
+        "маршрут 0: университет в 5,00 км от ближайшего конца дороги; маршрут кончается там "
+        "дорогой 71, а не у университета"},
+    {"the depot 5 km beyond the roads", kDepotLine, 600, -7400,
+        "маршрут 0: депо в 5,00 км от ближайшего конца дороги; маршрут начинается там дорогой 0, "
+        "а не у депо"},
+    // 100 units: a slip of the pen, which the faults panel names.
+    {"the university beside its road end", kUniversityLine, 7800, 7100, "в порядке"},
+};
+
+struct ToFormRow {
+    const char* name;
+    const char* routes;               // mars.dat; nullptr: the shipped one
+    std::optional<RouteBuses> buses;  // set by hand after opening; none: as spread
+    const char* refusal;              // how the box starts; nullptr: the form is filled
+    std::vector<int> named;           // the routes the box names with their states
+};
+
+const ToFormRow kToFormRows[] = {
+    {"the spread buses on broken routes", kBrokenRoutes, std::nullopt,
+        "Пробег не перенесён в форму: маршруты с автобусами должны быть в порядке.",
+        {0, 1, 2, 3, 5}},
+    {"buses on a route without roads", kRouteFiveEmpty, RouteBuses {2, 2, 2, 1, 1, 1},
+        "Пробег не перенесён в форму: маршруты с автобусами должны быть в порядке.", {5}},
+    {"buses on a drivable route only", "10 0 2 3 10 17 23 31 38 53 63\n2 0 99\n0\n0\n0\n0\n",
+        RouteBuses {3, 0, 0, 0, 0, 0}, nullptr, {}},
+    {"no route with a bus", nullptr, RouteBuses {},
+        "Пробег не перенесён в форму: ни на одном маршруте нет автобусов.\n\nЗадайте их в "
+        "столбце «Автобусов» или нажмите «Распределить автобусы».",
+        {}},
+};
+
+// A route given its first road gets the buses of the form's count that no
+// route has; a route whose last road comes off gives its buses up. Opened
+// with kRouteFiveEmpty, the form's nine buses are spread 2, 2, 2, 2, 1, 0.
+struct FirstRoadRow {
+    const char* name;
+    const char* formBusCount;                // the form's count after opening
+    std::optional<std::pair<int, int>> set;  // buses of a route set by hand first
+    int route;
+    Action action;
+    int busesBefore;
+    int busesAfter;
+};
+
+const FirstRoadRow kFirstRoadRows[] = {
+    {"the form's buses that no route has", "12", std::nullopt, 5, {Step::click, 0}, 0, 3},
+    {"none left over", "9", std::nullopt, 5, {Step::click, 0}, 0, 0},
+    {"fewer in the form than on the routes", "5", std::nullopt, 5, {Step::click, 0}, 0, 0},
+    {"the shortest way is a first road too", "12", std::nullopt, 5, {Step::shortest}, 0, 3},
+    {"a route that has buses keeps them", "12", std::pair {5, 4}, 5, {Step::click, 0}, 4, 4},
+    {"clearing a route gives its buses up", "9", std::nullopt, 1, {Step::clear}, 2, 0},
+};
+
+struct SpreadRow {
+    const char* name;
+    const char* routes;  // mars.dat; nullptr: the shipped one
+    const char* formBusCount;
+    std::optional<RouteBuses> spread;  // none: refused with `refusal`
+    const char* refusal;
+};
+
+const SpreadRow kSpreadRows[] = {
+    {"nine over the six shipped routes", nullptr, "9", RouteBuses {2, 2, 2, 1, 1, 1}, nullptr},
+    {"twelve over five routes with roads", kRouteFiveEmpty, "12", RouteBuses {3, 3, 2, 2, 2, 0},
+        nullptr},
+    {"no number in the form", nullptr, "", std::nullopt,
+        "Автобусы не распределены: в поле «Оптимальное количество автобусов» формы нет числа "
+        "автобусов"},
+    {"no route with roads", kNoRoads, "9", std::nullopt,
+        "Автобусы не распределены: ни у одного маршрута нет дорог"},
+};
+
+// What the faults panel says after the steps (and a save), and what it no
+// longer says.
+struct PanelRow {
+    const char* name;
+    const char* routes;  // mars.dat; nullptr: none
+    std::vector<Action> steps;
+    bool save;
+    std::vector<const char*> shown;
+    std::vector<const char*> gone;
+};
+
+const char kRoadNinetyNine[] = "2 0 99\n0\n0\n0\n0\n0\n";
+
+const PanelRow kPanelRows[] = {
+    {"a save writes the missing route file", nullptr, {}, true, {}, {"не найден"}},
+    {"an edit before the first save", nullptr, {{Step::select, 0}, {Step::click, 0}}, false,
+        {"Файл mars.dat не найден: маршруты ещё не сохранены"}, {"все маршруты пусты"}},
+    {"an edit takes the road off", kRoadNinetyNine, {{Step::select, 0}, {Step::backspace}}, false,
+        {}, {"99"}},
+    {"undone, the road is back", kRoadNinetyNine,
+        {{Step::select, 0}, {Step::backspace}, {Step::undo}}, false,
+        {"mars.dat, строка 1: в маршруте 0 указана дорога 99"}, {}},
+    {"saved, the file is clean", kRoadNinetyNine, {{Step::select, 0}, {Step::backspace}}, true, {},
+        {"99"}},
+};
+
+// Changes line `number` of a file of `folder`.
+void ReplaceLine(const QString& folder, const char* name, int number, const QByteArray& text)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
+    QList<QByteArray> lines = FileBytes(path).split('\n');
+    lines[number - 1] = text;
+    WriteFile(path, lines.join('\n'), false);
+}
+
+// The last road (72) moved far off, the university on its end: no road leads
+// there.
+void UniversityOnALoneRoad(const QString& folder)
+{
+    ReplaceLine(folder, "town.fig", 211, "\t 20000 20000 21600 20000");
+    ReplaceLine(folder, "town.fig", kUniversityLine, MarkerAt(kUniversityLine, 20000, 20000));
+}
+
+// Every situation in which the window shows texts of its own: the files as
+// it finds them, then what the user does, with the message boxes that raises.
+struct TextsRow {
+    const char* name;
+    void (*prepare)(const QString& folder);
+    void (*drive)(TRoutesForm& window, TForm1& form, ModalAnswerer& boxes);
+    std::size_t boxes;
+};
+
+QLineEdit* BusCountEdit(TForm1& form)
+{
+    return form.findChild<QLineEdit*>(QStringLiteral("Edit12"));
+}
+
+const TextsRow kTextsRows[] = {
+    {"the shipped town", [](const QString&) {},
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) { window.SelectRoute(3); }, 0},
+    {"no route file", [](const QString& folder) { QFile::remove(folder + "/mars.dat"); },
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) { window.RoadClick(0); }, 0},
+    {"no drawing", [](const QString& folder) { QFile::remove(folder + "/town.fig"); },
+        [](TRoutesForm&, TForm1&, ModalAnswerer&) {}, 0},
+    {"no way to the university", UniversityOnALoneRoad,
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) { window.ShortestClick(); }, 1},
+    {"broken routes taken to the form and saved",
+        [](const QString& folder) { WriteFile(folder + "/mars.dat", kBrokenRoutes, false); },
+        [](TRoutesForm& window, TForm1&, ModalAnswerer& boxes) {
+            window.ToFormClick();
+            boxes.answers = {QMessageBox::Cancel};
+            window.SaveClick();
+        },
+        2},
+    {"a university far off the roads",
+        [](const QString& folder) {
+            ReplaceLine(
+                folder, "town.fig", kUniversityLine, MarkerAt(kUniversityLine, 7800, 16600));
+        },
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) { window.ShortestClick(); }, 0},
+    {"a protected route file",
+        [](const QString& folder) {
+            QFile::setPermissions(folder + "/mars.dat", QFile::ReadOwner);
+        },
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) {
+            window.RoadClick(0);
+            window.SaveClick();
+        },
+        1},
+    {"closing with unsaved routes", [](const QString&) {},
+        [](TRoutesForm& window, TForm1&, ModalAnswerer& boxes) {
+            window.RoadClick(0);
+            boxes.answers = {QMessageBox::Cancel};
+            window.close();
+        },
+        1},
+    {"no buses for the form", [](const QString&) {},
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) {
+            window.PutBuses({});
+            window.ToFormClick();
+        },
+        1},
+    {"a drawing without a scale",
+        // Road 1, the 1000 m of the scale, drawn as one point.
+        [](const QString& folder) { ReplaceLine(folder, "town.fig", 69, "\t 600 7000 600 7000"); },
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) { window.ToFormClick(); }, 1},
+    {"no bus count to spread", [](const QString&) {},
+        [](TRoutesForm& window, TForm1& form, ModalAnswerer&) {
+            BusCountEdit(form)->clear();
+            window.SpreadBusesClick();
+        },
+        1},
+    {"no roads to spread the buses over",
+        [](const QString& folder) { WriteFile(folder + "/mars.dat", kNoRoads, false); },
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) { window.SpreadBusesClick(); }, 1},
+    {"the viewer not found", [](const QString&) {},
+        [](TRoutesForm& window, TForm1&, ModalAnswerer&) {
+            const QByteArray path = qgetenv("PATH");
+            qputenv("PATH", "/nonexistent");
+            window.ShowIn3DClick();
+            qputenv("PATH", path);
+        },
+        1},
+};
+
+// What is left of a text once the names it may give in Latin letters are
+// taken out: the two file names and the keys (Ctrl+Shift+Z, Backspace).
+QString LatinLeft(QString text)
+{
+    static const QRegularExpression allowed(QStringLiteral(
+        "town\\.fig|mars\\.dat|\\b(?:(?:Ctrl|Shift|Alt)\\+)+[A-Z]\\b|Ctrl|Shift|Backspace"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    text.remove(allowed);
+    QStringList words;
+    for (const QRegularExpressionMatch& word : latin.globalMatch(text))
+        words << word.captured();
+    return words.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 class RoutesFormTest : public QObject {
@@ -195,8 +489,30 @@ class RoutesFormTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<ModalAnswerer> boxes_;
+    std::unique_ptr<BothForms> forms_;
     std::unique_ptr<TRoutesForm> window_;
     PlanningTown town_;
+
+    // The answerer of the case's message boxes: the forms' when they are open.
+    ModalAnswerer& answerer() { return forms_ ? *forms_->boxes : *boxes_; }
+
+    // The window working for the input form, as the program opens it.
+    void openWithForm()
+    {
+        boxes_.reset();  // the forms' own answerer records every box
+        forms_ = std::make_unique<BothForms>();
+        forms_->form1->AttachResultsForm(forms_->form2.get());
+        forms_->form1->show();
+        open();
+        window_->AttachInputForm(forms_->form1.get());
+    }
+
+    QLineEdit* formField(const char* name) const
+    {
+        return forms_->form1->findChild<QLineEdit*>(name);
+    }
+
+    RouteBuses buses() const { return window_->AssignedBuses(); }
 
     QString inFolder(const char* name) const
     {
@@ -220,9 +536,9 @@ private:
         return window_->Map()->mapFromScene(middle);
     }
 
-    void clickRoad(int road)
+    void clickRoad(int road, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseClick(window_->Map()->viewport(), Qt::LeftButton, {}, roadMiddle(road));
+        QTest::mouseClick(window_->Map()->viewport(), Qt::LeftButton, modifiers, roadMiddle(road));
     }
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -249,6 +565,9 @@ private:
         case Step::select:
             window_->SelectRoute(action.value);
             break;
+        case Step::undo:
+            key(Qt::Key_Z, Qt::ControlModifier);
+            break;
         }
     }
 
@@ -265,6 +584,13 @@ private:
         return window_->findChild<QTableWidget*>("RouteGrid")->item(route, column)->text();
     }
 
+    QString stateLine() const { return window_->findChild<QLabel*>("StateLabel")->text(); }
+
+    QString rowTip(int route) const
+    {
+        return window_->findChild<QTableWidget*>("RouteGrid")->item(route, NumberColumn)->toolTip();
+    }
+
 private slots:
     void init()
     {
@@ -278,7 +604,11 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        forms_.reset();
         boxes_.reset();
+        // A case may have taken the folder's write permission away.
+        QFile::setPermissions(
+            folder_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         folder_.reset();
     }
 
@@ -290,9 +620,29 @@ private slots:
         window_->SelectRoute(row.route);
         window_->PutRoute(row.route, row.before);
         for (const int road : row.clicks)
-            clickRoad(road);
+            clickRoad(road, row.modifiers);
         QCOMPARE(window_->Route(row.route), row.after);
         QCOMPARE(window_->SelectedRoute(), row.route);
+        // The row lists the route's roads by number.
+        QStringList roads;
+        for (const int32_t road : row.after)
+            roads << QString::number(road);
+        QVERIFY2(rowTip(row.route).contains(QString::fromUtf8("Дороги: ") + roads.join(' ')),
+            qPrintable(rowTip(row.route)));
+        // Each click is one step back.
+        QCOMPARE(window_->UndoStack()->count(), static_cast<int>(row.clicks.size()));
+        for (std::size_t k = 0; k < row.clicks.size(); ++k)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window_->Route(row.route), row.before);
+    }
+
+    void theStatusLineSaysWhatAClickDoes()
+    {
+        open();
+        auto* hint = window_->findChild<QLabel*>("HintLabel");
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY(hint->text().contains(QString::fromUtf8("щелчок по дороге маршрута обрезает")));
+        QVERIFY(hint->text().contains(QString::fromUtf8("Shift+щелчок продлевает маршрут")));
     }
 
     void aClickBesideTheRowsKeepsTheRoute()
@@ -454,7 +804,8 @@ private slots:
         routes.replace("10 0 2 3 10 17 23 31 38 53 63\n", "3 0 2 63\n");
         QVERIFY(WriteFile(inFolder("mars.dat"), routes, false));
         open();
-        QCOMPARE(cell(1, StateColumn), QString::fromUtf8("разрыв между дорогами 2 и 63"));
+        QCOMPARE(cell(1, StateColumn),
+            QString::fromUtf8("маршрут 1: у дорог 2 и 63 нет общего конца (разрыв)"));
         window_->SelectRoute(0);
         window_->BackspaceClick();
         boxes_->answers = {static_cast<QMessageBox::StandardButton>(answer)};
@@ -476,8 +827,9 @@ private slots:
         row.prepare(folder_->path());
         const QByteArray before = FileBytes(inFolder("mars.dat"));
         open();
+        // Cuts route 0 back to its first road, or starts it there.
         window_->SelectRoute(0);
-        window_->ClearClick();
+        clickRoad(0);
         QCOMPARE(window_->SaveClick(), row.saved);
         QCOMPARE(FileBytes(inFolder("mars.dat")) == before, !row.saved);
         QCOMPARE(window_->UndoStack()->isClean(), row.saved);
@@ -486,8 +838,7 @@ private slots:
             QVERIFY(boxes_->seen.empty());
         } else {
             QCOMPARE(boxes_->seen.size(), std::size_t {1});
-            QVERIFY(
-                boxes_->seen.front().text.startsWith(QString::fromUtf8("Маршруты не сохранены: ")));
+            QCOMPARE(boxes_->seen.front().text, QString::fromUtf8(row.message));
         }
     }
 
@@ -565,6 +916,225 @@ private slots:
         forms.form1->findChild<QPushButton*>("Button1")->click();
         QCOMPARE(!forms.boxes->seen.empty(), row.guardSpeaks);
         QCOMPARE(forms.form2->isVisible(), !row.guardSpeaks);
+    }
+
+    void statesNameEveryFault_data() { AddRows<StateRow>(kStateRows); }
+    void statesNameEveryFault()
+    {
+        const StateRow& row = CurrentRow<StateRow>(kStateRows);
+        if (row.routes)
+            QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
+        open();
+        QCOMPARE(cell(row.route, StateColumn), QString::fromUtf8(row.state));
+        // The row's tooltip holds the whole state, where the cell cuts it short,
+        // and so does the line under the table for the selected route.
+        QVERIFY(rowTip(row.route).endsWith(QString::fromUtf8(row.state)));
+        window_->SelectRoute(row.route);
+        QCOMPARE(stateLine(),
+            QString::fromUtf8("Состояние маршрута %1: %2")
+                .arg(row.route)
+                .arg(QString::fromUtf8(row.state)));
+    }
+
+    void aMarkerOffTheRoadsIsNamed_data() { AddRows<FarMarkerRow>(kFarMarkerRows); }
+    void aMarkerOffTheRoadsIsNamed()
+    {
+        const FarMarkerRow& row = CurrentRow<FarMarkerRow>(kFarMarkerRows);
+        QList<QByteArray> lines = FileBytes(inFolder("town.fig")).split('\n');
+        lines[row.line - 1] = MarkerAt(row.line, row.x, row.y);
+        QVERIFY(WriteFile(inFolder("town.fig"), lines.join('\n'), false));
+        open();
+        window_->SelectRoute(0);
+        window_->ShortestClick();
+        QVERIFY(boxes_->seen.empty());
+        QVERIFY2(
+            cell(0, StateColumn) == QString::fromUtf8(row.state), qPrintable(cell(0, StateColumn)));
+        QCOMPARE(stateLine(),
+            QString::fromUtf8("Состояние маршрута 0: %1").arg(QString::fromUtf8(row.state)));
+    }
+
+    void theFormGetsOnlyDrivableMileage_data() { AddRows<ToFormRow>(kToFormRows); }
+    void theFormGetsOnlyDrivableMileage()
+    {
+        const ToFormRow& row = CurrentRow<ToFormRow>(kToFormRows);
+        if (row.routes)
+            QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
+        openWithForm();
+        if (row.buses)
+            for (int route = 0; route < routeCountInTable; ++route)
+                window_->SetBuses(route, (*row.buses)[static_cast<std::size_t>(route)]);
+        const QString mileageBefore = formField("Edit3")->text();
+        const QString busCountBefore = formField("Edit12")->text();
+        window_->findChild<QAction*>("ToFormAction")->trigger();
+        if (row.refusal) {
+            QCOMPARE(answerer().seen.size(), std::size_t {1});
+            const QString text = answerer().seen.front().text;
+            QVERIFY2(text.startsWith(QString::fromUtf8(row.refusal)), qPrintable(text));
+            // Each route named by its buses and its state as the table says it.
+            for (int route = 0; route < routeCountInTable; ++route) {
+                const QString line = QString::fromUtf8("Маршрут %1 (автобусов: %2): %3")
+                                         .arg(route)
+                                         .arg(window_->Buses(route))
+                                         .arg(cell(route, StateColumn));
+                const bool named
+                    = std::find(row.named.begin(), row.named.end(), route) != row.named.end();
+                QVERIFY2(text.contains(line) == named, qPrintable(line));
+            }
+            QCOMPARE(formField("Edit3")->text(), mileageBefore);
+            QCOMPARE(formField("Edit12")->text(), busCountBefore);
+            return;
+        }
+        QVERIFY(answerer().seen.empty());
+        const auto metres = ExportedMetres(folder_->path());
+        QVERIFY(metres.has_value());
+        double km = 0;
+        int busCount = 0;
+        for (int route = 0; route < routeCountInTable; ++route) {
+            km += window_->Buses(route) * (*metres)[static_cast<std::size_t>(route)] / 1000;
+            busCount += window_->Buses(route);
+        }
+        QCOMPARE(formField("Edit3")->text(), QString::fromStdString(mileageFieldText(km)));
+        QCOMPARE(formField("Edit12")->text(), QString::number(busCount));
+    }
+
+    void aFirstRoadTakesTheUnassignedBuses_data() { AddRows<FirstRoadRow>(kFirstRoadRows); }
+    void aFirstRoadTakesTheUnassignedBuses()
+    {
+        const FirstRoadRow& row = CurrentRow<FirstRoadRow>(kFirstRoadRows);
+        QVERIFY(WriteFile(inFolder("mars.dat"), kRouteFiveEmpty, false));
+        openWithForm();
+        QCOMPARE(buses(), (RouteBuses {2, 2, 2, 2, 1, 0}));
+        formField("Edit12")->setText(QString::fromUtf8(row.formBusCount));
+        if (row.set)
+            window_->SetBuses(row.set->first, row.set->second);
+        window_->SelectRoute(row.route);
+        const Roads roadsBefore = window_->Route(row.route);
+        QCOMPARE(window_->Buses(row.route), row.busesBefore);
+        const int steps = window_->UndoStack()->count();
+        act(row.action);
+        QVERIFY(window_->Route(row.route) != roadsBefore);
+        QCOMPARE(window_->Buses(row.route), row.busesAfter);
+        // Roads and buses are one step.
+        QCOMPARE(window_->UndoStack()->count(), steps + 1);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window_->Route(row.route), roadsBefore);
+        QCOMPARE(window_->Buses(row.route), row.busesBefore);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(window_->Buses(row.route), row.busesAfter);
+    }
+
+    void spreadingTheBusesIsOneStep_data() { AddRows<SpreadRow>(kSpreadRows); }
+    void spreadingTheBusesIsOneStep()
+    {
+        const SpreadRow& row = CurrentRow<SpreadRow>(kSpreadRows);
+        if (row.routes)
+            QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
+        openWithForm();
+        // The user's own spread first: a step for each route changed.
+        const RouteBuses byHand {0, 5, 0, 0, 1, 0};
+        for (int route = 0; route < routeCountInTable; ++route)
+            window_->SetBuses(route, byHand[static_cast<std::size_t>(route)]);
+        QCOMPARE(buses(), byHand);
+        const int steps = window_->UndoStack()->count();
+        formField("Edit12")->setText(QString::fromUtf8(row.formBusCount));
+        window_->findChild<QAction*>("SpreadBusesAction")->trigger();
+        if (!row.spread) {
+            QCOMPARE(answerer().seen.size(), std::size_t {1});
+            QCOMPARE(answerer().seen.front().text, QString::fromUtf8(row.refusal));
+            QCOMPARE(buses(), byHand);
+            QCOMPARE(window_->UndoStack()->count(), steps);
+            return;
+        }
+        QVERIFY(answerer().seen.empty());
+        QCOMPARE(buses(), *row.spread);
+        QCOMPARE(window_->UndoStack()->count(), steps + 1);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(buses(), byHand);
+    }
+
+    void theFaultsPanelFollowsEveryChange_data() { AddRows<PanelRow>(kPanelRows); }
+    void theFaultsPanelFollowsEveryChange()
+    {
+        const PanelRow& row = CurrentRow<PanelRow>(kPanelRows);
+        if (row.routes)
+            QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
+        else
+            QVERIFY(QFile::remove(inFolder("mars.dat")));
+        open();
+        for (const Action& action : row.steps)
+            act(action);
+        if (row.save) {
+            key(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(QFile::exists(inFolder("mars.dat")));
+        }
+        auto* panel = window_->findChild<QPlainTextEdit*>("FaultsText");
+        const QString text = panel->toPlainText();
+        QCOMPARE(panel->isVisible(), !text.isEmpty());
+        QCOMPARE(text.isEmpty(), row.shown.empty());
+        for (const char* line : row.shown)
+            QVERIFY2(text.contains(QString::fromUtf8(line)), qPrintable(text));
+        for (const char* words : row.gone)
+            QVERIFY2(!text.contains(QString::fromUtf8(words)), qPrintable(text));
+        QVERIFY(boxes_->seen.empty());
+    }
+
+    // Every text the window shows, and each message box it raises, is in
+    // Russian: no Latin letter but in file and key names. The boxes' caption
+    // is the program's title and their OK button says "OK", as everywhere
+    // in the calculator.
+    void everyTextIsRussian_data() { AddRows<TextsRow>(kTextsRows); }
+    void everyTextIsRussian()
+    {
+        const TextsRow& row = CurrentRow<TextsRow>(kTextsRows);
+        row.prepare(folder_->path());
+        openWithForm();
+        row.drive(*window_, *forms_->form1, answerer());
+        QStringList texts;
+        for (const SeenBox& box : answerer().seen) {
+            QCOMPARE(box.title, QStringLiteral("Kelvara"));
+            texts << box.text;
+            for (const QString& button : box.buttons)
+                if (button != QStringLiteral("OK"))
+                    texts << button;
+        }
+        QCOMPARE(answerer().seen.size(), row.boxes);
+        QList<QWidget*> widgets = window_->findChildren<QWidget*>();
+        widgets << window_.get();
+        for (const QWidget* widget : widgets) {
+            texts << widget->windowTitle() << widget->toolTip() << widget->statusTip()
+                  << widget->whatsThis();
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                texts << label->text();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                texts << button->text();
+            if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+                texts << edit->toPlainText() << edit->placeholderText();
+            if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+                texts << edit->text() << edit->placeholderText();
+            if (const auto* table = qobject_cast<const QTableWidget*>(widget))
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    texts << table->horizontalHeaderItem(column)->text();
+                    for (int route = 0; route < table->rowCount(); ++route)
+                        texts << table->item(route, column)->text()
+                              << table->item(route, column)->toolTip();
+                }
+            if (const auto* view = qobject_cast<const QGraphicsView*>(widget))
+                for (const QGraphicsItem* item : view->scene()->items()) {
+                    texts << item->toolTip();
+                    if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+                        texts << simple->text();
+                    if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+                        texts << rich->toPlainText();
+                }
+        }
+        for (const QAction* action : window_->findChildren<QAction*>())
+            texts << action->text() << action->toolTip() << action->statusTip()
+                  << action->iconText();
+        for (int road = 0; road < town_.scene.segmentCount; ++road)
+            texts << window_->Map()->RoadToolTip(road);
+        for (const QString& text : texts)
+            QVERIFY2(LatinLeft(text).isEmpty(),
+                qPrintable(QStringLiteral("%1 in: %2").arg(LatinLeft(text), text)));
     }
 
     void bothFormsOfferThePlanner_data()
