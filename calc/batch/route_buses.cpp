@@ -125,10 +125,14 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
         if (count == 0)
             continue;
         const std::vector<int32_t>& roads = town.routes.routeSegments[static_cast<std::size_t>(r)];
-        const RouteState state = routeState(town.scene, roads);
-        if (state.fault != RouteFault::none) {
+        const RouteState state = routeState(town.scene, roads, r);
+        // The planner's "В форму" refuses every route that is not fine, a
+        // road twice in a row or a marker off the roads included; so do we.
+        if (!state.fine()) {
             std::vector<TownFault> faults = FaultsOfRoute(town.faults, r);
-            if (faults.empty())
+            if (faults.empty() && state.fault == RouteFault::none)
+                faults = state.faults;
+            else if (faults.empty())
                 faults.push_back(RouteStateFault(r, state));
             plan.Faults.insert(plan.Faults.end(), faults.begin(), faults.end());
             continue;

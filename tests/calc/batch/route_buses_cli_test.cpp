@@ -12,6 +12,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -252,7 +253,20 @@ struct FaultCase {
     std::vector<std::string> args;
     int status;
     std::string errStart;  // standard error starts so
+    // One line of a shipped file written over: file, line number, text.
+    std::optional<std::tuple<std::string, int, std::string>> lineWritten = std::nullopt;
 };
+
+// Writes `text` over line `number` (from 1) of the file `name`.
+void WriteLine(const std::string& name, int number, const std::string& text)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::string file;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+        file += (n == number ? text : line) + "\n";
+    WriteFile(name, file);
+}
 
 class RouteBusesFaults : public testing::TestWithParam<FaultCase> {};
 
@@ -263,6 +277,8 @@ TEST_P(RouteBusesFaults, ExitStatusAndFirstLine)
         fs::remove(name);
     if (GetParam().written)
         WriteFile(GetParam().written->first, GetParam().written->second);
+    if (GetParam().lineWritten)
+        std::apply(WriteLine, *GetParam().lineWritten);
     const ProgramRun run = Batch(GetParam().args);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.out, "");
@@ -342,7 +358,24 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteBusesFaults,
         FaultCase {"RouteShortOfTheUniversity", {},
             std::pair<std::string, std::string> {"mars.dat", "2 0 2\n0\n0\n0\n0\n0\n"},
             {"--route-buses", "1,0,0,0,0,0"}, 1,
-            "buscalc: mars.dat: route 0: does not end at the university's road end\n"}),
+            "buscalc: mars.dat: route 0: does not end at the university's road end\n"},
+        // Route 4 of the shipped town with its first road named twice: the
+        // planner refuses it, and so does the batch.
+        FaultCase {"ARoadTwiceInARow", {},
+            std::pair<std::string, std::string> {
+                "mars.dat", "11 0 0 2 3 5 6 13 27 39 54 64\n0\n0\n0\n0\n0\n"},
+            {"--route-buses", "1,0,0,0,0,0"}, 1,
+            "buscalc: mars.dat:1: route 0 names segment 0 twice in a row\n"},
+        // The university marker 5 km beyond the road end it was beside, and
+        // the shortest way to the road end nearest to it.
+        FaultCase {"UniversityFarOffTheRoads", {},
+            std::pair<std::string, std::string> {
+                "mars.dat", "9 7 19 33 46 1 68 69 70 71\n0\n0\n0\n0\n0\n"},
+            {"--route-buses", "1,0,0,0,0,0"}, 1,
+            "buscalc: mars.dat: route 0: the university lies 5.00 km from the nearest road end, "
+            "where the route ends with segment 71\n",
+            std::tuple<std::string, int, std::string> {"town.fig", 11,
+                "1 3 0 2 4 4 30 -1 20 0.000 1 0.0000 7800 16600 90 90 7800 16600 7890 16600"}}),
     rowName);
 
 }  // namespace
