@@ -90,8 +90,6 @@ constexpr int kOverlayMargin = 8;
 constexpr int kLegendPadding = 6;
 constexpr int kLegendGap = 6;
 constexpr int kLegendCorner = 4;
-constexpr int kSwatchWidth = 18;
-constexpr int kSwatchHeight = 10;
 constexpr int kNoticePixels = 15;
 
 const QColor kBackground(0, 0, 0);
@@ -242,6 +240,18 @@ QString LengthText(const TownScene& town, const std::vector<int32_t>& route)
 
 }  // namespace
 
+void PaintRouteSwatch(QPainter& painter, const QRect& within, const QColor& colour)
+{
+    painter.save();
+    painter.setPen(QPen(kLegendBorder, 1));
+    painter.setBrush(colour);
+    // Centred, and half a pixel in so that the border lies on whole pixels.
+    const QPointF corner(within.left() + (within.width() - kSwatchWidth - 1) / 2 + 0.5,
+        within.top() + (within.height() - kSwatchHeight - 1) / 2 + 0.5);
+    painter.drawRect(QRectF(corner, QSizeF(kSwatchWidth, kSwatchHeight)));
+    painter.restore();
+}
+
 RouteMapLegend::RouteMapLegend(QWidget* parent)
     : QWidget(parent)
 {
@@ -309,10 +319,7 @@ void RouteMapLegend::paintEvent(QPaintEvent*)
             painter.setBrush(kLegendSelected);
             painter.drawRect(QRect(1, y, width() - 2, line));
         }
-        painter.setPen(QPen(kLegendBorder, 1));
-        painter.setBrush(row.colour);
-        painter.drawRect(QRectF(kLegendPadding + 0.5, y + (line - kSwatchHeight) / 2 + 0.5,
-            kSwatchWidth, kSwatchHeight));
+        PaintRouteSwatch(painter, QRect(kLegendPadding, y, kSwatchWidth + 1, line), row.colour);
         QFont face = font();
         face.setBold(selected);
         painter.setFont(face);

@@ -27,6 +27,14 @@
 class QGraphicsItem;
 class QGraphicsLineItem;
 class QLabel;
+class QPainter;
+class QRect;
+
+// A route's colour swatch, as the legend and the routes table show it: a
+// grey border keeps a white or pale swatch visible on a white or pale ground.
+inline constexpr int kSwatchWidth = 18;
+inline constexpr int kSwatchHeight = 10;
+void PaintRouteSwatch(QPainter& painter, const QRect& within, const QColor& colour);
 
 // The legend in a corner of the map: a bordered swatch of each route's
 // colour, its number and its length as the route table shows it. A widget

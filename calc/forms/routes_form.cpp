@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QUndoCommand>
@@ -39,6 +41,20 @@
 #include "town_check.h"
 
 namespace {
+
+// The colour column shows each route's colour (the item's background) as
+// the legend's bordered swatch, so a white route stays visible on white.
+class SwatchDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        const QVariant colour = index.data(Qt::BackgroundRole);
+        if (colour.canConvert<QBrush>())
+            PaintRouteSwatch(*painter, option.rect, colour.value<QBrush>().color());
+    }
+};
 
 enum Column {
     ColourColumn,
@@ -207,6 +223,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     RouteGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     RouteGrid->horizontalHeader()->setStretchLastSection(true);
     RouteGrid->setColumnWidth(ColourColumn, 24);
+    RouteGrid->setItemDelegateForColumn(ColourColumn, new SwatchDelegate(RouteGrid));
     for (int route = 0; route < routeCountInTable; ++route) {
         for (int column = 0; column < ColumnCount; ++column)
             RouteGrid->setItem(route, column, new QTableWidgetItem);
@@ -345,6 +362,7 @@ void TRoutesForm::FormCreate()
     // group, which no later enabling (the undo stack's, the input form's)
     // overrides.
     if (const std::optional<QString> why = NoTownLine(Town)) {
+        TownShown = false;
         MapView->ShowNoTown(*why);
         auto* onTown = new QActionGroup(this);
         onTown->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
@@ -555,18 +573,21 @@ void TRoutesForm::ShowRoutes()
             ->setText(
                 state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
-        const QString stateText = StateText(state);
+        // Without a town every road is unknown; the map alone says why.
+        const QString stateText = TownShown ? StateText(state) : QString();
         stateItem->setText(stateText);
         stateItem->setForeground(state.fine() ? palette().color(QPalette::Text) : kFaultColour);
         // The row's roads by number, and its whole state where the cell
         // cuts it short.
-        const QString tip = QString::fromUtf8("Маршрут %1. Дороги: %2\nСостояние: %3")
-                                .arg(route)
-                                .arg(RoadsText(Route(route)), stateText);
+        QString tip
+            = QString::fromUtf8("Маршрут %1. Дороги: %2").arg(route).arg(RoadsText(Route(route)));
+        if (TownShown)
+            tip += QString::fromUtf8("\nСостояние: %1").arg(stateText);
         for (int column = NumberColumn; column < ColumnCount; ++column)
             if (column != BusesColumn)
                 RouteGrid->item(route, column)->setToolTip(tip);
         if (route == selected) {
+            StateLabel->setVisible(TownShown);
             StateLabel->setText(
                 QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText));
             QPalette colours = StateLabel->palette();
@@ -587,6 +608,8 @@ void TRoutesForm::ShowMileage()
                             .arg(static_cast<qlonglong>(mileage.busCount)));
     MileageLabel->setText(
         QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula));
+    // No town, no lengths: a sum of zeros would only mislead.
+    MileageLabel->setVisible(TownShown);
 }
 
 void TRoutesForm::ShowFaults()

@@ -103,6 +103,7 @@ private:
 
     std::string Folder;
     PlanningTown Town;
+    bool TownShown = true;  // false: the drawing could not be read
     TForm1* Form1 = nullptr;
     int Selected = 0;
     // The routes of the route file as last read or saved.

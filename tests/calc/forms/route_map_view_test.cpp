@@ -31,7 +31,7 @@ namespace {
 
 using Part = RouteMapView::RoutePart;
 
-enum Column { ColourColumn = 0, LengthColumn = 3 };
+enum Column { ColourColumn = 0, LengthColumn = 3, StateColumn = 5 };
 
 // The toolbar's actions that work on the town.
 const char* const kTownActions[] = {"ShortestAction", "BackspaceAction", "ClearAction",
@@ -262,6 +262,12 @@ private slots:
         QVERIFY(!map()->HasTown());
         for (const char* name : kTownActions)
             QVERIFY2(!action(name)->isEnabled(), name);
+        // Nor states or a sum of routes over roads that no drawing holds.
+        auto* grid = window_->findChild<QTableWidget*>(QStringLiteral("RouteGrid"));
+        for (int route = 0; route < routeCountInTable; ++route)
+            QCOMPARE(grid->item(route, StateColumn)->text(), QString());
+        QVERIFY(!window_->findChild<QLabel*>(QStringLiteral("MileageLabel"))->isVisible());
+        QVERIFY(!window_->findChild<QLabel*>(QStringLiteral("StateLabel"))->isVisible());
 
         // Clicks on the map and the keys change no route.
         const std::vector<int32_t> before = window_->Route(0);
