@@ -11,13 +11,42 @@
 
 #include <sched.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// libtbb is not built with ThreadSanitizer, which therefore cannot see how
+// the pipeline hands a block from stage to stage, nor how a serial stage
+// goes from one thread to the next. Each hand-over is declared where it
+// happens: the side that lets go releases, the side that takes over
+// acquires. Outside that build they are nothing. (The threads' start and
+// end it sees: they are made and joined by each sweep.)
+#if defined(__SANITIZE_THREAD__)
+void LetGo(const void* what)
+{
+    __tsan_release(const_cast<void*>(what));
+}
+void TakeOver(const void* what)
+{
+    __tsan_acquire(const_cast<void*>(what));
+}
+#else
+void LetGo(const void*)
+{
+}
+void TakeOver(const void*)
+{
+}
+#endif
 
 // Blocks in flight per thread: one being computed and one waiting for its
 // turn to be handed on, so a thread need not wait for a slower neighbour.
@@ -100,20 +129,27 @@ void WalkSweepInBlocks(const SweepGrid& grid, const ScenarioWriter& writer, bool
 
     // The cursors of each block's first scenario are carried from the
     // block before, so a block starts where the walk of one thread would.
+    // Each serial stage runs on any thread, one call after the other.
     const auto cutBlock = [&](tbb::flow_control& control) -> Block* {
+        TakeOver(&next);
+        Block* block = nullptr;
         if (cut == scenarios) {
             control.stop();
-            return nullptr;
+        } else {
+            block = store.Take();
+            TakeOver(block);
+            block->Count = std::min(blockScenarios, scenarios - cut);
+            block->Start = next;
+            for (int64_t k = 0; k < block->Count; ++k)
+                StepSweep(grid, next);
+            cut += block->Count;
+            LetGo(block);
         }
-        Block* block = store.Take();
-        block->Count = std::min(blockScenarios, scenarios - cut);
-        block->Start = next;
-        for (int64_t k = 0; k < block->Count; ++k)
-            StepSweep(grid, next);
-        cut += block->Count;
+        LetGo(&next);
         return block;
     };
     const auto computeBlock = [&](Block* block) -> Block* {
+        TakeOver(block);
         block->Writer.Line.clear();
         block->AllDone = true;
         block->Kept.resize(keepScenarios ? static_cast<std::size_t>(block->Count) : 0);
@@ -124,27 +160,38 @@ void WalkSweepInBlocks(const SweepGrid& grid, const ScenarioWriter& writer, bool
             if (keepScenarios)
                 block->Kept[k++] = scenario;
         });
+        LetGo(block);
         return block;
     };
     const auto handBlock = [&](Block* block) {
+        TakeOver(&take);
+        TakeOver(block);
         take(SweepBlock {block->Writer.Line, block->Kept, block->AllDone});
+        LetGo(block);
         store.Give(block);
+        LetGo(&take);
     };
+    const auto stages = tbb::make_filter<void, Block*>(tbb::filter_mode::serial_in_order, cutBlock)
+        & tbb::make_filter<Block*, Block*>(tbb::filter_mode::parallel, computeBlock)
+        & tbb::make_filter<Block*, void>(tbb::filter_mode::serial_in_order, handBlock);
 
-    // As many threads as asked for, more than the cores too; the calling
-    // thread is one of them.
-    const tbb::global_control threads(
-        tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(jobs));
-    tbb::task_arena arena(jobs);
-    arena.execute([&] {
-        // The workers compute with the calling thread's floating-point
-        // settings, as the walk of one thread would.
-        tbb::task_group_context context;
-        context.capture_fp_settings();
-        tbb::parallel_pipeline(static_cast<std::size_t>(jobs) * kBlocksPerThread,
-            tbb::make_filter<void, Block*>(tbb::filter_mode::serial_in_order, cutBlock)
-                & tbb::make_filter<Block*, Block*>(tbb::filter_mode::parallel, computeBlock)
-                & tbb::make_filter<Block*, void>(tbb::filter_mode::serial_in_order, handBlock),
-            context);
-    });
+    // The sweep's own threads, as many as asked for (more than the cores
+    // too), the calling thread one of them. They start after all above is
+    // made and are joined before the caller goes on, so no thread is left
+    // idle for what the program does next.
+    tbb::task_scheduler_handle sweepThreads(tbb::attach {});
+    {
+        const tbb::global_control threads(
+            tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(jobs));
+        tbb::task_arena arena(jobs);
+        arena.execute([&] {
+            // The workers compute with the calling thread's floating-point
+            // settings, as the walk of one thread would.
+            tbb::task_group_context context;
+            context.capture_fp_settings();
+            tbb::parallel_pipeline(
+                static_cast<std::size_t>(jobs) * kBlocksPerThread, stages, context);
+        });
+    }
+    tbb::finalize(sweepThreads, std::nothrow);
 }
