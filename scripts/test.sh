@@ -5,7 +5,7 @@
 # folders are the tests' own, and every option is given, so neither depends
 # on what scripts/run.sh configured in build/.
 # First it checks that every C++ file is formatted (clang-format).
-# Usage: scripts/test.sh [normal|asan]   (default: both)
+# Usage: scripts/test.sh [normal|asan|tsan]   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,5 +48,12 @@ if [ "$which" = asan ] || [ "$which" = both ]; then
   # picture; drawing on the calling thread gives the same picture.
   LP_NUM_THREADS=0 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF \
     -DBUSES_BENCH=OFF -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr || status=1
+fi
+# The sweep's threads under ThreadSanitizer: only the batch core and the
+# sweep tests (BUSES_TSAN), no Qt and no GL, so the step stays short.
+if [ "$which" = tsan ] || [ "$which" = both ]; then
+  echo "== ThreadSanitizer build of the sweeps"
+  TSAN_OPTIONS="halt_on_error=1" run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_TSAN=ON \
+    -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON || status=1
 fi
 exit $status

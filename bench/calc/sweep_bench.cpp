@@ -1,12 +1,18 @@
-// A sweep of 1,000,000 scenarios written as CSV and as JSON Lines, against
-// a bare loop of Calculate with its display texts over the same inputs:
-// students 1..1000 by fuel price 10..19,99 by 0,01, each with its own
-// proposed bus count. The machine's speed drifts from minute to minute, so
-// compare them in one run with
+// A sweep of 1,000,000 scenarios written as CSV and as JSON Lines, on one
+// thread and in blocks on every core, against a bare loop of Calculate with
+// its display texts over the same inputs on one core: students 1..1000 by
+// fuel price 10..19,99 by 0,01, each with its own proposed bus count. The
+// machine's speed drifts from minute to minute, so compare them in one run
+// with
 //   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// and the whole program against the bare loop as processes with
+//   hyperfine -N 'sweep_bench --benchmark_filter=BM_BareCalculate'
+//     'buscalc --batch --sweep students=1..1000
+//        --sweep fuel-price=10..19,99/0,01 --csv --jobs 1' (and without --jobs)
 
 #include "scenario_output.h"
 #include "sweep.h"
+#include "sweep_blocks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +74,25 @@ void BM_SweepAsJsonLines(benchmark::State& state)
     SweepAs(state, SweepFormat::JsonLines);
 }
 BENCHMARK(BM_SweepAsJsonLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same CSV in blocks on every core the process may use, written in
+// grid order as the program writes it.
+void BM_SweepAsCsvInBlocks(benchmark::State& state)
+{
+    const SweepGrid grid = MillionGrid();
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const SweepWorkers workers {UsableCores(), kMaxBlockScenarios};
+    for (auto _ : state) {
+        const ScenarioWriter writer = StartScenarioOutput(grid, SweepFormat::Csv, sink);
+        WalkSweepInBlocks(grid, writer, false, workers, [&](const SweepBlock& block) {
+            std::fwrite(block.Lines.data(), 1, block.Lines.size(), sink);
+        });
+    }
+    std::fclose(sink);
+    state.counters["threads"] = workers.Jobs;
+    state.SetItemsProcessed(state.iterations() * Scenarios);
+}
+BENCHMARK(BM_SweepAsCsvInBlocks)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_BareCalculate(benchmark::State& state)
 {

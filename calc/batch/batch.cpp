@@ -6,6 +6,7 @@
 
 #include "breakdown_parts.h"
 #include "cost_model.h"
+#include "digits.h"
 #include "display_text.h"
 #include "fault_texts.h"
 #include "fields.h"
@@ -19,9 +20,11 @@
 #include "scenario_sheet.h"
 #include "standard_output.h"
 #include "sweep.h"
+#include "sweep_blocks.h"
 #include "town_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -36,6 +39,8 @@ constexpr std::size_t kMaxSweeps = 2;
 // A chart beyond this many points would be kept in memory for nothing a
 // printed page can show.
 constexpr int64_t kMaxReportScenarios = 1000;
+// At most this many threads compute a sweep.
+constexpr int kMaxJobs = 256;
 
 struct BatchRequest {
     CostInputs Inputs;
@@ -48,10 +53,12 @@ struct BatchRequest {
     std::vector<std::string> Reports;     // at most one
     std::vector<std::string> xlsxs;       // at most one
     std::vector<std::string> routeBuses;  // at most one
+    std::vector<std::string> jobTexts;    // at most one
     std::vector<std::string> given;       // names of the single-valued options seen
     bool mileageGiven = false;
     std::optional<RouteBusesReading> routeBusCounts;  // read once from routeBuses
     std::optional<RoutePlan> routePlan;               // made from them before the run
+    int jobs = 0;  // read from jobTexts; 0: not given, or not a count
 };
 
 // Switches of the command line itself; the check boxes' switches come from
@@ -96,6 +103,8 @@ constexpr RequestValue kRequestValues[] = {
     {"route-buses", &BatchRequest::routeBuses, false,
         "N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig "
         "and mars.dat"},
+    {"jobs", &BatchRequest::jobTexts, false,
+        "N: threads that compute a sweep (default: as many as the cores it may use)"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
@@ -160,6 +169,19 @@ void PrintUsage(std::FILE* out)
         "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
         "make at most %lld scenarios in all, and at most %lld with --report.\n",
         static_cast<long long>(kMaxSweepScenarios), static_cast<long long>(kMaxReportScenarios));
+}
+
+// The number of threads a text asks for: plain digits from 1 to kMaxJobs,
+// or 0.
+int ReadJobCount(std::string_view text)
+{
+    int jobs = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, jobs);
+    if (text.empty() || !IsDecimalDigit(text.front()) || fault != std::errc() || stop != end
+        || jobs < 1 || jobs > kMaxJobs)
+        return 0;
+    return jobs;
 }
 
 // The fault of a switch given a value, or nullopt once the switch is set.
@@ -227,6 +249,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
     }
     if (!request.routeBuses.empty())
         request.routeBusCounts = ParseRouteBuses(request.routeBuses.back());
+    if (!request.jobTexts.empty())
+        request.jobs = ReadJobCount(request.jobTexts.back());
     return std::nullopt;
 }
 
@@ -336,6 +360,9 @@ std::optional<std::string> RequestFault(const BatchRequest& request)
     }
     if (request.Sweeps.size() > kMaxSweeps)
         return "at most two options '--sweep'";
+    if (!request.jobTexts.empty() && request.jobs == 0)
+        return "--jobs '" + request.jobTexts.back() + "': give a number of threads from 1 to "
+            + std::to_string(kMaxJobs);
     if (!request.xlsxs.empty()) {
         const std::string& path = request.xlsxs.back();
         if (path.starts_with("-"))
@@ -512,17 +539,32 @@ int RunSweep(const BatchRequest& request, const SweepGrid& grid, BatchOutputs& o
     ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
     if (request.routePlan)
         AppendRoutesJsonMembers(writer.JsonMembers, *request.routePlan);
-    bool allDone = true;
-    WalkSweep(grid, [&](const Scenario& scenario) {
-        WriteScenario(writer, scenario, stdout);
+    // The spreadsheet and the chart take the scenarios in grid order.
+    const auto record = [&](const Scenario& scenario) {
         if (outputs.Book)
             outputs.Book->Add(scenario);
-        const bool done = scenario.Result.Outcome == CalcOutcome::Done;
-        allDone = allDone && done;
-        if (charting && done)
+        if (charting && scenario.Result.Outcome == CalcOutcome::Done)
             chart.push_back(ChartPointOf(scenario.Texts[0],
                 AxisNumber(grid.Axes[0], scenario.Texts[0]), scenario.Result.Report));
-    });
+    };
+    bool allDone = true;
+    const int jobs = request.jobs > 0 ? request.jobs : UsableCores();
+    if (jobs == 1) {
+        WalkSweep(grid, [&](const Scenario& scenario) {
+            WriteScenario(writer, scenario, stdout);
+            record(scenario);
+            allDone = allDone && scenario.Result.Outcome == CalcOutcome::Done;
+        });
+    } else {
+        const SweepWorkers workers {jobs, BlockScenariosFor(ScenarioCount(grid), jobs)};
+        WalkSweepInBlocks(
+            grid, writer, outputs.Book || charting, workers, [&](const SweepBlock& block) {
+                std::fwrite(block.Lines.data(), 1, block.Lines.size(), stdout);
+                for (const Scenario& scenario : block.Kept)
+                    record(scenario);
+                allDone = allDone && block.AllDone;
+            });
+    }
     if (!StandardOutputWritten())
         return 1;
     int status = allDone ? 0 : 1;

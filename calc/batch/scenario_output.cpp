@@ -247,10 +247,9 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
     return writer;
 }
 
-void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* out)
+void AppendScenario(ScenarioWriter& writer, const Scenario& scenario)
 {
     std::string& line = writer.Line;
-    line.clear();
     switch (writer.Format) {
     case SweepFormat::Csv: {
         bool first = true;
@@ -290,5 +289,11 @@ void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* 
         break;
     }
     }
-    WriteLine(line, out);
+}
+
+void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* out)
+{
+    writer.Line.clear();
+    AppendScenario(writer, scenario);
+    WriteLine(writer.Line, out);
 }

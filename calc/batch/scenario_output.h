@@ -28,3 +28,7 @@ struct ScenarioWriter {
 ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, std::FILE* out);
 
 void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* out);
+
+// The scenario's line appended to the writer's Line, for a writer that
+// gathers a block of lines before they are written.
+void AppendScenario(ScenarioWriter& writer, const Scenario& scenario);

@@ -97,6 +97,29 @@ int64_t ScenarioCount(const SweepGrid& grid)
     return count;
 }
 
+SweepPosition SweepStart(const SweepGrid& grid)
+{
+    SweepPosition position;
+    for (const SweepAxis& axis : grid.Axes)
+        position.Cursors.push_back(RangeStart(axis.Range));
+    position.Steps.assign(grid.Axes.size(), 0);
+    return position;
+}
+
+bool StepSweep(const SweepGrid& grid, SweepPosition& position)
+{
+    for (std::size_t a = grid.Axes.size(); a-- > 0;) {
+        const SweepAxis& axis = grid.Axes[a];
+        if (++position.Steps[a] < axis.Range.Count) {
+            StepForward(axis.Range, position.Cursors[a]);
+            return true;
+        }
+        position.Steps[a] = 0;
+        position.Cursors[a] = RangeStart(axis.Range);
+    }
+    return false;
+}
+
 void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::string& out)
 {
     if (axis.Field->Filter != KeyFilterKind::Time) {

@@ -52,9 +52,31 @@ struct Scenario {
     CalcResult Result;
 };
 
-// Walks the grid in order and hands each computed scenario to `visit`; the
-// scenario is reused, so memory stays the same whatever the grid's size.
-template <class Visit> void WalkSweep(const SweepGrid& grid, Visit&& visit);
+// Where a walk stands in the grid: each axis's cursor and how many steps it
+// has taken.
+struct SweepPosition {
+    std::vector<DecimalCursor> Cursors;
+    std::vector<int64_t> Steps;
+};
+
+// The grid's first scenario.
+SweepPosition SweepStart(const SweepGrid& grid);
+
+// Moves to the next scenario in odometer order, the last axis turning
+// fastest; false, and back at the start, after the last.
+bool StepSweep(const SweepGrid& grid, SweepPosition& position);
+
+// Walks `count` scenarios in order from `position` and hands each computed
+// one to `visit`; the scenario is reused, so memory stays the same whatever
+// the count.
+template <class Visit>
+void WalkSweepFrom(const SweepGrid& grid, SweepPosition position, int64_t count, Visit&& visit);
+
+// Walks the whole grid in order.
+template <class Visit> void WalkSweep(const SweepGrid& grid, Visit&& visit)
+{
+    WalkSweepFrom(grid, SweepStart(grid), ScenarioCount(grid), visit);
+}
 
 // The swept text of an axis at a cursor, appended to `out`.
 void AppendAxisText(const SweepAxis& axis, const DecimalCursor& cursor, std::string& out);
@@ -81,14 +103,10 @@ double AxisNumber(const SweepAxis& axis, std::string_view text);
 // proposed unless given, and the guard set to the count in use.
 CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven);
 
-template <class Visit> void WalkSweep(const SweepGrid& grid, Visit&& visit)
+template <class Visit>
+void WalkSweepFrom(const SweepGrid& grid, SweepPosition position, int64_t count, Visit&& visit)
 {
     const std::size_t axes = grid.Axes.size();
-    std::vector<DecimalCursor> cursors;
-    std::vector<int64_t> steps(axes, 0);
-    for (const SweepAxis& axis : grid.Axes)
-        cursors.push_back(RangeStart(axis.Range));
-
     Scenario scenario;
     scenario.Texts.resize(axes);
     bool busCountSwept = false;
@@ -99,31 +117,17 @@ template <class Visit> void WalkSweep(const SweepGrid& grid, Visit&& visit)
     // scenario to the next; the rest of the inputs is copied once.
     scenario.Inputs = grid.Base;
     const bool busCountGiven = grid.BusCountGiven || busCountSwept;
-    for (;;) {
+    for (int64_t k = 0; k < count; ++k) {
+        if (k > 0)
+            StepSweep(grid, position);
         if (!busCountGiven)
             scenario.Inputs.BusCount = grid.Base.BusCount;
         for (std::size_t a = 0; a < axes; ++a) {
             scenario.Texts[a].clear();
-            AppendAxisText(grid.Axes[a], cursors[a], scenario.Texts[a]);
+            AppendAxisText(grid.Axes[a], position.Cursors[a], scenario.Texts[a]);
             scenario.Inputs.*grid.Axes[a].Field->Member = scenario.Texts[a];
         }
         scenario.Result = ComputeScenario(scenario.Inputs, busCountGiven);
         visit(static_cast<const Scenario&>(scenario));
-
-        // Odometer order: the last axis turns fastest.
-        std::size_t a = axes;
-        while (a > 0) {
-            --a;
-            if (++steps[a] < grid.Axes[a].Range.Count) {
-                StepForward(grid.Axes[a].Range, cursors[a]);
-                break;
-            }
-            steps[a] = 0;
-            cursors[a] = RangeStart(grid.Axes[a].Range);
-            if (a == 0)
-                return;
-        }
-        if (axes == 0)
-            return;
     }
 }

@@ -253,6 +253,8 @@ const std::string kUsage
       "  --xlsx                 FILE.xlsx: also the scenarios as a spreadsheet\n"
       "  --route-buses          N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses "
       "then comes from town.fig and mars.dat\n"
+      "  --jobs                 N: threads that compute a sweep (default: as many as the cores "
+      "it may use)\n"
       "\n"
       "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
       "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
@@ -363,7 +365,23 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchUsageErrors,
         UsageCase {"ReportNotPdf", {"--batch", "--report", "report.txt"},
             "buscalc: the report 'report.txt' must be named FILE.pdf"},
         UsageCase {"ReportOnlySuffix", {"--batch", "--report", ".pdf"},
-            "buscalc: the report '.pdf' must be named FILE.pdf"}),
+            "buscalc: the report '.pdf' must be named FILE.pdf"},
+        UsageCase {"JobsZero", {"--batch", "--sweep", "students=1..2", "--jobs", "0"},
+            "buscalc: --jobs '0': give a number of threads from 1 to 256"},
+        UsageCase {"JobsAboveTheMost", {"--batch", "--jobs=257"},
+            "buscalc: --jobs '257': give a number of threads from 1 to 256"},
+        UsageCase {"JobsBeyondAnInteger", {"--batch", "--jobs", "99999999999"},
+            "buscalc: --jobs '99999999999': give a number of threads from 1 to 256"},
+        UsageCase {"JobsSigned", {"--batch", "--jobs", "+2"},
+            "buscalc: --jobs '+2': give a number of threads from 1 to 256"},
+        UsageCase {"JobsNotANumber", {"--batch", "--jobs", "2x"},
+            "buscalc: --jobs '2x': give a number of threads from 1 to 256"},
+        UsageCase {"JobsEmpty", {"--batch", "--jobs="},
+            "buscalc: --jobs '': give a number of threads from 1 to 256"},
+        UsageCase {"JobsWithoutValue", {"--batch", "--sweep", "students=1..2", "--jobs"},
+            "buscalc: option '--jobs' needs a value"},
+        UsageCase {"RepeatedJobs", {"--batch", "--jobs", "2", "--jobs=2"},
+            "buscalc: option '--jobs' is given more than once"}),
     rowName);
 
 }  // namespace
