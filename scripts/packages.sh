@@ -27,8 +27,10 @@ PACKAGE_PACKAGES=(
   "${RUN_PACKAGES[@]}"
   dpkg-dev file devscripts git
 )
+# scripts/test.sh builds with Ninja and links with lld.
 TEST_PACKAGES=(
   "${PACKAGE_PACKAGES[@]}"
+  ninja-build lld
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fig2dev python3
