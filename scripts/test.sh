@@ -6,7 +6,7 @@
 # on what scripts/run.sh configured in build/. Both build with Ninja and link
 # with lld; the sanitizer build runs while the normal tests run.
 # First it checks that every C++ file is formatted (clang-format).
-# Usage: scripts/test.sh [normal|asan|tsan]   (default: all three)
+# Usage: scripts/test.sh [normal|asan|tsan|both]   (default: both, which runs all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -102,7 +102,8 @@ fi
 # sweep tests (BUSES_TSAN), no Qt and no GL, so the step stays short.
 if [ "$which" = tsan ] || [ "$which" = both ]; then
   echo "== ThreadSanitizer build of the sweeps"
-  TSAN_OPTIONS="halt_on_error=1" run_suite build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_TSAN=ON \
-    -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON || status=1
+  { configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_TSAN=ON -DBUSES_SANITIZE=OFF \
+      -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON && build build-tsan \
+      && TSAN_OPTIONS="halt_on_error=1" run_tests build-tsan; } || status=1
 fi
 exit $status
