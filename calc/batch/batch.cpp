@@ -476,13 +476,20 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
     scenario.Result = ComputeScenario(scenario.Inputs, request.BusCountGiven);
     const CostInputs& inputs = scenario.Inputs;
     const CalcResult& result = scenario.Result;
+    // Each route's timetable follows the report of the routes.
+    const std::vector<RouteTimetable> timetables = request.routePlan
+        ? PlanTimetables(*request.routePlan, inputs)
+        : std::vector<RouteTimetable> {};
     if (request.Json && request.routePlan)
-        std::printf("%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan).c_str());
+        std::printf(
+            "%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan, &timetables).c_str());
     else if (request.Json)
         std::printf("%s\n", OutcomeJson(result).c_str());
-    else if (result.Outcome == CalcOutcome::Done)
+    else if (result.Outcome == CalcOutcome::Done) {
         PrintReport(result.Report);
-    else
+        if (request.routePlan)
+            std::fputs(RouteTimetablesText(timetables).c_str(), stdout);
+    } else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
     if (outputs.Book) {
         outputs.Book->Add(scenario);

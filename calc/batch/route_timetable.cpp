@@ -2,6 +2,7 @@
 
 #include "route_timetable.h"
 
+#include "fields.h"
 #include "route_mileage.h"
 #include "sweep.h"
 
@@ -37,4 +38,23 @@ RouteTimetable TimetableOfRoute(
     else
         timetable.Message = std::move(result.Message);
     return timetable;
+}
+
+std::vector<std::string> RouteTimetableHeadings()
+{
+    std::vector<std::string> headings {kRouteTimetableRouteHeading, kRouteTimetableLengthHeading};
+    for (const int32_t speed : kScheduleSpeedsKmh)
+        headings.push_back(SpeedCaption(speed));
+    return headings;
+}
+
+std::vector<std::string> RouteTimetableCells(const RouteTimetable& timetable)
+{
+    std::vector<std::string> cells {std::to_string(timetable.Route),
+        timetable.LengthKm ? lengthKmText(*timetable.LengthKm) : std::string()};
+    for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k)
+        cells.push_back(timetable.Schedule ? (*timetable.Schedule)[k].DepartureText
+                : k == 0                   ? timetable.Message
+                                           : std::string());
+    return cells;
 }

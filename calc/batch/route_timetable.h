@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 using ScheduleRows = std::array<ScheduleRow, kScheduleSpeedsKmh.size()>;
 
@@ -31,3 +32,17 @@ CostInputs OneBusOnRoute(const CostInputs& inputs, double lengthKm);
 // length.
 RouteTimetable TimetableOfRoute(
     const CostInputs& inputs, int route, std::optional<double> lengthKm, int32_t buses);
+
+// The timetable's texts wherever it is shown: its title and the headings of
+// the route's number and length; each speed's heading is the model's.
+inline constexpr char kRouteTimetableTitle[] = "Расписание по маршрутам";
+inline constexpr char kRouteTimetableRouteHeading[] = "Маршрут";
+inline constexpr char kRouteTimetableLengthHeading[] = "Длина, км";
+
+// The headings of a timetable's table: route, length, then each speed.
+std::vector<std::string> RouteTimetableHeadings();
+
+// A route's row of texts under those headings: its number, its length to
+// 0,01 km, then its departure at each speed; for a route the model refuses,
+// the model's message in place of the first departure and nothing after.
+std::vector<std::string> RouteTimetableCells(const RouteTimetable& timetable);

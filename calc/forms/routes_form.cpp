@@ -78,7 +78,6 @@ constexpr int kMostBusesOnRoute = 999;
 enum TimetableColumn { TimetableRouteColumn, TimetableLengthColumn, TimetableFirstSpeedColumn };
 constexpr int kTimetableColumnCount
     = TimetableFirstSpeedColumn + static_cast<int>(kScheduleSpeedsKmh.size());
-const char kTimetableTitle[] = "Расписание по маршрутам";
 // A speed's heading wraps in its narrow column.
 constexpr int kSpeedHeadingLines = 3;
 
@@ -273,13 +272,10 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
 
     TimetableGrid = new QTableWidget(routeCountInTable, kTimetableColumnCount);
     TimetableGrid->setObjectName(QStringLiteral("TimetableGrid"));
-    TimetableGrid->setHorizontalHeaderItem(TimetableRouteColumn,
-        new QTableWidgetItem(QString::fromUtf8(kColumnHeadings[NumberColumn])));
-    TimetableGrid->setHorizontalHeaderItem(TimetableLengthColumn,
-        new QTableWidgetItem(QString::fromUtf8(kColumnHeadings[LengthColumn])));
-    for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k)
-        TimetableGrid->setHorizontalHeaderItem(TimetableFirstSpeedColumn + static_cast<int>(k),
-            new QTableWidgetItem(Utf8(SpeedCaption(kScheduleSpeedsKmh[k]))));
+    const std::vector<std::string> headings = RouteTimetableHeadings();
+    for (int column = 0; column < kTimetableColumnCount; ++column)
+        TimetableGrid->setHorizontalHeaderItem(
+            column, new QTableWidgetItem(Utf8(headings[static_cast<std::size_t>(column)])));
     TimetableGrid->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     TimetableGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -301,7 +297,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
             TimetableGrid->setItem(route, column, new QTableWidgetItem);
         TimetableGrid->item(route, TimetableRouteColumn)->setText(QString::number(route));
     }
-    auto* timetable = new QGroupBox(QString::fromUtf8(kTimetableTitle));
+    auto* timetable = new QGroupBox(QString::fromUtf8(kRouteTimetableTitle));
     timetable->setObjectName(QStringLiteral("TimetableBox"));
     auto* timetableLayout = new QVBoxLayout(timetable);
     // The results form's heading of the times its timetable gives.
