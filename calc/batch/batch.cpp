@@ -316,8 +316,10 @@ ReportData ReportOfRequest(
     const BatchRequest& request, const CostInputs& inputs, const CostReport& report)
 {
     ReportData data = ReportForInputs(inputs, report);
-    if (request.routePlan)
+    if (request.routePlan) {
         data.MileageFormula = request.routePlan->Formula;
+        data.RouteTimetables = PlanTimetables(*request.routePlan, inputs);
+    }
     return data;
 }
 
@@ -432,6 +434,7 @@ void FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
     SheetInputs sheet;
     sheet.Inputs = std::move(data.Inputs);
     sheet.MileageFormula = std::move(data.MileageFormula);
+    sheet.RouteTimetables = std::move(data.RouteTimetables);
     for (const std::string& sweep : request.Sweeps)
         sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
     if (base.Outcome == CalcOutcome::Done)
