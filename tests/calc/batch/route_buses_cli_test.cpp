@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -316,6 +317,16 @@ TEST(RouteBusesTimetableText, ListsRoute5AsPlannersReadIt)
         << run.out;
 }
 
+// The words of a text separated by blanks.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
 // The mileage's line of the printable report and of the spreadsheet: the
 // sum the routes gave it by.
 std::string MileageLine(const std::string& formula)
@@ -328,12 +339,16 @@ struct ReportFileCase {
     std::vector<std::string> fromRoutes;
     std::vector<std::string> byHand;
     std::string formula;  // as the route planner shows it
+    // The routes' timetable: each route's row as the reader reads it.
+    std::vector<std::string> timetableRows;
 };
 
 class RouteBusesReportFile : public testing::TestWithParam<ReportFileCase> {};
 
 // The printable report of the mileage from the routes reads as that of the
-// mileage typed by hand, with the routes' sum under the mileage.
+// mileage typed by hand, with the routes' sum under the mileage, up to the
+// model's timetable; the routes' timetable follows it, and the charts
+// after it.
 TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
 {
     const ShippedTownFolder folder;
@@ -347,7 +362,21 @@ TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
     const std::size_t at = routes.find(sum);
     ASSERT_NE(at, std::string::npos) << routes;
     routes.erase(at, sum.size());
-    EXPECT_EQ(routes, hand);
+    const std::string title = "Расписание по маршрутам ";
+    const std::size_t table = routes.find(title);
+    ASSERT_NE(table, std::string::npos) << routes;
+    EXPECT_EQ(routes.substr(0, table), hand.substr(0, table));
+    EXPECT_NE(routes.find(title + "Маршрут Длина, км ", table), std::string::npos) << routes;
+    // Each row's cells in order, whatever the reader makes of a row beside
+    // the headings; then the charts.
+    std::size_t cellAt = table;
+    for (const std::string& row : GetParam().timetableRows)
+        for (const std::string& cell : Words(row)) {
+            cellAt = routes.find(" " + cell + " ", cellAt);
+            ASSERT_NE(cellAt, std::string::npos) << cell << " in " << routes;
+        }
+    EXPECT_NE(routes.find("Стоимость проезда одного студента в день", cellAt), std::string::npos)
+        << routes;
     EXPECT_NE(hand, "");
     EXPECT_EQ(hand.find("по маршрутам"), std::string::npos);
 }
@@ -355,14 +384,24 @@ TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
 INSTANTIATE_TEST_SUITE_P(Table, RouteBusesReportFile,
     testing::Values(
         ReportFileCase {"EveryRoute", {"--route-buses", "2,2,2,1,1,1"}, {"--mileage-all", "79,5"},
-            "2 × 8,50 + 2 × 8,50 + 2 × 8,50 + 1 × 8,50 + 1 × 9,50 + 1 × 10,50 = 79,5 км"},
+            "2 × 8,50 + 2 × 8,50 + 2 × 8,50 + 1 × 8,50 + 1 × 9,50 + 1 × 10,50 = 79,5 км",
+            {"0 8,50 7:39 7:48 7:52 7:55", "1 8,50 7:39 7:48 7:52 7:55",
+                "2 8,50 7:39 7:48 7:52 7:55", "3 8,50 7:39 7:48 7:52 7:55",
+                "4 9,50 7:37 7:46 7:51 7:54", "5 10,50 7:34 7:44 7:49 7:52"}},
         ReportFileCase {"TwoRoutes", {"--route-buses", "0,0,0,0,1,2"},
-            {"--mileage-all", "30,5", "--bus-count", "3"}, "1 × 9,50 + 2 × 10,50 = 30,5 км"},
+            {"--mileage-all", "30,5", "--bus-count", "3"}, "1 × 9,50 + 2 × 10,50 = 30,5 км",
+            {"4 9,50 7:37 7:46 7:51 7:54", "5 10,50 7:34 7:44 7:49 7:52"}},
         // A sweep's report shows the inputs as given, the mileage's sum too.
         ReportFileCase {"Sweep",
             {"--sweep", "students=400..500/50", "--route-buses", "0,0,0,0,1,2"},
             {"--sweep", "students=400..500/50", "--mileage-all", "30,5", "--bus-count", "3"},
-            "1 × 9,50 + 2 × 10,50 = 30,5 км"}),
+            "1 × 9,50 + 2 × 10,50 = 30,5 км",
+            {"4 9,50 7:37 7:46 7:51 7:54", "5 10,50 7:34 7:44 7:49 7:52"}},
+        // Classes just after midnight: the bus leaves the evening before.
+        ReportFileCase {"ClassesAfterMidnight",
+            {"--class-start", "00:10", "--route-buses", "0,0,0,0,0,1"},
+            {"--class-start", "00:10", "--mileage-all", "10,5", "--bus-count", "1"},
+            "1 × 10,50 = 10,5 км", {"5 10,50 -0:31 -0:21 -0:16 -0:13"}}),
     rowName);
 
 struct FaultCase {
