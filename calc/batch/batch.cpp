@@ -340,8 +340,10 @@ ReportData ReportOfRequest(
     const BatchRequest& request, const CostInputs& inputs, const CostReport& report)
 {
     ReportData data = ReportForInputs(inputs, report);
-    if (request.routePlan)
+    if (request.routePlan) {
         data.MileageFormula = request.routePlan->Formula;
+        data.RouteTimetables = PlanTimetables(*request.routePlan, inputs);
+    }
     return data;
 }
 
@@ -459,6 +461,7 @@ void FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
     SheetInputs sheet;
     sheet.Inputs = std::move(data.Inputs);
     sheet.MileageFormula = std::move(data.MileageFormula);
+    sheet.RouteTimetables = std::move(data.RouteTimetables);
     for (const std::string& sweep : request.Sweeps)
         sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
     if (base.Outcome == CalcOutcome::Done)
@@ -503,13 +506,20 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
     scenario.Result = ComputeScenario(scenario.Inputs, request.BusCountGiven);
     const CostInputs& inputs = scenario.Inputs;
     const CalcResult& result = scenario.Result;
+    // Each route's timetable follows the report of the routes.
+    const std::vector<RouteTimetable> timetables = request.routePlan
+        ? PlanTimetables(*request.routePlan, inputs)
+        : std::vector<RouteTimetable> {};
     if (request.Json && request.routePlan)
-        std::printf("%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan).c_str());
+        std::printf(
+            "%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan, &timetables).c_str());
     else if (request.Json)
         std::printf("%s\n", OutcomeJson(result).c_str());
-    else if (result.Outcome == CalcOutcome::Done)
+    else if (result.Outcome == CalcOutcome::Done) {
         PrintReport(result.Report);
-    else
+        if (request.routePlan)
+            std::fputs(RouteTimetablesText(timetables).c_str(), stdout);
+    } else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
     if (outputs.Book) {
         outputs.Book->Add(scenario);

@@ -45,7 +45,7 @@ private:
     RememberedNumberTexts* numbers_;
 };
 
-void AppendScheduleJson(std::string& out, const ScheduleRow& row, NumberAppender& number)
+void AppendScheduleRowJson(std::string& out, const ScheduleRow& row, NumberAppender& number)
 {
     out += "{\"SpeedKmh\":";
     number(row.SpeedKmh);
@@ -58,6 +58,18 @@ void AppendScheduleJson(std::string& out, const ScheduleRow& row, NumberAppender
     out += ",\"ArrivalText\":";
     AppendJsonString(out, row.ArrivalText);
     out += '}';
+}
+
+void AppendScheduleRowsJson(std::string& out,
+    const std::array<ScheduleRow, kScheduleSpeedsKmh.size()>& schedule, NumberAppender& number)
+{
+    out += '[';
+    for (std::size_t k = 0; k < schedule.size(); ++k) {
+        if (k > 0)
+            out += ',';
+        AppendScheduleRowJson(out, schedule[k], number);
+    }
+    out += ']';
 }
 
 // Appended into one buffer: a sweep writes a million of these.
@@ -73,13 +85,9 @@ void AppendReportJson(std::string& out, const CostReport& r, RememberedNumberTex
         AppendJsonString(out, r.*field.Text);
         out += '}';
     }
-    out += ",\"Schedule\":[";
-    for (std::size_t k = 0; k < r.Schedule.size(); ++k) {
-        if (k > 0)
-            out += ',';
-        AppendScheduleJson(out, r.Schedule[k], number);
-    }
-    out += "],\"Breakdown\":";
+    out += ",\"Schedule\":";
+    AppendScheduleRowsJson(out, r.Schedule, number);
+    out += ",\"Breakdown\":";
     char lead = '{';
     for (const BreakdownPart& part : kBreakdownParts) {
         AppendName(out, lead, part.JsonKey);
@@ -94,6 +102,13 @@ void AppendReportJson(std::string& out, const CostReport& r, RememberedNumberTex
 }
 
 }  // namespace
+
+void AppendScheduleJson(
+    std::string& out, const std::array<ScheduleRow, kScheduleSpeedsKmh.size()>& schedule)
+{
+    NumberAppender number(out, nullptr);
+    AppendScheduleRowsJson(out, schedule, number);
+}
 
 void AppendJsonString(std::string& out, std::string_view text)
 {

@@ -6,6 +6,7 @@
 #include "cost_model.h"
 #include "fields.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ void AppendJsonString(std::string& out, std::string_view text);
 
 // The outcome's name: "Done", "InvalidInput", "BusCountChanged" or "Error".
 const char* OutcomeName(CalcOutcome outcome);
+
+// The timetable's rows as the object's "Schedule" gives them: an array of
+// {"SpeedKmh","Departure","Arrival","DepartureText","ArrivalText"}.
+void AppendScheduleJson(
+    std::string& out, const std::array<ScheduleRow, kScheduleSpeedsKmh.size()>& schedule);
 
 // {"outcome":"Done", every result, "Schedule":[...], "Breakdown":{...}} for Done; otherwise
 // {"outcome":..., "message":...}.

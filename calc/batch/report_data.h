@@ -3,6 +3,7 @@
 // line fills it and the Qt report page draws it.
 
 #include "cost_model.h"
+#include "route_timetable.h"
 #include "sweep.h"
 
 #include <string>
@@ -33,6 +34,8 @@ struct ReportData {
     // The sum the routes gave the mileage by ("2 × 8,50 + … = 79,5 км"),
     // shown under the mileage; empty when the mileage was typed.
     std::string MileageFormula;
+    // Each route's timetable when the routes gave the mileage.
+    std::vector<RouteTimetable> RouteTimetables;
     CostReport Report;                    // a Done report, with its breakdown
     std::string ChartAxisCaption;         // the varied field's caption and range
     std::vector<ReportChartPoint> Chart;  // Done scenarios only, in order

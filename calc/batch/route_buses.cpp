@@ -148,7 +148,31 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
     return plan;
 }
 
-void AppendRoutesJsonMembers(std::string& out, const RoutePlan& plan)
+std::vector<RouteTimetable> PlanTimetables(const RoutePlan& plan, const CostInputs& inputs)
+{
+    std::vector<RouteTimetable> timetables;
+    for (const RouteUsed& route : plan.Routes)
+        timetables.push_back(TimetableOfRoute(inputs, route.Route, route.LengthKm, route.Buses));
+    return timetables;
+}
+
+std::string RouteTimetablesText(const std::vector<RouteTimetable>& timetables)
+{
+    const auto line = [](const std::vector<std::string>& cells) {
+        std::string text;
+        for (const std::string& cell : cells)
+            text += (text.empty() ? "" : "\t") + cell;
+        return text + "\n";
+    };
+    std::string text = "\n" + std::string(kRouteTimetableTitle) + "\n";
+    text += line(RouteTimetableHeadings());
+    for (const RouteTimetable& timetable : timetables)
+        text += line(RouteTimetableCells(timetable));
+    return text;
+}
+
+void AppendRoutesJsonMembers(
+    std::string& out, const RoutePlan& plan, const std::vector<RouteTimetable>* timetables)
 {
     out += ",\"RouteMileageAll\":";
     AppendJsonString(out, plan.MileageText);
@@ -160,16 +184,28 @@ void AppendRoutesJsonMembers(std::string& out, const RoutePlan& plan)
         for (std::size_t k = 0; k < route.Roads.size(); ++k)
             out += (k == 0 ? "" : ",") + std::to_string(route.Roads[k]);
         out += "],\"LengthKm\":" + ShortestNumberText(route.LengthKm)
-            + ",\"Buses\":" + std::to_string(route.Buses) + "}";
+            + ",\"Buses\":" + std::to_string(route.Buses);
+        if (timetables != nullptr && i < timetables->size()) {
+            const RouteTimetable& timetable = (*timetables)[i];
+            if (timetable.Schedule) {
+                out += ",\"Schedule\":";
+                AppendScheduleJson(out, *timetable.Schedule);
+            } else {
+                out += ",\"ScheduleMessage\":";
+                AppendJsonString(out, timetable.Message);
+            }
+        }
+        out += '}';
     }
     out += ']';
 }
 
-std::string WithRoutesJson(std::string json, const RoutePlan& plan)
+std::string WithRoutesJson(
+    std::string json, const RoutePlan& plan, const std::vector<RouteTimetable>* timetables)
 {
     if (json.empty() || json.back() != '}')
         return json;
     json.pop_back();
-    AppendRoutesJsonMembers(json, plan);
+    AppendRoutesJsonMembers(json, plan, timetables);
     return json + "}";
 }

@@ -5,6 +5,7 @@
 
 #include "number_text.h"
 #include "route_mileage.h"
+#include "route_timetable.h"
 #include "town_fault.h"
 
 #include <cstdint>
@@ -59,10 +60,21 @@ struct RoutePlan {
 // The plan from drawingFileName and routeFileName of `folder`.
 RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder);
 
+// The timetable of each route of the plan with `inputs`.
+std::vector<RouteTimetable> PlanTimetables(const RoutePlan& plan, const CostInputs& inputs);
+
+// The text report's block of the timetables: a blank line, the title, the
+// headings and a row for each route, tab-separated.
+std::string RouteTimetablesText(const std::vector<RouteTimetable>& timetables);
+
 // The plan's members of a JSON object, each led by a comma, appended to
 // `out`: "RouteMileageAll" (the field's text) and "Routes" (route, roads,
-// length in km, buses for each route that has buses).
-void AppendRoutesJsonMembers(std::string& out, const RoutePlan& plan);
+// length in km, buses for each route that has buses). With `timetables`
+// (of the plan's routes, in order), each route ends with its "Schedule",
+// as the object's own, or with "ScheduleMessage", the model's refusal.
+void AppendRoutesJsonMembers(std::string& out, const RoutePlan& plan,
+    const std::vector<RouteTimetable>* timetables = nullptr);
 
 // The JSON object `json` with the plan's members added at its end.
-std::string WithRoutesJson(std::string json, const RoutePlan& plan);
+std::string WithRoutesJson(std::string json, const RoutePlan& plan,
+    const std::vector<RouteTimetable>* timetables = nullptr);

@@ -26,6 +26,7 @@ namespace {
 
 constexpr char ScenariosSheetName[] = "Сценарии";
 constexpr char InputsSheetName[] = "Исходные данные";
+constexpr char RoutesSheetName[] = "Маршруты";
 constexpr char OutcomeCaption[] = "Итог расчёта";
 constexpr char MessageCaption[] = "Сообщение";
 constexpr char InputCaption[] = "Поле";
@@ -435,6 +436,33 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
             if (const BreakdownAmount& amount = inputs.Base->Breakdown.*part.Member)
                 s.number(sheet, r, 2, *amount, s.money);
             ++r;
+        }
+    }
+
+    if (!inputs.RouteTimetables.empty()) {
+        // The routes' departures as clock cells, under the timetable's headings.
+        lxw_worksheet* routes = workbook_add_worksheet(s.book, RoutesSheetName);
+        if (routes == nullptr)
+            return Failed(messages.reason("the workbook could not be written"));
+        const std::vector<std::string> headings = RouteTimetableHeadings();
+        s.keep(worksheet_set_column(routes, 0, 1, TextWidth / 2, nullptr));
+        s.keep(worksheet_set_column(
+            routes, 2, static_cast<lxw_col_t>(headings.size() - 1), TextWidth, nullptr));
+        worksheet_freeze_panes(routes, 1, 0);
+        for (std::size_t c = 0; c < headings.size(); ++c)
+            s.text(routes, 0, static_cast<lxw_col_t>(c), headings[c], s.header);
+        lxw_row_t row = 1;
+        for (const RouteTimetable& timetable : inputs.RouteTimetables) {
+            s.number(routes, row, 0, timetable.Route);
+            if (timetable.LengthKm)
+                s.number(routes, row, 1, *timetable.LengthKm);
+            lxw_col_t c = 2;
+            if (timetable.Schedule)
+                for (const ScheduleRow& schedule : *timetable.Schedule)
+                    s.minutes(routes, row, c++, schedule.Departure);
+            else
+                s.text(routes, row, c, timetable.Message);
+            ++row;
         }
     }
 

@@ -30,6 +30,9 @@ struct SheetInputs {
     std::vector<std::string> SweepTexts;  // per axis: "FROM..TO[/STEP]"
     std::string MileageFormula;           // as ReportData's, under the mileage
     const CostReport* Base = nullptr;     // nullptr: not done
+    // Each route's timetable on a sheet of its own, when the routes gave
+    // the mileage; empty: no such sheet.
+    std::vector<RouteTimetable> RouteTimetables;
 };
 
 // A workbook being written into an output of the batch's run. Rows go out

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -37,6 +38,7 @@
 #include "route_map_view.h"
 #include "route_mileage.h"
 #include "route_state.h"
+#include "route_timetable.h"
 #include "scene_layout.h"
 #include "town_check.h"
 
@@ -70,6 +72,14 @@ const char* const kColumnHeadings[ColumnCount]
     = {"", "Маршрут", "Дорог", "Длина, км", "Автобусов", "Состояние"};
 
 constexpr int kMostBusesOnRoute = 999;
+
+// The timetable of each route: its number and length, then its departure
+// at each of the model's speeds.
+enum TimetableColumn { TimetableRouteColumn, TimetableLengthColumn, TimetableFirstSpeedColumn };
+constexpr int kTimetableColumnCount
+    = TimetableFirstSpeedColumn + static_cast<int>(kScheduleSpeedsKmh.size());
+// A speed's heading wraps in its narrow column.
+constexpr int kSpeedHeadingLines = 3;
 
 // A route's state that is not "в порядке".
 const QColor kFaultColour(190, 0, 0);
@@ -260,6 +270,42 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     FaultsText->setReadOnly(true);
     FaultsText->setMaximumHeight(110);
 
+    TimetableGrid = new QTableWidget(routeCountInTable, kTimetableColumnCount);
+    TimetableGrid->setObjectName(QStringLiteral("TimetableGrid"));
+    const std::vector<std::string> headings = RouteTimetableHeadings();
+    for (int column = 0; column < kTimetableColumnCount; ++column)
+        TimetableGrid->setHorizontalHeaderItem(
+            column, new QTableWidgetItem(Utf8(headings[static_cast<std::size_t>(column)])));
+    TimetableGrid->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    TimetableGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (const int column : {TimetableRouteColumn, TimetableLengthColumn})
+        TimetableGrid->horizontalHeader()->setSectionResizeMode(
+            column, QHeaderView::ResizeToContents);
+    TimetableGrid->horizontalHeader()->setMinimumHeight(
+        kSpeedHeadingLines * TimetableGrid->fontMetrics().lineSpacing()
+        + TimetableGrid->fontMetrics().height() / 2);
+    TimetableGrid->verticalHeader()->hide();
+    TimetableGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TimetableGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    TimetableGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // It takes the room left under the widgets above, never theirs.
+    TimetableGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TimetableGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    for (int route = 0; route < routeCountInTable; ++route) {
+        for (int column = 0; column < kTimetableColumnCount; ++column)
+            TimetableGrid->setItem(route, column, new QTableWidgetItem);
+        TimetableGrid->item(route, TimetableRouteColumn)->setText(QString::number(route));
+    }
+    auto* timetable = new QGroupBox(QString::fromUtf8(kRouteTimetableTitle));
+    timetable->setObjectName(QStringLiteral("TimetableBox"));
+    auto* timetableLayout = new QVBoxLayout(timetable);
+    // The results form's heading of the times its timetable gives.
+    auto* departures = new QLabel(QString::fromUtf8(kDepartureHeading));
+    departures->setObjectName(QStringLiteral("TimetableLabel"));
+    timetableLayout->addWidget(departures);
+    timetableLayout->addWidget(TimetableGrid, 1);
+
     auto* side = new QWidget;
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->addWidget(RouteGrid);
@@ -267,7 +313,8 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     sideLayout->addWidget(BusesLabel);
     sideLayout->addWidget(MileageLabel);
     sideLayout->addWidget(FaultsText);
-    sideLayout->addStretch(1);
+    // The timetable takes the room below the rest.
+    sideLayout->addWidget(timetable, 1);
 
     auto* split = new QSplitter;
     split->addWidget(MapView);
@@ -384,6 +431,13 @@ void TRoutesForm::AttachInputForm(TForm1* form)
     SpreadBusesAction->setEnabled(Form1 != nullptr);
     if (!Form1)
         return;
+    // The timetable follows every input of the form.
+    for (const InputField& field : InputFields())
+        connect(Control<QLineEdit>(Form1, field.Control), &QLineEdit::textChanged, this,
+            &TRoutesForm::ShowTimetable);
+    for (const CheckField& box : CheckFields())
+        connect(Control<QCheckBox>(Form1, box.Control), &QCheckBox::toggled, this,
+            &TRoutesForm::ShowTimetable);
     // The buses start from the form's bus count, spread over the routes
     // that have roads: where the window starts, not a step to undo.
     PutBuses(spreadBuses(FormBusCount().value_or(0), Town.routes));
@@ -610,6 +664,46 @@ void TRoutesForm::ShowMileage()
         QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula));
     // No town, no lengths: a sum of zeros would only mislead.
     MileageLabel->setVisible(TownShown);
+    ShowTimetable();
+}
+
+void TRoutesForm::ShowTimetable()
+{
+    // Without an input form, the inputs a new form starts with.
+    const CostInputs inputs = Form1 ? Form1->GatherInputs() : CostInputs();
+    for (int route = 0; route < routeCountInTable; ++route) {
+        const RouteState state = routeState(Town.scene, Route(route), route);
+        // Only a route that can be driven has a length to drive.
+        const std::optional<double> km
+            = TownShown && state.fine() ? state.lengthKm : std::optional<double>();
+        const RouteTimetable timetable = TimetableOfRoute(inputs, route, km, Buses(route));
+        TimetableGrid->item(route, TimetableLengthColumn)
+            ->setText(km ? Utf8(lengthKmText(*km)) : QString());
+        if (TimetableGrid->columnSpan(route, TimetableFirstSpeedColumn) > 1)
+            TimetableGrid->setSpan(route, TimetableFirstSpeedColumn, 1, 1);
+        for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k) {
+            QTableWidgetItem* item
+                = TimetableGrid->item(route, TimetableFirstSpeedColumn + static_cast<int>(k));
+            item->setText(
+                timetable.Schedule ? Utf8((*timetable.Schedule)[k].DepartureText) : QString());
+            item->setToolTip(timetable.Schedule
+                    ? QString::fromUtf8("%1: %2").arg(QString::fromUtf8(kArrivalHeading),
+                        Utf8((*timetable.Schedule)[k].ArrivalText))
+                    : QString());
+            item->setForeground(palette().color(QPalette::Text));
+            item->setTextAlignment(Qt::AlignCenter);
+        }
+        // The model's own word for inputs it refuses, across the times.
+        if (!timetable.Message.empty()) {
+            TimetableGrid->setSpan(
+                route, TimetableFirstSpeedColumn, 1, static_cast<int>(kScheduleSpeedsKmh.size()));
+            QTableWidgetItem* item = TimetableGrid->item(route, TimetableFirstSpeedColumn);
+            item->setText(Utf8(timetable.Message));
+            item->setToolTip(Utf8(timetable.Message));
+            item->setForeground(kFaultColour);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
 }
 
 void TRoutesForm::ShowFaults()

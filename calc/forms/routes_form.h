@@ -1,8 +1,9 @@
 #pragma once
 // The route planning window: the town map, the six routes in a table with
 // their lengths, states and buses, editing the selected route by clicking
-// roads, undo and redo, saving "mars.dat", the 3-D viewer, and the daily
-// mileage of all buses worked out from the routes for the input form.
+// roads, undo and redo, saving "mars.dat", the 3-D viewer, the daily
+// mileage of all buses worked out from the routes for the input form, and
+// each route's timetable with the input form's other inputs.
 //
 // A route's buses follow its roads: a route given its first road in the
 // window gets the buses that the input form's bus count leaves unassigned
@@ -94,6 +95,7 @@ private:
     void BusBoxChange(int route);
     void ShowRoutes();
     void ShowMileage();
+    void ShowTimetable();
     void ShowFaults();
     // The form's bus count; none when its field holds no whole number.
     std::optional<int32_t> FormBusCount() const;
@@ -122,6 +124,7 @@ private:
     QLabel* BusesLabel;
     QLabel* MileageLabel;
     QPlainTextEdit* FaultsText;
+    QTableWidget* TimetableGrid;
     QUndoStack* Undo;
     QAction* ToFormAction;
     QAction* SpreadBusesAction;

@@ -28,6 +28,9 @@ constexpr double kValueWidth = 400;  // the right-hand column of values
 constexpr double kChartGap = 40;     // between the two charts
 constexpr double kBarsShare = 0.4;   // of the charts' height, for the bars
 constexpr double kRoomForBothCharts = 900;
+// Of the text's width, for a route's number and its length.
+constexpr double kRouteNumberShare = 0.1;
+constexpr double kRouteLengthShare = 0.1;
 // Charts are laid out at this width in their own pixels, then scaled onto
 // the sheet, so their fonts and lines keep screen-like proportions.
 constexpr double kChartPixelWidth = 900;
@@ -130,18 +133,19 @@ public:
 
     // A grid of cells with ruled borders; the first row and column are
     // headings on a grey fill, as in the results form.
-    void grid(const std::vector<TimetableRow>& rows, const double (&widths)[3])
+    template <class Row> void grid(const std::vector<Row>& rows, const std::vector<double>& widths)
     {
         const double padding = 8;
+        const std::size_t columns = widths.size();
         for (size_t r = 0; r < rows.size(); ++r) {
             double height = 0;
-            for (int c = 0; c < 3; ++c)
+            for (std::size_t c = 0; c < columns; ++c)
                 height = std::max(height,
                     measure(QString::fromStdString(rows[r][c]), BodyFont(), widths[c] - 2 * padding,
                         kCellWrap));
             height += 2 * padding;
             double x = kMargin;
-            for (int c = 0; c < 3; ++c) {
+            for (std::size_t c = 0; c < columns; ++c) {
                 const QRectF cell(x, y_, widths[c], height);
                 const bool header = r == 0 || c == 0;
                 painter_.fillRect(cell, header ? kHeaderFill : QColor(Qt::white));
@@ -246,8 +250,23 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     }
 
     sheet.heading(QString::fromUtf8(kScheduleHeading));
-    const double widths[3] = {kContentWidth * 0.36, kContentWidth * 0.32, kContentWidth * 0.32};
-    sheet.grid(TimetableRows(data.Report), widths);
+    sheet.grid(TimetableRows(data.Report),
+        {kContentWidth * 0.36, kContentWidth * 0.32, kContentWidth * 0.32});
+
+    // Each route's departures when the routes gave the mileage: the number
+    // and length narrow, the speeds sharing the rest.
+    if (!data.RouteTimetables.empty()) {
+        sheet.heading(QString::fromUtf8(kRouteTimetableTitle));
+        std::vector<std::vector<std::string>> rows {RouteTimetableHeadings()};
+        for (const RouteTimetable& timetable : data.RouteTimetables)
+            rows.push_back(RouteTimetableCells(timetable));
+        std::vector<double> widths {
+            kContentWidth * kRouteNumberShare, kContentWidth * kRouteLengthShare};
+        const double speedWidth = kContentWidth * (1 - kRouteNumberShare - kRouteLengthShare)
+            / static_cast<double>(kScheduleSpeedsKmh.size());
+        widths.resize(rows.front().size(), speedWidth);
+        sheet.grid(rows, widths);
+    }
 
     // The charts share what is left of the sheet, one above the other, each
     // as wide as the text; a chart with nothing to draw is left out.

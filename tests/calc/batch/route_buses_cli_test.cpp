@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -78,8 +80,12 @@ TEST_P(RouteBusesReport, IsTheReportOfTheMileageTypedByHand)
     const ProgramRun byHand = Batch(GetParam().byHand);
     EXPECT_EQ(fromRoutes.status, 0) << fromRoutes.err;
     EXPECT_EQ(byHand.status, 0) << byHand.err;
-    EXPECT_NE(fromRoutes.out, "");
-    EXPECT_EQ(fromRoutes.out, byHand.out);
+    EXPECT_NE(byHand.out, "");
+    // A single run's report is followed by the routes' timetables (checked
+    // on their own below); a sweep's rows are as by hand.
+    ASSERT_TRUE(fromRoutes.out.starts_with(byHand.out)) << fromRoutes.out;
+    const std::string rest = fromRoutes.out.substr(byHand.out.size());
+    EXPECT_TRUE(rest.empty() || rest.starts_with("\nРасписание по маршрутам\n")) << rest;
     EXPECT_EQ(fromRoutes.err, byHand.err);
 }
 
@@ -115,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RouteBusesReport,
                 "9"}}),
     rowName);
 
+// The routes' members with each route's timetable taken out.
+std::string WithoutRouteSchedules(const std::string& members)
+{
+    static const std::regex schedule(R"(,"Schedule":\[[^\]]*\])");
+    return std::regex_replace(members, schedule, "");
+}
+
 TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
 {
     const ShippedTownFolder folder;
@@ -126,7 +139,7 @@ TEST(RouteBusesJson, AlsoGivesTheRoutesUsed)
     ASSERT_TRUE(byHand.out.ends_with("}\n"));
     const std::string head = byHand.out.substr(0, byHand.out.size() - 2);
     ASSERT_TRUE(fromRoutes.out.starts_with(head)) << fromRoutes.out;
-    EXPECT_TRUE(std::regex_match(fromRoutes.out.substr(head.size()),
+    EXPECT_TRUE(std::regex_match(WithoutRouteSchedules(fromRoutes.out.substr(head.size())),
         std::regex(
             R"(,"RouteMileageAll":"20","Routes":\[)"
             R"(\{"Route":4,"Roads":\[0,2,3,5,6,13,27,39,54,64\],"LengthKm":9\.49999[0-9]*,"Buses":1\},)"
@@ -161,7 +174,9 @@ TEST_P(RouteBusesJsonLines, EachLineCarriesTheSingleRunsRoutes)
     const ShippedTownFolder folder;
     const std::vector<std::string> routes {"--json", "--route-buses", "2,2,2,1,1,1"};
     const std::vector<std::string> hand {"--json", "--mileage-all", "79,5", "--bus-count", "9"};
-    const std::string members = RoutesMembers(Batch(routes).out, Batch(hand).out);
+    // A sweep's lines carry the routes without the timetables of one run.
+    const std::string members
+        = WithoutRouteSchedules(RoutesMembers(Batch(routes).out, Batch(hand).out));
     ASSERT_TRUE(members.starts_with(",\"RouteMileageAll\":\"79,5\",\"Routes\":[")) << members;
 
     const ProgramRun fromRoutes = Batch(With(routes, GetParam().sweeps));
@@ -194,7 +209,122 @@ TEST(RouteBusesJson, TakesTheLargestBusCountOnOneRoute)
     const ShippedTownFolder folder;
     const ProgramRun run = Batch({"--json", "--route-buses", "2147483647,0,0,0,0,0"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("\"Buses\":2147483647}]}"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Buses\":2147483647,\"Schedule\":"), std::string::npos) << run.out;
+}
+
+// The JSON array or text that follows `key` at or after `from`, to its
+// closing bracket (a timetable holds no array of its own).
+std::string ArrayAfter(const std::string& text, const std::string& key, std::size_t from = 0)
+{
+    const std::size_t at = text.find(key, from);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t end = text.find(']', at);
+    return end == std::string::npos ? std::string() : text.substr(at, end + 1 - at);
+}
+
+// The JSON string after `key`, quotes included.
+std::string StringAfter(const std::string& text, const std::string& key, std::size_t from = 0)
+{
+    const std::size_t at = text.find(key, from);
+    const std::size_t end = at == std::string::npos ? at : text.find('"', at + key.size() + 1);
+    return end == std::string::npos ? std::string()
+                                    : text.substr(at + key.size(), end - at - key.size() + 1);
+}
+
+// The departures of a text report's timetable, tab-separated as its rows
+// list them.
+std::string TextDepartures(const std::string& report)
+{
+    std::string departures;
+    for (const std::string& line : lines(report))
+        if (line.starts_with("При средней скорости"))
+            departures
+                += "\t" + line.substr(line.find('\t') + 1, line.rfind('\t') - line.find('\t') - 1);
+    return departures;
+}
+
+struct TimetableCase {
+    const char* name;
+    std::string routeBuses;
+    std::vector<std::string> more;  // the other inputs, alike in every run
+    // Each route with buses and its length as typed into the mileage field.
+    std::vector<std::pair<int, std::string>> routes;
+};
+
+class RouteBusesTimetable : public testing::TestWithParam<TimetableCase> {};
+
+// Each route's timetable in the JSON and the text report is that of the
+// single run of one bus with the route's length as its mileage.
+TEST_P(RouteBusesTimetable, IsTheSingleRunOfOneBusOnEachRoute)
+{
+    const ShippedTownFolder folder;
+    const ProgramRun json
+        = Batch(With({"--json", "--route-buses", GetParam().routeBuses}, GetParam().more));
+    const ProgramRun text = Batch(With({"--route-buses", GetParam().routeBuses}, GetParam().more));
+    const std::vector<std::string> textLines = lines(text.out);
+    const auto title = std::find(textLines.begin(), textLines.end(), "Расписание по маршрутам");
+    for (const auto& [route, mileage] : GetParam().routes) {
+        const ProgramRun single = Batch(
+            With({"--json", "--mileage-all", mileage, "--bus-count", "1"}, GetParam().more));
+        const std::size_t entry = json.out.find("{\"Route\":" + std::to_string(route) + ",");
+        ASSERT_NE(entry, std::string::npos) << json.out;
+        const std::string schedule = ArrayAfter(single.out, "\"Schedule\":[");
+        if (schedule.empty()) {
+            // The model refuses: the route gives its message.
+            EXPECT_EQ(StringAfter(json.out, "\"ScheduleMessage\":", entry),
+                StringAfter(single.out, "\"message\":"));
+            EXPECT_NE(StringAfter(single.out, "\"message\":"), "") << single.out;
+            continue;
+        }
+        EXPECT_EQ(
+            ArrayAfter(json.out, "\"Schedule\":[", json.out.find("\"Roads\"", entry)), schedule);
+        // The text's row of the route: number, length, the departures of the
+        // single run's text report.
+        ASSERT_NE(title, textLines.end()) << text.out;
+        const auto row = std::find_if(title, textLines.end(), [route](const std::string& line) {
+            return line.starts_with(std::to_string(route) + "\t");
+        });
+        ASSERT_NE(row, textLines.end()) << text.out;
+        const std::string departures = TextDepartures(
+            Batch(With({"--mileage-all", mileage, "--bus-count", "1"}, GetParam().more)).out);
+        EXPECT_EQ(row->substr(row->find('\t', row->find('\t') + 1)), departures) << *row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RouteBusesTimetable,
+    testing::Values(TimetableCase {"EveryShippedRoute", "1,1,1,1,1,1", {},
+                        {{0, "8,5"}, {1, "8,5"}, {2, "8,5"}, {3, "8,5"}, {4, "9,5"}, {5, "10,5"}}},
+        // The bus count of the routes does not change the times of one bus.
+        TimetableCase {"ManyBusesOnOneRoute", "0,0,0,0,0,40", {}, {{5, "10,5"}}},
+        // Classes just after midnight: the buses leave the evening before.
+        TimetableCase {"ClassesAfterMidnight", "0,0,2,0,1,1", {"--class-start", "00:10"},
+            {{2, "8,5"}, {4, "9,5"}, {5, "10,5"}}},
+        TimetableCase {
+            "TheModelRefuses", "0,0,0,0,1,1", {"--fuel-price", "x"}, {{4, "9,5"}, {5, "10,5"}}}),
+    rowName);
+
+// Route 5 of the shipped town leaves at 7:34 at 20 km/h to arrive at 8:05.
+TEST(RouteBusesTimetableText, ListsRoute5AsPlannersReadIt)
+{
+    const ShippedTownFolder folder;
+    const ProgramRun run = Batch({"--route-buses", "0,0,0,0,0,1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with(
+        "\nРасписание по маршрутам\nМаршрут\tДлина, км\tПри средней скорости 20 км/ч\t"
+        "При средней скорости 30 км/ч\tПри средней скорости 40 км/ч\tПри средней скорости 50 км/ч\n"
+        "5\t10,50\t7:34\t7:44\t7:49\t7:52\n"))
+        << run.out;
+}
+
+// The words of a text separated by blanks.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
 }
 
 // The mileage's line of the printable report and of the spreadsheet: the
@@ -209,12 +339,16 @@ struct ReportFileCase {
     std::vector<std::string> fromRoutes;
     std::vector<std::string> byHand;
     std::string formula;  // as the route planner shows it
+    // The routes' timetable: each route's row as the reader reads it.
+    std::vector<std::string> timetableRows;
 };
 
 class RouteBusesReportFile : public testing::TestWithParam<ReportFileCase> {};
 
 // The printable report of the mileage from the routes reads as that of the
-// mileage typed by hand, with the routes' sum under the mileage.
+// mileage typed by hand, with the routes' sum under the mileage, up to the
+// model's timetable; the routes' timetable follows it, and the charts
+// after it.
 TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
 {
     const ShippedTownFolder folder;
@@ -228,7 +362,21 @@ TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
     const std::size_t at = routes.find(sum);
     ASSERT_NE(at, std::string::npos) << routes;
     routes.erase(at, sum.size());
-    EXPECT_EQ(routes, hand);
+    const std::string title = "Расписание по маршрутам ";
+    const std::size_t table = routes.find(title);
+    ASSERT_NE(table, std::string::npos) << routes;
+    EXPECT_EQ(routes.substr(0, table), hand.substr(0, table));
+    EXPECT_NE(routes.find(title + "Маршрут Длина, км ", table), std::string::npos) << routes;
+    // Each row's cells in order, whatever the reader makes of a row beside
+    // the headings; then the charts.
+    std::size_t cellAt = table;
+    for (const std::string& row : GetParam().timetableRows)
+        for (const std::string& cell : Words(row)) {
+            cellAt = routes.find(" " + cell + " ", cellAt);
+            ASSERT_NE(cellAt, std::string::npos) << cell << " in " << routes;
+        }
+    EXPECT_NE(routes.find("Стоимость проезда одного студента в день", cellAt), std::string::npos)
+        << routes;
     EXPECT_NE(hand, "");
     EXPECT_EQ(hand.find("по маршрутам"), std::string::npos);
 }
@@ -236,14 +384,24 @@ TEST_P(RouteBusesReportFile, ReadsAsTheOneByHandWithTheSum)
 INSTANTIATE_TEST_SUITE_P(Table, RouteBusesReportFile,
     testing::Values(
         ReportFileCase {"EveryRoute", {"--route-buses", "2,2,2,1,1,1"}, {"--mileage-all", "79,5"},
-            "2 × 8,50 + 2 × 8,50 + 2 × 8,50 + 1 × 8,50 + 1 × 9,50 + 1 × 10,50 = 79,5 км"},
+            "2 × 8,50 + 2 × 8,50 + 2 × 8,50 + 1 × 8,50 + 1 × 9,50 + 1 × 10,50 = 79,5 км",
+            {"0 8,50 7:39 7:48 7:52 7:55", "1 8,50 7:39 7:48 7:52 7:55",
+                "2 8,50 7:39 7:48 7:52 7:55", "3 8,50 7:39 7:48 7:52 7:55",
+                "4 9,50 7:37 7:46 7:51 7:54", "5 10,50 7:34 7:44 7:49 7:52"}},
         ReportFileCase {"TwoRoutes", {"--route-buses", "0,0,0,0,1,2"},
-            {"--mileage-all", "30,5", "--bus-count", "3"}, "1 × 9,50 + 2 × 10,50 = 30,5 км"},
+            {"--mileage-all", "30,5", "--bus-count", "3"}, "1 × 9,50 + 2 × 10,50 = 30,5 км",
+            {"4 9,50 7:37 7:46 7:51 7:54", "5 10,50 7:34 7:44 7:49 7:52"}},
         // A sweep's report shows the inputs as given, the mileage's sum too.
         ReportFileCase {"Sweep",
             {"--sweep", "students=400..500/50", "--route-buses", "0,0,0,0,1,2"},
             {"--sweep", "students=400..500/50", "--mileage-all", "30,5", "--bus-count", "3"},
-            "1 × 9,50 + 2 × 10,50 = 30,5 км"}),
+            "1 × 9,50 + 2 × 10,50 = 30,5 км",
+            {"4 9,50 7:37 7:46 7:51 7:54", "5 10,50 7:34 7:44 7:49 7:52"}},
+        // Classes just after midnight: the bus leaves the evening before.
+        ReportFileCase {"ClassesAfterMidnight",
+            {"--class-start", "00:10", "--route-buses", "0,0,0,0,0,1"},
+            {"--class-start", "00:10", "--mileage-all", "10,5", "--bus-count", "1"},
+            "1 × 10,50 = 10,5 км", {"5 10,50 -0:31 -0:21 -0:16 -0:13"}}),
     rowName);
 
 struct FaultCase {

@@ -170,6 +170,10 @@ ROUTE_CASES = [
     ("two routes, swept", ["--route-buses", "0,0,0,0,1,2", "--sweep", "students=400..500/50"],
      ["--mileage-all", "30,5", "--bus-count", "3", "--sweep", "students=400..500/50"],
      "1 × 9,50 + 2 × 10,50 = 30,5 км"),
+    # Departures before midnight are the timetable's "-H:MM" texts.
+    ("classes after midnight", ["--route-buses", "0,0,1,0,0,1", "--class-start", "00:10"],
+     ["--mileage-all", "19", "--bus-count", "2", "--class-start", "00:10"],
+     "1 × 8,50 + 1 × 10,50 = 19 км"),
 ]
 
 
@@ -177,6 +181,21 @@ def cell_values(path):
     book = openpyxl.load_workbook(path)
     return {name: [[c.value for c in row] for row in book[name].iter_rows()]
             for name in book.sheetnames}
+
+
+def check_routes_sheet(name, sheet, routes):
+    """Each route with buses on a row: its number, its length, and its
+    departure at each speed as the JSON's timetable of that route."""
+    rows = list(sheet.iter_rows())
+    assert sheet.freeze_panes == "A2", name
+    assert [c.value for c in rows[0]] == (["Маршрут", "Длина, км"]
+                                          + [f"При средней скорости {s} км/ч" for s in SPEEDS])
+    assert len(rows) == 1 + len(routes), (name, len(rows))
+    for row, route in zip(rows[1:], routes):
+        assert row[0].value == route["Route"], (name, row[0].value)
+        assert row[1].value == as_stored(route["LengthKm"]), (name, row[1].value)
+        for k, cell in enumerate(row[2:]):
+            assert minutes_of(cell) == route["Schedule"][k]["Departure"], (name, route)
 
 
 for name, routes, hand, formula in ROUTE_CASES:
@@ -187,6 +206,14 @@ for name, routes, hand, formula in ROUTE_CASES:
         run([*hand, "--xlsx", "hand.xlsx"], 0, cwd=folder)
         from_routes = cell_values(os.path.join(folder, "routes.xlsx"))
         by_hand = cell_values(os.path.join(folder, "hand.xlsx"))
+        routes_sheet = openpyxl.load_workbook(os.path.join(folder, "routes.xlsx"))["Маршруты"]
+        # The routes of the inputs as given, the sweep left out.
+        given = [a for k, a in enumerate(routes)
+                 if a != "--sweep" and (k == 0 or routes[k - 1] != "--sweep")]
+        single = json.loads(run(given + ["--json"], 0, cwd=folder).stdout)
+    assert list(from_routes) == ["Сценарии", "Исходные данные", "Маршруты"], name
+    assert list(by_hand) == ["Сценарии", "Исходные данные"], name
+    check_routes_sheet(name, routes_sheet, single["Routes"])
     assert from_routes["Сценарии"] == by_hand["Сценарии"], name
     inputs = by_hand["Исходные данные"]
     assert all(row[0] != ROUTES_SUM for row in inputs), (name, inputs)

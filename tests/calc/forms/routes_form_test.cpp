@@ -20,10 +20,13 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 
+#include "cost_model.h"
+#include "fields.h"
 #include "form_test_support.h"
 #include "planning_town.h"
 #include "route_map_view.h"
@@ -465,6 +468,57 @@ const TextsRow kTextsRows[] = {
             qputenv("PATH", path);
         },
         1},
+};
+
+// What a user changes before reading the timetable of the routes, and the
+// routes left without times by it.
+struct TimetableRow {
+    const char* name;
+    void (*drive)(TRoutesForm& window, TForm1& form);
+    std::vector<int> withoutTimes;
+    // Route 5's departure at 20 km/h, as its single run prints it; nullptr
+    // when the model refuses the form's inputs.
+    const char* route5At20;
+};
+
+QLineEdit* FieldEdit(TForm1& form, std::string CostInputs::*member)
+{
+    return form.findChild<QLineEdit*>(QString::fromLatin1(InputFieldOf(member)->Control));
+}
+
+const TimetableRow kTimetableRows[] = {
+    {"the shipped routes", [](TRoutesForm&, TForm1&) {}, {}, "7:34"},
+    {"classes just after midnight",
+        [](TRoutesForm&, TForm1& form) {
+            FieldEdit(form, &CostInputs::ClassStart)->setText(QStringLiteral("00:10"));
+        },
+        {}, "-0:31"},
+    // The bus count of the form does not matter: each time is of one bus.
+    {"another bus count in the form",
+        [](TRoutesForm&, TForm1& form) {
+            FieldEdit(form, &CostInputs::BusCount)->setText(QStringLiteral("40"));
+        },
+        {}, "7:34"},
+    {"a route without buses", [](TRoutesForm& window, TForm1&) { window.SetBuses(2, 0); }, {2},
+        "7:34"},
+    {"a route cleared",
+        [](TRoutesForm& window, TForm1&) {
+            window.SelectRoute(1);
+            window.ClearClick();
+        },
+        {1}, "7:34"},
+    // Short of the university, the route cannot be driven.
+    {"a route cut short",
+        [](TRoutesForm& window, TForm1&) {
+            window.SelectRoute(4);
+            window.BackspaceClick();
+        },
+        {4}, "7:34"},
+    {"a fuel price the model refuses",
+        [](TRoutesForm&, TForm1& form) {
+            FieldEdit(form, &CostInputs::FuelPrice)->setText(QStringLiteral("x"));
+        },
+        {}, nullptr},
 };
 
 // What is left of a text once the names it may give in Latin letters are
@@ -916,6 +970,54 @@ private slots:
         forms.form1->findChild<QPushButton*>("Button1")->click();
         QCOMPARE(!forms.boxes->seen.empty(), row.guardSpeaks);
         QCOMPARE(forms.form2->isVisible(), !row.guardSpeaks);
+    }
+
+    // Each route with buses that can be driven leaves at each speed as the
+    // single run of one bus on it does, with the form's other inputs; the
+    // route's mileage as the viewer measures it.
+    void eachRouteLeavesAsOneBusOnIt_data() { AddRows<TimetableRow>(kTimetableRows); }
+    void eachRouteLeavesAsOneBusOnIt()
+    {
+        const TimetableRow& row = CurrentRow<TimetableRow>(kTimetableRows);
+        const auto metres = ExportedMetres(folder_->path());
+        QVERIFY(metres.has_value());
+        openWithForm();
+        row.drive(*window_, *forms_->form1);
+        const CostInputs inputs = forms_->form1->GatherInputs();
+        const auto* grid = window_->findChild<QTableWidget*>("TimetableGrid");
+        QVERIFY(grid != nullptr);
+        QCOMPARE(grid->columnCount(), 2 + static_cast<int>(kScheduleSpeedsKmh.size()));
+        const auto text
+            = [grid](int route, int column) { return grid->item(route, column)->text(); };
+        for (int route = 0; route < routeCountInTable; ++route) {
+            const double km = (*metres)[static_cast<std::size_t>(route)] / 1000;
+            const bool timed = std::find(row.withoutTimes.begin(), row.withoutTimes.end(), route)
+                == row.withoutTimes.end();
+            QCOMPARE(text(route, 0), QString::number(route));
+            if (!timed) {
+                for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k)
+                    QCOMPARE(text(route, 2 + static_cast<int>(k)), QString());
+                continue;
+            }
+            QCOMPARE(text(route, 1), KmText(km));
+            CostInputs single = inputs;
+            single.MileageAll = mileageFieldText(km);
+            single.BusCount = std::string(1, '1');
+            BusCountGuard guard;
+            InitGuard(guard, single.BusCount);
+            const CalcResult run = Calculate(single, guard);
+            QCOMPARE(run.Outcome != CalcOutcome::Done, row.route5At20 == nullptr);
+            if (run.Outcome != CalcOutcome::Done) {
+                QCOMPARE(text(route, 2), QString::fromStdString(run.Message));
+                QCOMPARE(grid->columnSpan(route, 2), static_cast<int>(kScheduleSpeedsKmh.size()));
+                continue;
+            }
+            QCOMPARE(grid->columnSpan(route, 2), 1);
+            for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k)
+                QCOMPARE(text(route, 2 + static_cast<int>(k)),
+                    QString::fromStdString(run.Report.Schedule[k].DepartureText));
+        }
+        QVERIFY(row.route5At20 == nullptr || text(5, 2) == QString::fromUtf8(row.route5At20));
     }
 
     void statesNameEveryFault_data() { AddRows<StateRow>(kStateRows); }
