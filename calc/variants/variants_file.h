@@ -1,0 +1,71 @@
+#pragma once
+// The variants file: a planner's variants between runs, as JSON,
+//   {"variants": [{"name": "10 автобусов",
+//                  "inputs": {"bus-count": "10", "no-conductor": true}}, ...]}
+// Inputs are keyed by the batch options' names without dashes (the field
+// table's rows). Fields are texts as typed in the form; the check boxes'
+// switches are booleans (true: the switch is given, its box cleared); an
+// input left out keeps its default, as on the command line. A variant may
+// hold "route-buses": "2,2,2,1,1,1" instead of a mileage. The window and
+// the batch both read and write it here; nothing else is stored. No Qt.
+
+#include "cost_model.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One variant as the file holds it.
+struct Variant {
+    std::string Name;
+    CostInputs Inputs;           // defaults where the file gives nothing
+    bool BusCountGiven = false;  // "bus-count" given: no proposal
+    bool MileageGiven = false;   // "mileage-all" given
+    // The buses on routes 0-5 as typed, when the mileage and the bus count
+    // are to come from the routes.
+    std::optional<std::string> RouteBuses;
+};
+
+// What keeps a file from being read: the first fault found.
+enum class VariantsFileFault {
+    None,
+    Unreadable,      // cannot be opened or read
+    NotUtf8,         // a byte sequence that is not UTF-8
+    NotJson,         // a syntax error
+    NotAnObject,     // the top level, a variant or its inputs are not objects
+    NoVariantsList,  // no "variants" array at the top
+    UnknownKey,      // a key that is not ours: at the top, in a variant, in inputs
+    DuplicateKey,    // a key given twice in one object
+    WrongType,       // a field not a string, a switch not a boolean, a name not a string
+    NoName,          // a variant without a non-empty "name"
+    TooLarge,        // beyond kMaxVariantsFileBytes or kMaxVariants
+};
+
+// A file beyond these is refused rather than read into memory.
+inline constexpr std::int64_t kMaxVariantsFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxVariants = 10'000;
+
+struct VariantsReading {
+    std::vector<Variant> Variants;  // in the file's order, when read
+    VariantsFileFault Fault = VariantsFileFault::None;
+    int Line = 0;       // 1-based, of the fault; 0 when none or unreadable
+    int Column = 0;     // 1-based, in characters
+    std::string Key;    // the key or value the fault is about, when there is one
+    bool Ok() const { return Fault == VariantsFileFault::None; }
+};
+
+// Reads a file's bytes; `text` is the whole file.
+VariantsReading ReadVariantsText(std::string_view text);
+// Reads the named file (a fault of Unreadable when it cannot be read).
+VariantsReading ReadVariantsFile(const std::string& path);
+
+// The file's text for `variants`: every field's text, each check box's
+// switch as a boolean, "bus-count" only when given, "mileage-all" left out
+// when the routes give it. Reading it back gives the same variants.
+std::string VariantsText(const std::vector<Variant>& variants);
+
+// The one English line of a reading's fault, naming the file, line and
+// column ("plan.json:3:14: unknown key \"bus-cout\""), for the batch.
+std::string VariantsFaultLine(const std::string& path, const VariantsReading& reading);
