@@ -43,7 +43,7 @@ constexpr double MinutesPerDay = 24 * 60;
 // Column widths in characters; a header wraps within its column.
 constexpr double NumberWidth = 20;
 constexpr double ClockWidth = 14;
-constexpr double kOutcomeWidth = 16;
+constexpr double kOutcomeColumnWidth = 16;
 constexpr double MessageWidth = 60;
 constexpr double CaptionWidth = 58;
 constexpr double TextWidth = 24;
@@ -340,7 +340,7 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(
         s->swept.push_back(axis.Field);
         columns.emplace_back(axis.Field->Caption, NumberWidth);
     }
-    columns.emplace_back(OutcomeCaption, kOutcomeWidth);
+    columns.emplace_back(OutcomeCaption, kOutcomeColumnWidth);
     for (const ResultField& field : ResultFields())
         columns.emplace_back(ResultCaption(field), NumberWidth);
     for (const BreakdownPart& part : kBreakdownParts)
