@@ -157,16 +157,29 @@ std::string SweepChartCaption(const SweepAxis& axis)
         + (minutes ? " мин" : "");
 }
 
-ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
+std::vector<ReportInputLine> ReportInputLines(const CostInputs& inputs)
+{
+    std::vector<ReportInputLine> lines;
+    for (const InputField& field : InputFields()) {
+        const bool busCount = field.Member == &CostInputs::BusCount;
+        lines.push_back({busCount ? BusCountCaption(field, inputs) : field.Caption,
+            IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
+    }
+    return lines;
+}
+
+ReportData ReportWithoutFares(const CostInputs& inputs, const CostReport& report)
 {
     ReportData data;
     data.Date = Today();
-    for (const InputField& field : InputFields()) {
-        const bool busCount = field.Member == &CostInputs::BusCount;
-        data.Inputs.push_back({busCount ? BusCountCaption(field, inputs) : field.Caption,
-            IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
-    }
+    data.Inputs = ReportInputLines(inputs);
     data.Report = report;
+    return data;
+}
+
+ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
+{
+    ReportData data = ReportWithoutFares(inputs, report);
 
     // Varying the bus count would keep a mileage worked out for another
     // count; the fuel price leaves every other input valid.
