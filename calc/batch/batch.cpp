@@ -8,7 +8,6 @@
 #include "cost_model.h"
 #include "digits.h"
 #include "display_text.h"
-#include "fault_texts.h"
 #include "fields.h"
 #include "number_text.h"
 #include "outcome_json.h"
@@ -22,6 +21,7 @@
 #include "sweep.h"
 #include "sweep_blocks.h"
 #include "town_files.h"
+#include "variant_scenario.h"
 
 #include <algorithm>
 #include <charconv>
@@ -279,31 +279,26 @@ void PrintReport(const CostReport& r)
             row.ArrivalText.c_str());
 }
 
-// The fault of --route-buses that cannot run with the rest of the command
-// line; `buses` is its reading.
-std::optional<std::string> RouteBusesFault(const BatchArguments& args,
-    const RouteBusesReading& buses, const std::vector<SweepAxisResult>& sweeps)
+// The command line's own inputs as a variant, so that --route-buses is
+// resolved as a variant of routes is.
+Variant VariantOfArguments(const BatchArguments& args)
 {
-    if (args.MileageGiven)
-        return "options '--route-buses' and '--mileage-all' exclude each other";
-    const std::string& text = args.RouteBuses.back();
-    switch (buses.Fault) {
-    case RouteBusesFault::None:
-        break;
-    case RouteBusesFault::NotSixCounts:
-        return "--route-buses '" + text
-            + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
-    case RouteBusesFault::NoBuses:
-        return "--route-buses '" + text + "': no route has a bus; give at least one";
-    case RouteBusesFault::TooManyBuses:
-        return "--route-buses '" + text + "': the buses add up to more than "
-            + std::to_string(kMostBuses) + ", the largest bus count";
-    }
-    // A bus count that does not read is the model's to report, as always.
-    const Reading<int32_t> busCount = ReadInteger(args.Inputs.BusCount);
-    if (args.BusCountGiven && busCount.Ok() && busCount.Value != buses.Total)
-        return "--bus-count " + args.Inputs.BusCount + " differs from the "
-            + std::to_string(buses.Total) + " buses of --route-buses";
+    Variant variant;
+    variant.Inputs = args.Inputs;
+    variant.BusCountGiven = args.BusCountGiven;
+    variant.MileageGiven = args.MileageGiven;
+    if (const std::string* text = Last(args.RouteBuses))
+        variant.RouteBuses = *text;
+    return variant;
+}
+
+// The fault of --route-buses that cannot run with the rest of the command
+// line; `routes` is its check as a variant.
+std::optional<std::string> RouteBusesFault(const Variant& variant, const VariantScenario& routes,
+    const std::vector<SweepAxisResult>& sweeps)
+{
+    if (routes.Refusal != VariantRefusal::None)
+        return VariantRefusalLines(routes, variant).front();
     // The routes give both the mileage and the bus count it is driven by.
     for (const SweepAxisResult& sweep : sweeps) {
         const auto member = sweep.Ok() ? sweep.Axis.Field->Member : nullptr;
@@ -315,8 +310,8 @@ std::optional<std::string> RouteBusesFault(const BatchArguments& args,
 }
 
 // The fault of arguments that read but cannot run together, or nullopt.
-std::optional<std::string> UsageFault(const BatchArguments& args, int jobs,
-    const std::optional<RouteBusesReading>& buses, const std::vector<SweepAxisResult>& sweeps)
+std::optional<std::string> UsageFault(const BatchArguments& args, int jobs, const Variant& variant,
+    const VariantScenario& routes, const std::vector<SweepAxisResult>& sweeps)
 {
     if (args.Csv && args.Json)
         return "options '--csv' and '--json' exclude each other";
@@ -338,8 +333,8 @@ std::optional<std::string> UsageFault(const BatchArguments& args, int jobs,
         if (!EndsWithSuffix(*path, XlsxSuffix) || path->size() == XlsxSuffix.size())
             return "the spreadsheet '" + *path + "' must be named FILE.xlsx";
     }
-    if (buses)
-        return RouteBusesFault(args, *buses, sweeps);
+    if (variant.RouteBuses)
+        return RouteBusesFault(variant, routes, sweeps);
     return std::nullopt;
 }
 
@@ -409,12 +404,12 @@ Resolution ResolveRequest(const BatchArguments& args)
     std::vector<SweepAxisResult> sweeps;
     for (const std::string& sweep : args.Sweeps)
         sweeps.push_back(ParseSweepAxis(sweep));
-    std::optional<RouteBusesReading> buses;
-    if (const std::string* text = Last(args.RouteBuses))
-        buses = ParseRouteBuses(*text);
+    const Variant variant = VariantOfArguments(args);
+    RouteBuses buses {};
+    VariantScenario routes = CheckVariant(variant, buses);
     const int jobs = args.Jobs.empty() ? 0 : ReadJobCount(args.Jobs.back());
 
-    if (auto fault = UsageFault(args, jobs, buses, sweeps))
+    if (auto fault = UsageFault(args, jobs, variant, routes, sweeps))
         return BatchStop {StopKind::UsageError, {std::move(*fault)}};
     if (args.Help)
         return BatchStop {StopKind::Help, {}};
@@ -424,26 +419,16 @@ Resolution ResolveRequest(const BatchArguments& args)
         return BatchStop {StopKind::Malformed, {std::move(*malformed)}};
     for (const std::string& sweep : args.Sweeps)
         request.SweepRanges.push_back(sweep.substr(sweep.find('=') + 1));
-    request.Grid.Base = args.Inputs;
-    request.Grid.BusCountGiven = args.BusCountGiven;
-    if (buses) {
+    if (variant.RouteBuses) {
         // A file that cannot be read or a route that cannot be driven gives
         // the checker's lines.
-        RoutePlan plan = PlanRouteBuses(buses->Buses, ".");
-        if (!plan.Faults.empty()) {
-            BatchStop stop {StopKind::Refused, {}};
-            for (const TownFault& fault : plan.Faults)
-                stop.Lines.push_back(englishLine(fault));
-            return stop;
-        }
-        request.Grid.Base.MileageAll = plan.MileageText;
-        // As the planner's "В форму" does: the buses on the routes are the bus count.
-        if (!args.BusCountGiven) {
-            request.Grid.Base.BusCount = std::to_string(plan.BusCount);
-            request.Grid.BusCountGiven = true;
-        }
-        request.Routes = std::move(plan);
+        PlanVariantRoutes(routes, buses, ".");
+        if (routes.Refusal != VariantRefusal::None)
+            return BatchStop {StopKind::Refused, VariantRefusalLines(routes, variant)};
+        request.Routes = std::move(routes.Plan);
     }
+    request.Grid.Base = std::move(routes.Inputs);
+    request.Grid.BusCountGiven = routes.BusCountGiven;
     const bool sweep = !request.Grid.Axes.empty() || args.Csv;
     request.Format = args.Csv ? StdoutFormat::Csv
         : sweep && args.Json  ? StdoutFormat::JsonLines
