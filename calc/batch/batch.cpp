@@ -429,6 +429,9 @@ Resolution ResolveRequest(const BatchArguments& args)
     }
     request.Grid.Base = std::move(routes.Inputs);
     request.Grid.BusCountGiven = routes.BusCountGiven;
+    // The CSV, the spreadsheet and the chart write the scenarios' values
+    // only; the table and the JSON lines their texts too.
+    request.Grid.Texts = args.Csv ? ResultTexts::Skipped : ResultTexts::Written;
     const bool sweep = !request.Grid.Axes.empty() || args.Csv;
     request.Format = args.Csv ? StdoutFormat::Csv
         : sweep && args.Json  ? StdoutFormat::JsonLines
