@@ -37,6 +37,9 @@ namespace {
 
 // At most this many sweeps, and with --report at most one.
 constexpr std::size_t kMaxSweeps = 2;
+// The axis of a variants report's chart, which names the variant whose
+// inputs and results the report shows.
+constexpr char kVariantsChartCaption[] = "Варианты (исходные данные и результаты выше — вариант";
 // A chart beyond this many points would be kept in memory for nothing a
 // printed page can show.
 constexpr int64_t kMaxReportScenarios = 1000;
@@ -57,6 +60,9 @@ struct BatchArguments {
     std::vector<std::string> Xlsxs;       // at most one
     std::vector<std::string> RouteBuses;  // at most one
     std::vector<std::string> Jobs;        // at most one
+    std::vector<std::string> Variants;    // at most one
+    // The options of fields and check boxes typed, in order.
+    std::vector<std::string> InputOptions;
 };
 
 // Switches of the command line itself; the check boxes' switches come from
@@ -104,6 +110,8 @@ constexpr RequestValue kRequestValues[] = {
         "and mars.dat"},
     {"jobs", &BatchArguments::Jobs, false,
         "N: threads that compute a sweep (default: as many as the cores it may use)"},
+    {"variants", &BatchArguments::Variants, false,
+        "FILE.json: a row per variant of the file, instead of the fields' options"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
@@ -136,6 +144,8 @@ void PrintUsage(std::FILE* out)
                "| --json]\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --xlsx FILE.xlsx\n"
+               "       buscalc --batch --variants FILE.json [--csv | --json] [--report ...] "
+               "[--xlsx ...]\n"
                "       buscalc --help\n"
                "       buscalc --version\n"
                "Computes one report without opening a window. Values are typed as in the\n"
@@ -166,7 +176,9 @@ void PrintUsage(std::FILE* out)
         "\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
         "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
         "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
-        "make at most %lld scenarios in all, and at most %lld with --report.\n",
+        "make at most %lld scenarios in all, and at most %lld with --report.\n"
+        "A variants file writes a row (or JSON line) per variant, its exit status\n"
+        "as a sweep's; 2 for a file that cannot be read.\n",
         static_cast<long long>(kMaxSweepScenarios), static_cast<long long>(kMaxReportScenarios));
 }
 
@@ -211,6 +223,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchArguments&
             if (auto fault = ApplySwitch(arg, cleared))
                 return fault;
             args.Inputs.*box->Member = false;
+            args.InputOptions.emplace_back(arg.name);
             continue;
         }
         const InputField* field = InputFieldByOption(arg.name);
@@ -242,6 +255,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchArguments&
             continue;
         }
         args.Inputs.*field->Member = std::move(value);
+        args.InputOptions.push_back(name);
         if (field->Member == &CostInputs::BusCount)
             args.BusCountGiven = true;
         if (field->Member == &CostInputs::MileageAll)
@@ -333,6 +347,15 @@ std::optional<std::string> UsageFault(const BatchArguments& args, int jobs, cons
         if (!EndsWithSuffix(*path, XlsxSuffix) || path->size() == XlsxSuffix.size())
             return "the spreadsheet '" + *path + "' must be named FILE.xlsx";
     }
+    if (!args.Variants.empty()) {
+        // A variant's inputs come from its file alone.
+        for (const std::string& other : {std::string("sweep"), std::string("route-buses")})
+            if (!(other == "sweep" ? args.Sweeps : args.RouteBuses).empty())
+                return "options '--variants' and '--" + other + "' exclude each other";
+        if (!args.InputOptions.empty())
+            return "options '--variants' and '--" + args.InputOptions.front()
+                + "' exclude each other";
+    }
     if (variant.RouteBuses)
         return RouteBusesFault(variant, routes, sweeps);
     return std::nullopt;
@@ -380,6 +403,9 @@ struct BatchRequest {
     std::optional<std::string> Report;  // the printable report's file
     std::optional<std::string> Xlsx;    // the spreadsheet's file
     int Jobs = 0;                       // 0: as many as the usable cores
+    // A variants file: its name and its variants, instead of the grid.
+    std::optional<std::string> VariantsFile;
+    std::vector<Variant> Variants;
 };
 
 // Why a command line runs no scenario, and what it prints instead.
@@ -432,7 +458,18 @@ Resolution ResolveRequest(const BatchArguments& args)
     // The CSV, the spreadsheet and the chart write the scenarios' values
     // only; the table and the JSON lines their texts too.
     request.Grid.Texts = args.Csv ? ResultTexts::Skipped : ResultTexts::Written;
-    const bool sweep = !request.Grid.Axes.empty() || args.Csv;
+    if (const std::string* path = Last(args.Variants)) {
+        VariantsReading reading = ReadVariantsFile(*path);
+        if (!reading.Ok())
+            return BatchStop {StopKind::Malformed, {VariantsFaultLine(*path, reading)}};
+        if (!args.Reports.empty()
+            && static_cast<int64_t>(reading.Variants.size()) > kMaxReportScenarios)
+            return BatchStop {StopKind::Malformed,
+                {"--report charts at most " + std::to_string(kMaxReportScenarios) + " scenarios"}};
+        request.VariantsFile = *path;
+        request.Variants = std::move(reading.Variants);
+    }
+    const bool sweep = !request.Grid.Axes.empty() || args.Csv || request.VariantsFile;
     request.Format = args.Csv ? StdoutFormat::Csv
         : sweep && args.Json  ? StdoutFormat::JsonLines
         : sweep               ? StdoutFormat::Table
@@ -477,10 +514,13 @@ struct BatchOutputs {
     OutputFile* Sheet = nullptr;
     std::unique_ptr<ScenarioWorkbook> Book;
     const SweepAxis* ChartAxis = nullptr;  // the one swept field the report charts
+    bool ChartsVariants = false;           // the report charts the variants by name
     std::vector<ReportChartPoint> Chart;
+    int64_t Taken = 0;     // scenarios taken so far
+    bool AnyDone = false;  // of those taken
 
     explicit BatchOutputs(const BatchRequest& request)
-        : Run(request.Routes ? townInputs() : std::vector<std::string> {})
+        : Run(InputsOf(request))
     {
         if (request.Report)
             Report = &Run.Add(*request.Report);
@@ -488,18 +528,56 @@ struct BatchOutputs {
             Sheet = &Run.Add(*request.Xlsx);
         if (Report != nullptr && request.Grid.Axes.size() == 1)
             ChartAxis = &request.Grid.Axes[0];
+        ChartsVariants = Report != nullptr && request.VariantsFile;
+    }
+
+    // The files the run reads, which no output may overwrite.
+    static std::vector<std::string> InputsOf(const BatchRequest& request)
+    {
+        const bool routes = request.Routes
+            || std::any_of(request.Variants.begin(), request.Variants.end(),
+                [](const Variant& variant) { return variant.RouteBuses.has_value(); });
+        std::vector<std::string> inputs = routes ? townInputs() : std::vector<std::string> {};
+        if (request.VariantsFile)
+            inputs.push_back(*request.VariantsFile);
+        return inputs;
     }
 
     // Whether the files want the scenarios themselves, not only the lines.
-    bool TakesScenarios() const { return Book != nullptr || ChartAxis != nullptr; }
+    bool TakesScenarios() const { return Book != nullptr || Report != nullptr; }
 
     void Take(const Scenario& scenario)
     {
+        ++Taken;
+        const bool done = scenario.Result.Outcome == CalcOutcome::Done;
+        AnyDone = AnyDone || done;
         if (Book)
             Book->Add(scenario);
-        if (ChartAxis != nullptr && scenario.Result.Outcome == CalcOutcome::Done)
+        if (ChartAxis != nullptr && done)
             Chart.push_back(ChartPointOf(scenario.Texts[0],
                 AxisNumber(*ChartAxis, scenario.Texts[0]), scenario.Result.Report));
+        if (ChartsVariants && done)
+            Chart.push_back(
+                ChartPointOf(scenario.Name, static_cast<double>(Taken), scenario.Result.Report));
+    }
+
+    // A set of scenarios with none Done has no report and no spreadsheet to
+    // show: they are abandoned with one line. False when there is no such
+    // file or some scenario is Done.
+    bool AbandonWithoutDone()
+    {
+        if (AnyDone || (Report == nullptr && Sheet == nullptr))
+            return false;
+        std::string names;
+        for (const OutputFile* file : {Report, Sheet})
+            if (file != nullptr)
+                names += (names.empty() ? "'" : " and '") + file->Name() + "'";
+        std::fprintf(stderr, "buscalc: no scenario is done, so %s %s not written\n", names.c_str(),
+            Report != nullptr && Sheet != nullptr ? "are" : "is");
+        for (OutputFile* file : {Report, Sheet})
+            if (file != nullptr)
+                file->Abandon();
+        return true;
     }
 
     // The line of an output that cannot be written, in its own words.
@@ -514,7 +592,7 @@ struct BatchOutputs {
 // The exit status of outputs refused before anything is written: 2 for a
 // name that leads to another file of the run, 1 for one that cannot be
 // written; 0 when all are open.
-int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid)
+int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid, bool variants)
 {
     const std::optional<OutputError> refused = outputs.Run.Open();
     if (refused) {
@@ -526,7 +604,8 @@ int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid)
     if (outputs.Sheet == nullptr)
         return 0;
     std::string fault;
-    outputs.Book = ScenarioWorkbook::Start(*outputs.Sheet, grid, fault);
+    outputs.Book = variants ? ScenarioWorkbook::StartVariants(*outputs.Sheet, fault)
+                            : ScenarioWorkbook::Start(*outputs.Sheet, grid, fault);
     if (!outputs.Book) {
         std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
         return 1;
@@ -677,6 +756,8 @@ int RunSweep(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer 
     if (!StandardOutputWritten())
         return 1;
     int status = allDone ? 0 : 1;
+    if (outputs.AbandonWithoutDone())
+        return CommitOutputs(outputs) != 0 ? 1 : status;
     // The inputs as given, once, for both files.
     std::optional<Scenario> base;
     if (outputs.Book || outputs.Report)
@@ -695,12 +776,91 @@ int RunSweep(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer 
                 ? ReportWithoutFares(base->Inputs, base->Result.Report)
                 : ReportForInputs(base->Inputs, base->Result.Report);
             AddRoutes(data, request, base->Inputs);
+            // Each swept field's line shows its sweep, not its text as given.
+            for (std::size_t a = 0; a < request.Grid.Axes.size(); ++a)
+                for (std::size_t k = 0; k < InputFields().size(); ++k)
+                    if (&InputFields()[k] == request.Grid.Axes[a].Field)
+                        data.Inputs[k].Text = SweptInputText(request.SweepRanges[a]);
             if (outputs.ChartAxis != nullptr) {
                 data.ChartAxisCaption = SweepChartCaption(*outputs.ChartAxis);
                 data.Chart = std::move(outputs.Chart);
             }
             RenderReport(renderReport, data, outputs);
         }
+    }
+    const int written = CommitOutputs(outputs);
+    return status != 0 ? status : written;
+}
+
+// A variant's row: its name, its result or its refusal as a result that is
+// not Done, and its routes as its single run's JSON has them.
+Scenario VariantRow(const Variant& variant, const VariantScenario& computed)
+{
+    Scenario row;
+    row.Name = variant.Name;
+    row.Inputs = computed.Inputs;
+    if (computed.Refusal != VariantRefusal::None) {
+        std::string message;
+        for (const std::string& line : VariantRefusalLines(computed, variant))
+            message += (message.empty() ? "" : "; ") + line;
+        // The routes' files are not the inputs' fault.
+        const CalcOutcome outcome = computed.Refusal == VariantRefusal::RoutesUndrivable
+            ? CalcOutcome::Error
+            : CalcOutcome::InvalidInput;
+        row.Result = {outcome, {}, std::move(message)};
+        return row;
+    }
+    row.Result = computed.Result;
+    if (computed.Plan) {
+        const std::vector<RouteTimetable> timetables = PlanTimetables(*computed.Plan, row.Inputs);
+        AppendRoutesJsonMembers(row.JsonMembers, *computed.Plan, &timetables);
+    }
+    return row;
+}
+
+// Every variant of the file, a line each as it is computed; the printable
+// report shows the first Done variant, its chart the Done variants by name.
+int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer renderReport)
+{
+    std::vector<std::string> names;
+    for (const Variant& variant : request.Variants)
+        names.push_back(variant.Name);
+    const SweepFormat format = request.Format == StdoutFormat::Csv ? SweepFormat::Csv
+        : request.Format == StdoutFormat::JsonLines                ? SweepFormat::JsonLines
+                                                                   : SweepFormat::Table;
+    ScenarioWriter writer = StartVariantOutput(names, format, stdout);
+    bool allDone = true;
+    std::optional<VariantScenario> shown;  // the first Done variant
+    std::vector<SheetVariant> sheet;
+    for (const Variant& variant : request.Variants) {
+        VariantScenario computed = ComputeVariant(variant, ".");
+        const Scenario row = VariantRow(variant, computed);
+        WriteScenario(writer, row, stdout);
+        outputs.Take(row);
+        const bool done = row.Result.Outcome == CalcOutcome::Done;
+        allDone = allDone && done;
+        if (outputs.Book)
+            sheet.push_back({variant.Name, ReportInputLines(row.Inputs),
+                computed.Plan ? computed.Plan->Formula : std::string()});
+        if (done && !shown)
+            shown = std::move(computed);
+    }
+    if (!StandardOutputWritten())
+        return 1;
+    const int status = allDone ? 0 : 1;
+    if (outputs.AbandonWithoutDone())
+        return CommitOutputs(outputs) != 0 ? 1 : status;
+    if (outputs.Book)
+        outputs.Book->FinishVariants(sheet);
+    if (outputs.Report) {
+        ReportData data = ReportWithoutFares(shown->Inputs, shown->Result.Report);
+        if (shown->Plan) {
+            data.MileageFormula = shown->Plan->Formula;
+            data.RouteTimetables = PlanTimetables(*shown->Plan, shown->Inputs);
+        }
+        data.ChartAxisCaption = std::string(kVariantsChartCaption) + " «" + shown->Name + "»)";
+        data.Chart = std::move(outputs.Chart);
+        RenderReport(renderReport, data, outputs);
     }
     const int written = CommitOutputs(outputs);
     return status != 0 ? status : written;
@@ -733,8 +893,11 @@ int RunBatch(int argc, char** argv, ReportRenderer renderReport)
     const BatchRequest& request = std::get<BatchRequest>(resolution);
 
     BatchOutputs outputs(request);
-    if (const int refused = OpenOutputs(outputs, request.Grid); refused != 0)
+    if (const int refused = OpenOutputs(outputs, request.Grid, request.VariantsFile.has_value());
+        refused != 0)
         return refused;
+    if (request.VariantsFile)
+        return CloseStandardOutput("buscalc", RunVariants(request, outputs, renderReport));
     if (request.Format == StdoutFormat::Report || request.Format == StdoutFormat::ReportJson)
         return CloseStandardOutput("buscalc", RunSingle(request, outputs, renderReport));
     return CloseStandardOutput("buscalc", RunSweep(request, outputs, renderReport));

@@ -108,6 +108,11 @@ std::string BusCountCaption(const InputField& field, const CostInputs& inputs)
 
 }  // namespace
 
+std::string SweptInputText(std::string_view range)
+{
+    return "перебор " + std::string(range);
+}
+
 std::string InputTableText(const std::string& text)
 {
     if (CharacterCount(text) <= LongestInputShown)

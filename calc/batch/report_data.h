@@ -7,6 +7,7 @@
 #include "sweep.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The caption of the sum that gave the mileage of all buses from the routes.
@@ -63,6 +64,10 @@ ReportChartPoint ChartPointOf(std::string xText, double x, const CostReport& rep
 // The axis caption of a sweep's chart: the field's caption and the range
 // its scenarios cover ("…, руб: от 12 до 18, шаг 1").
 std::string SweepChartCaption(const SweepAxis& axis);
+
+// A swept field's text in a table of the inputs: its sweep's range
+// ("FROM..TO[/STEP]"), marked as such.
+std::string SweptInputText(std::string_view range);
 
 // An input's text as the report's table shows it: as typed, or for a text
 // too long for the page (a pasted one) a short form in words that cannot
