@@ -757,7 +757,7 @@ int RunSweep(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer 
         return 1;
     int status = allDone ? 0 : 1;
     if (outputs.AbandonWithoutDone())
-        return CommitOutputs(outputs) != 0 ? 1 : status;
+        return std::max(CommitOutputs(outputs), 1);
     // The inputs as given, once, for both files.
     std::optional<Scenario> base;
     if (outputs.Book || outputs.Report)
@@ -849,7 +849,7 @@ int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRender
         return 1;
     const int status = allDone ? 0 : 1;
     if (outputs.AbandonWithoutDone())
-        return CommitOutputs(outputs) != 0 ? 1 : status;
+        return std::max(CommitOutputs(outputs), 1);
     if (outputs.Book)
         outputs.Book->FinishVariants(sheet);
     if (outputs.Report) {
