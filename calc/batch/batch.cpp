@@ -561,9 +561,10 @@ struct BatchOutputs {
                 ChartPointOf(scenario.Name, static_cast<double>(Taken), scenario.Result.Report));
     }
 
-    // A set of scenarios with none Done has no report and no spreadsheet to
-    // show: they are abandoned with one line. False when there is no such
-    // file or some scenario is Done.
+    // A sweep or a set of variants with none Done has no report and no
+    // spreadsheet to show: they are abandoned with one line, and the run
+    // ends with status 1. False when there is no such file or some
+    // scenario is Done.
     bool AbandonWithoutDone()
     {
         if (AnyDone || (Report == nullptr && Sheet == nullptr))
@@ -697,10 +698,9 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
             std::fputs(RouteTimetablesText(timetables).c_str(), stdout);
     } else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
-    if (outputs.Book) {
-        outputs.Take(scenario);
+    outputs.Take(scenario);
+    if (outputs.Book)
         FinishWorkbook(*outputs.Book, request, scenario);
-    }
     int status = 0;
     if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
         status = 1;
@@ -883,11 +883,9 @@ bool IsBatchInvocation(int argc, char** argv)
 int RunBatch(int argc, char** argv, ReportRenderer renderReport)
 {
     BatchArguments args;
-    Resolution resolution = BatchStop {};
-    if (std::optional<std::string> fault = ParseArguments(argc, argv, args))
-        resolution = BatchStop {StopKind::UsageError, {std::move(*fault)}};
-    else
-        resolution = ResolveRequest(args);
+    const std::optional<std::string> fault = ParseArguments(argc, argv, args);
+    const Resolution resolution
+        = fault ? Resolution {BatchStop {StopKind::UsageError, {*fault}}} : ResolveRequest(args);
     if (const BatchStop* stop = std::get_if<BatchStop>(&resolution))
         return PrintStop(*stop);
     const BatchRequest& request = std::get<BatchRequest>(resolution);
