@@ -115,8 +115,15 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
     std::string& scratch = writer.Scratch;
     writer.Numbers.StartRow();
     const auto number = [&](auto value) { cell(writer.Numbers.Next(value), true); };
-    if (writer.Named)
+    if (writer.Named && displayTexts) {
+        // A name is any text: a line break in it would split the row.
+        scratch = scenario.Name;
+        std::replace_if(
+            scratch.begin(), scratch.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        cell(std::string_view(scratch), false);
+    } else if (writer.Named) {
         cell(std::string_view(scenario.Name), false);
+    }
     for (std::size_t a = 0; a < scenario.Texts.size(); ++a) {
         cell(std::string_view(scenario.Texts[a]), false);
         if (!displayTexts) {

@@ -413,6 +413,22 @@ INSTANTIATE_TEST_SUITE_P(Table, NoneDone,
             "no scenario is done, so 'r.pdf' is not written"}),
     rowName);
 
+// A variant's name is any text: in the table a line break in it is a
+// blank, so that each variant keeps its one row; the CSV quotes it.
+TEST(VariantNames, WithALineBreakKeepTheirRow)
+{
+    const WorkingFolder folder;
+    writeText(folder.path() / "v.json", R"({"variants": [{"name": "a\nb"}, {"name": "c\r\nd"}]})");
+    const ProgramRun table = RunBuscalc({"--batch", "--variants", "v.json"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::vector<std::string> rows = lines(table.out);
+    ASSERT_EQ(rows.size(), 3u) << table.out;
+    EXPECT_TRUE(rows[1].starts_with("a b      Done")) << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("c  d     Done")) << rows[2];
+    const ProgramRun csv = RunBuscalc({"--batch", "--variants", "v.json", "--csv"});
+    EXPECT_TRUE(csv.out.find("\r\n\"a\nb\",Done,") != std::string::npos) << csv.out;
+}
+
 // A sweep's report shows the swept field by its range, not by the text
 // the field has without the sweep.
 TEST(SweepReport, ShowsTheSweptFieldsRange)
