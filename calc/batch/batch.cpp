@@ -715,15 +715,20 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
     return status != 0 ? status : written;
 }
 
+// The rows' format of a sweep or a set of variants.
+SweepFormat RowFormat(const BatchRequest& request)
+{
+    return request.Format == StdoutFormat::Csv      ? SweepFormat::Csv
+        : request.Format == StdoutFormat::JsonLines ? SweepFormat::JsonLines
+                                                    : SweepFormat::Table;
+}
+
 // Every scenario of the grid, a line each as it is computed; true when all
 // are Done.
 bool WalkScenarios(const BatchRequest& request, BatchOutputs& outputs)
 {
     const SweepGrid& grid = request.Grid;
-    const SweepFormat format = request.Format == StdoutFormat::Csv ? SweepFormat::Csv
-        : request.Format == StdoutFormat::JsonLines                ? SweepFormat::JsonLines
-                                                                   : SweepFormat::Table;
-    ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
+    ScenarioWriter writer = StartScenarioOutput(grid, RowFormat(request), stdout);
     if (request.Routes)
         AppendRoutesJsonMembers(writer.JsonMembers, *request.Routes);
     bool allDone = true;
@@ -825,10 +830,7 @@ int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRender
     std::vector<std::string> names;
     for (const Variant& variant : request.Variants)
         names.push_back(variant.Name);
-    const SweepFormat format = request.Format == StdoutFormat::Csv ? SweepFormat::Csv
-        : request.Format == StdoutFormat::JsonLines                ? SweepFormat::JsonLines
-                                                                   : SweepFormat::Table;
-    ScenarioWriter writer = StartVariantOutput(names, format, stdout);
+    ScenarioWriter writer = StartVariantOutput(names, RowFormat(request), stdout);
     bool allDone = true;
     std::optional<VariantScenario> shown;  // the first Done variant
     std::vector<SheetVariant> sheet;
