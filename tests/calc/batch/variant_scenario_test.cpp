@@ -25,8 +25,8 @@ struct VariantCase {
     std::vector<std::string> lines;  // the refusal's English lines
     // With no refusal: the mileage and bus count the model gets, and
     // whether its result is Done.
-    std::string mileage;
-    std::string busCount;
+    std::string mileage {};
+    std::string busCount {};
     bool done = true;
 };
 
