@@ -59,8 +59,10 @@ std::string WithShortNumbers(std::string_view text, std::size_t longest);
 
 // Lays out the axis under a plot `plotWidth` wide, the texts measured by
 // `width`, given the axis caption (the varied field and its range).
+// `cutWhole`: the chart, laid out with every text whole, had to cut one
+// short; while it need not, the axis stays as it always was.
 FaresAxisLayout LayOutFaresAxis(const std::vector<ReportChartPoint>& points,
-    std::string_view caption, double plotWidth, const TextWidth& width);
+    std::string_view caption, double plotWidth, const TextWidth& width, bool cutWhole);
 
 // The charts' heights on the sheet, given the height left under the tables
 // and which charts have something to draw. A height of 0: not drawn.

@@ -197,14 +197,16 @@ QChart* FaresChart(const ReportData& data)
     return FaresChart(data, axis);
 }
 
-FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth)
+FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth, bool cutWhole)
 {
     const QFontMetricsF metrics(ReportFont(kAxisTextPixels));
     return LayOutFaresAxis(
-        data.Chart, data.ChartAxisCaption, plotWidth, [&](std::string_view text) {
+        data.Chart, data.ChartAxisCaption, plotWidth,
+        [&](std::string_view text) {
             return metrics.horizontalAdvance(
                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        });
+        },
+        cutWhole);
 }
 
 QChart* FaresChart(const ReportData& data, const FaresAxisLayout& axis)

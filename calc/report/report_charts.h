@@ -27,5 +27,6 @@ QChart* FaresChart(const ReportData& data);
 QChart* FaresChart(const ReportData& data, const FaresAxisLayout& axis);
 
 // The fares chart's axis laid out under a plot `plotWidth` of the chart's
-// pixels wide, the texts measured in the axis's own font.
-FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth);
+// pixels wide, the texts measured in the axis's own font; `cutWhole` as for
+// LayOutFaresAxis.
+FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth, bool cutWhole);

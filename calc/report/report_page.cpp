@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPainter>
 #include <algorithm>
 #include <vector>
@@ -228,19 +229,31 @@ void PaintChart(QPainter& painter, QChart* chart, const QRectF& target)
     scene.render(&painter, target, QRectF(QPointF(), size), Qt::KeepAspectRatio);
 }
 
+// True when Qt Charts had to cut a text of the laid-out scene short: it
+// ends such a text in three dots.
+bool SomeTextCut(const QGraphicsScene& scene)
+{
+    const QList<QGraphicsItem*> items = scene.items();
+    return std::any_of(items.begin(), items.end(), [](const QGraphicsItem* item) {
+        const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+        return text != nullptr && text->toPlainText().endsWith(QStringLiteral("..."));
+    });
+}
+
 // The fares chart with its axis texts as they fit the plot once laid out:
-// whole as always where they fit, else fewer or cut short, and not painted
-// at all when they cannot tell the points apart. Why it is left out, if it is.
+// as always while the chart cuts none of them, else fewer or cut in the
+// middle, and not painted at all when they cannot tell the points apart.
+// Why it is left out, if it is.
 ChartOmission PaintFaresChart(QPainter& painter, const ReportData& data, const QRectF& target)
 {
     QGraphicsScene scene;
     const QSizeF size = ChartPixelSize(target);
     QChart* chart = FaresChart(data);
     LayOut(scene, chart, size);
-    const FaresAxisLayout axis = FaresAxisFor(data, chart->plotArea().width());
+    const FaresAxisLayout axis = FaresAxisFor(data, chart->plotArea().width(), SomeTextCut(scene));
     if (axis.Fit == ChartFit::LeftOut)
         return axis.Omission;
-    if (axis.Fit != ChartFit::Whole) {
+    if (axis.Fit != ChartFit::Whole || axis.Caption != data.ChartAxisCaption) {
         scene.removeItem(chart);
         delete chart;
         LayOut(scene, FaresChart(data, axis), size);

@@ -72,23 +72,24 @@ struct AxisCase {
     const char* name;
     std::vector<ReportChartPoint> points;
     double plotWidth;
+    bool cutWhole;  // the chart cut a text when every one was whole
     ChartFit fit;
     ChartOmission omission;
     std::vector<std::size_t> labelled;  // empty: not checked
 };
 
 const AxisCase kAxisCases[] = {
-    {"EmptyChart", {}, kPlotWidth, ChartFit::Whole, ChartOmission::None, {}},
-    {"OnePoint", Points({"450"}), kPlotWidth, ChartFit::Whole, ChartOmission::None, {0}},
-    {"FuelPercents", Percents(), kPlotWidth, ChartFit::Whole, ChartOmission::None,
+    {"EmptyChart", {}, kPlotWidth, false, ChartFit::Whole, ChartOmission::None, {}},
+    {"OnePoint", Points({"450"}), kPlotWidth, false, ChartFit::Whole, ChartOmission::None, {0}},
+    {"FuelPercents", Percents(), kPlotWidth, false, ChartFit::Whole, ChartOmission::None,
         {0, 2, 4, 6, 8, 10, 12}},
     // A hundred points of a short field: a dozen texts, the last included.
-    {"ManyShortTexts", Steps(1, 101), kPlotWidth, ChartFit::Whole, ChartOmission::None,
+    {"ManyShortTexts", Steps(1, 101), kPlotWidth, false, ChartFit::Whole, ChartOmission::None,
         {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
     // Twelve digits each crowd eleven texts; six whole ones fit.
-    {"TwelveDigitsThinned", Steps(100000000000, 11), kPlotWidth, ChartFit::Thinned,
+    {"TwelveDigitsThinned", Steps(100000000000, 11), kPlotWidth, true, ChartFit::Thinned,
         ChartOmission::None, {0, 2, 4, 6, 8, 10}},
-    {"HundredsOfDigitsShortened", LongDecimals(), kPlotWidth, ChartFit::Shortened,
+    {"HundredsOfDigitsShortened", LongDecimals(), kPlotWidth, true, ChartFit::Shortened,
         ChartOmission::None, {}},
     // Huge amounts up the page leave the texts across it as they are.
     {"HugeAmountsShortTexts",
@@ -98,20 +99,28 @@ const AxisCase kAxisCases[] = {
                 point.Payment = point.PaymentRecommendedA = point.PaymentRecommendedC = 1.7e17;
             return points;
         }(),
-        kPlotWidth, ChartFit::Whole, ChartOmission::None, {0, 1, 2, 3, 4}},
+        kPlotWidth, false, ChartFit::Whole, ChartOmission::None, {0, 1, 2, 3, 4}},
+    // The chart cut a text, but not one of these: the caption or the
+    // legend. The axis stays as it was.
+    {"CutElsewhere", Percents(), kPlotWidth, true, ChartFit::Whole, ChartOmission::None,
+        {0, 2, 4, 6, 8, 10, 12}},
+    // While the chart cuts nothing, even long texts stay as they were.
+    {"LongTextsTheChartDidNotCut", LongDecimals(), kPlotWidth, false, ChartFit::Whole,
+        ChartOmission::None, {0, 1, 2, 3, 4}},
     // Texts that differ beyond a double's digits fall on one place.
     {"TextsOnOnePlace",
         Points({"14,2" + Zeros(300) + "1", "14,2" + Zeros(300) + "2"}, {14.2, 14.2}), kPlotWidth,
-        ChartFit::LeftOut, ChartOmission::PointsTooClose, {}},
-    {"PlacesFallingBack", Points({"3", "2", "1"}, {3, 2, 1}), kPlotWidth, ChartFit::LeftOut,
+        false, ChartFit::LeftOut, ChartOmission::PointsTooClose, {}},
+    {"PlacesFallingBack", Points({"3", "2", "1"}, {3, 2, 1}), kPlotWidth, false, ChartFit::LeftOut,
         ChartOmission::PointsTooClose, {}},
     // Differing only in the middle, the texts come out alike once cut.
     {"AlikeOnceCut",
         Points({"1" + Zeros(100) + "1" + Zeros(100), "1" + Zeros(100) + "2" + Zeros(100),
             "1" + Zeros(100) + "3" + Zeros(100)}),
-        kPlotWidth, ChartFit::LeftOut, ChartOmission::TextsTooLong, {}},
+        kPlotWidth, true, ChartFit::LeftOut, ChartOmission::TextsTooLong, {}},
     // Too narrow a plot to keep enough of each text.
-    {"PlotTooNarrow", LongDecimals(), 100, ChartFit::LeftOut, ChartOmission::TextsTooLong, {}},
+    {"PlotTooNarrow", LongDecimals(), 100, true, ChartFit::LeftOut, ChartOmission::TextsTooLong,
+        {}},
 };
 
 class FaresAxis : public testing::TestWithParam<AxisCase> {};
@@ -119,8 +128,8 @@ class FaresAxis : public testing::TestWithParam<AxisCase> {};
 TEST_P(FaresAxis, KeepsTextsReadableOrLeavesTheChartOut)
 {
     const AxisCase& row = GetParam();
-    const FaresAxisLayout layout
-        = LayOutFaresAxis(row.points, "Поле: от 1 до 2, шаг 1", row.plotWidth, Monospaced);
+    const FaresAxisLayout layout = LayOutFaresAxis(
+        row.points, "Поле: от 1 до 2, шаг 1", row.plotWidth, Monospaced, row.cutWhole);
     EXPECT_EQ(layout.Fit, row.fit);
     EXPECT_EQ(layout.Omission, row.omission);
     if (!row.labelled.empty()) {
@@ -147,6 +156,10 @@ TEST_P(FaresAxis, KeepsTextsReadableOrLeavesTheChartOut)
         const std::string& text = layout.Texts[k];
         EXPECT_TRUE(seen.insert(text).second) << text;
         if (row.fit != ChartFit::Shortened) {
+            // Whole texts fit their room, unless the chart never cut them.
+            if (row.cutWhole) {
+                EXPECT_LE(Monospaced(text), room) << text;
+            }
             EXPECT_EQ(text, whole);
             continue;
         }
@@ -164,19 +177,22 @@ TEST_P(FaresAxis, KeepsTextsReadableOrLeavesTheChartOut)
 
 INSTANTIATE_TEST_SUITE_P(Table, FaresAxis, testing::ValuesIn(kAxisCases), rowName);
 
-// The caption is kept as written while it fits; wider than the plot, its
-// long numbers are cut in the middle and every word stays.
+// The caption is kept as written while it fits or the chart cuts nothing;
+// wider than the plot, its long numbers are cut in the middle and every
+// word stays.
 TEST(FaresAxisCaption, LongNumbersAreCutOnlyWhenTheCaptionIsTooWide)
 {
     const std::string prefix = "Цена одного литра бензина, руб: от ";
     const std::string shortCaption = prefix + "12 до 18, шаг 1";
-    EXPECT_EQ(
-        LayOutFaresAxis(Steps(1, 3), shortCaption, kPlotWidth, Monospaced).Caption, shortCaption);
+    EXPECT_EQ(LayOutFaresAxis(Steps(1, 3), shortCaption, kPlotWidth, Monospaced, true).Caption,
+        shortCaption);
 
     const std::string longCaption
         = prefix + "14,2 до 15,1" + Zeros(299) + "9, шаг 0,1" + Zeros(299) + "1";
+    EXPECT_EQ(LayOutFaresAxis(Steps(1, 3), longCaption, kPlotWidth, Monospaced, false).Caption,
+        longCaption);
     const std::string caption
-        = LayOutFaresAxis(Steps(1, 3), longCaption, kPlotWidth, Monospaced).Caption;
+        = LayOutFaresAxis(Steps(1, 3), longCaption, kPlotWidth, Monospaced, true).Caption;
     EXPECT_LE(Monospaced(caption), kPlotWidth) << caption;
     EXPECT_TRUE(caption.starts_with(prefix + "14,2 до 15,1")) << caption;
     EXPECT_NE(caption.find("9, шаг 0,1"), std::string::npos) << caption;
