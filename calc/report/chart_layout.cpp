@@ -139,15 +139,21 @@ std::string WithShortNumbers(std::string_view text, std::size_t longest)
     return out;
 }
 
+FaresAxisLayout WholeFaresAxis(
+    const std::vector<ReportChartPoint>& points, std::string_view caption)
+{
+    FaresAxisLayout layout;
+    layout.Labelled = LabelledPoints(points.size(), kMaxAxisTexts);
+    for (const std::size_t i : layout.Labelled)
+        layout.Texts.push_back(points[i].XText);
+    layout.Caption = caption;
+    return layout;
+}
+
 FaresAxisLayout LayOutFaresAxis(const std::vector<ReportChartPoint>& points,
     std::string_view caption, double plotWidth, const TextWidth& width, bool cutWhole)
 {
-    FaresAxisLayout layout;
-    // A caption too wide for the plot would lose its end, and the range
-    // with it: its long numbers are cut in the middle instead.
-    layout.Caption = !cutWhole || width(caption) <= plotWidth
-        ? std::string(caption)
-        : WithShortNumbers(caption, kLongestCaptionNumber);
+    FaresAxisLayout layout = WholeFaresAxis(points, caption);
     const auto leftOut = [&](ChartOmission why) {
         layout.Fit = ChartFit::LeftOut;
         layout.Omission = why;
@@ -161,12 +167,12 @@ FaresAxisLayout LayOutFaresAxis(const std::vector<ReportChartPoint>& points,
         if (!(points[i].X > points[i - 1].X))
             return leftOut(ChartOmission::PointsTooClose);
 
-    if (!cutWhole) {
-        layout.Labelled = LabelledPoints(points.size(), kMaxAxisTexts);
-        for (const std::size_t i : layout.Labelled)
-            layout.Texts.push_back(points[i].XText);
+    if (!cutWhole)
         return layout;
-    }
+    // A caption too wide for the plot would lose its end, and the range
+    // with it: its long numbers are cut in the middle instead.
+    if (width(caption) > plotWidth)
+        layout.Caption = WithShortNumbers(caption, kLongestCaptionNumber);
     // As many whole texts as fit, fewer when they crowd each other.
     for (int most = kMaxAxisTexts; most >= 2; --most) {
         layout.Labelled = LabelledPoints(points.size(), most);

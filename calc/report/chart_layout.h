@@ -1,8 +1,8 @@
 #pragma once
 // How the report's charts are laid out on the sheet, decided from the data
-// and the sizes alone, before anything is drawn: whether the fares chart
-// keeps its texts whole, shows fewer of them, shortens them in the middle,
-// or is left out with a note in its place.
+// and the sizes before anything is painted: whether the fares chart keeps
+// its texts whole, shows fewer of them, cuts them in the middle, or is left
+// out with a note in its place.
 
 #include <functional>
 #include <string>
@@ -56,6 +56,11 @@ inline constexpr std::size_t kLeastKeptCharacters = 6;
 // The text with each number longer than `longest` characters cut in the
 // middle to that length; every other character as it was.
 std::string WithShortNumbers(std::string_view text, std::size_t longest);
+
+// The axis as it always was: about kMaxAxisTexts texts, whole, and the
+// caption as given.
+FaresAxisLayout WholeFaresAxis(
+    const std::vector<ReportChartPoint>& points, std::string_view caption);
 
 // Lays out the axis under a plot `plotWidth` wide, the texts measured by
 // `width`, given the axis caption (the varied field and its range).

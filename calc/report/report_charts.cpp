@@ -189,12 +189,7 @@ QChart* CostByPartChart(const ReportData& data)
 
 QChart* FaresChart(const ReportData& data)
 {
-    FaresAxisLayout axis;
-    axis.Labelled = LabelledPoints(data.Chart.size(), kMaxAxisTexts);
-    for (const std::size_t i : axis.Labelled)
-        axis.Texts.push_back(data.Chart[i].XText);
-    axis.Caption = data.ChartAxisCaption;
-    return FaresChart(data, axis);
+    return FaresChart(data, WholeFaresAxis(data.Chart, data.ChartAxisCaption));
 }
 
 FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth, bool cutWhole)
