@@ -21,8 +21,8 @@ constexpr std::size_t kLongestCaptionNumber = 16;
 
 // The fares chart below this height has no room for its plot between the
 // title, the axis texts and the legend. A sheet with room for both charts
-// never gives it less; the bars give way first below that room.
-constexpr double kLeastFaresHeight = 500;
+// never gives it less, nor does one with the route timetable (some 450).
+constexpr double kLeastFaresHeight = 400;
 constexpr double kRoomForBothCharts = 900;
 constexpr double kBarsShare = 0.4;  // of the charts' height, for the bars
 

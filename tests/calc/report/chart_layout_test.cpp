@@ -261,8 +261,10 @@ const PlaceCase kPlaceCases[] = {
     {"BarsGiveWay", 899, true, true, {0, 899, ChartOmission::None}},
     {"FaresAlone", 600, false, true, {0, 600, ChartOmission::None}},
     {"BarsAlone", 300, true, false, {300, 0, ChartOmission::None}},
-    {"FaresJustFit", 500, true, true, {0, 500, ChartOmission::None}},
-    {"FaresWithoutRoom", 499, true, true, {0, 0, ChartOmission::NoRoom}},
+    // The height that the route timetable leaves.
+    {"FaresUnderRouteTimetable", 452, true, true, {0, 452, ChartOmission::None}},
+    {"FaresJustFit", 400, true, true, {0, 400, ChartOmission::None}},
+    {"FaresWithoutRoom", 399, true, true, {0, 0, ChartOmission::NoRoom}},
     {"NothingToDraw", 1500, false, false, {0, 0, ChartOmission::None}},
 };
 
