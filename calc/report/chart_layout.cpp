@@ -1,8 +1,8 @@
 #include "chart_layout.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
-#include <set>
 
 #include "number_text.h"
 
@@ -41,16 +41,20 @@ bool IsNumberCharacter(char c)
 }
 
 // The labelled points' texts, each cut to the room of their number, or
-// nothing when one cannot keep enough or two come out alike.
+// nothing when one cannot keep enough or two different ones come out alike.
 std::optional<std::vector<std::string>> ShortenedTexts(const std::vector<ReportChartPoint>& points,
     const std::vector<std::size_t>& labelled, double plotWidth, const TextWidth& width)
 {
     const double room = TextRoom(plotWidth, labelled.size());
     std::vector<std::string> texts;
-    std::set<std::string> seen;
+    std::map<std::string, std::string_view> wholeOf;
     for (const std::size_t i : labelled) {
-        std::string text = MiddleShortened(points[i].XText, room, width);
-        if (text.empty() || !seen.insert(text).second)
+        const std::string_view whole = points[i].XText;
+        std::string text = MiddleShortened(whole, room, width);
+        if (text.empty())
+            return std::nullopt;
+        if (const auto [seen, added] = wholeOf.emplace(text, whole);
+            !added && seen->second != whole)
             return std::nullopt;
         texts.push_back(std::move(text));
     }
@@ -231,7 +235,7 @@ std::string LeftOutChartNote(ChartOmission why)
     case ChartOmission::PointsTooClose:
         return chart + "значения поля различаются лишь в дальних цифрах.";
     case ChartOmission::TextsTooLong:
-        return chart + "числа слишком длинные для подписей оси.";
+        return chart + "подписи по оси слишком длинные, чтобы их различить.";
     }
     return {};
 }

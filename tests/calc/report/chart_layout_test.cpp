@@ -3,7 +3,7 @@
 // font would give them.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +118,11 @@ const AxisCase kAxisCases[] = {
         Points({"1" + Zeros(100) + "1" + Zeros(100), "1" + Zeros(100) + "2" + Zeros(100),
             "1" + Zeros(100) + "3" + Zeros(100)}),
         kPlotWidth, true, ChartFit::LeftOut, ChartOmission::TextsTooLong, {}},
+    // Two points of one long name, as two variants may have: cut alike,
+    // as they were alike whole.
+    {"OneLongNameTwice",
+        Points({"вариант " + Zeros(200), "вариант " + Zeros(200), "другой " + Zeros(200)}),
+        kPlotWidth, true, ChartFit::Shortened, ChartOmission::None, {0, 1, 2}},
     // Too narrow a plot to keep enough of each text.
     {"PlotTooNarrow", LongDecimals(), 100, true, ChartFit::LeftOut, ChartOmission::TextsTooLong,
         {}},
@@ -147,14 +152,16 @@ TEST_P(FaresAxis, KeepsTextsReadableOrLeavesTheChartOut)
         EXPECT_EQ(layout.Labelled.back(), row.points.size() - 1);
     }
     const double room = row.plotWidth / static_cast<double>(layout.Labelled.size() + 1);
-    std::set<std::string> seen;
+    std::map<std::string, std::string> wholeOf;
     for (std::size_t k = 0; k < layout.Labelled.size(); ++k) {
         if (k > 0) {
             EXPECT_LT(layout.Labelled[k - 1], layout.Labelled[k]);
         }
         const std::string& whole = row.points[layout.Labelled[k]].XText;
         const std::string& text = layout.Texts[k];
-        EXPECT_TRUE(seen.insert(text).second) << text;
+        // Texts cut alike only where they were alike whole.
+        const auto [seen, added] = wholeOf.emplace(text, whole);
+        EXPECT_EQ(seen->second, whole) << text;
         if (row.fit != ChartFit::Shortened) {
             // Whole texts fit their room, unless the chart never cut them.
             if (row.cutWhole) {
