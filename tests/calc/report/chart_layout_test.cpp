@@ -91,15 +91,9 @@ const AxisCase kAxisCases[] = {
         ChartOmission::None, {0, 2, 4, 6, 8, 10}},
     {"HundredsOfDigitsShortened", LongDecimals(), kPlotWidth, true, ChartFit::Shortened,
         ChartOmission::None, {}},
-    // Huge amounts up the page leave the texts across it as they are.
-    {"HugeAmountsShortTexts",
-        [] {
-            std::vector<ReportChartPoint> points = Steps(1, 5);
-            for (ReportChartPoint& point : points)
-                point.Payment = point.PaymentRecommendedA = point.PaymentRecommendedC = 1.7e17;
-            return points;
-        }(),
-        kPlotWidth, false, ChartFit::Whole, ChartOmission::None, {0, 1, 2, 3, 4}},
+    // Huge amounts up the page take width from the plot: fewer texts.
+    {"HugeAmountsNarrowThePlot", Steps(100000000000, 11), 600, true, ChartFit::Thinned,
+        ChartOmission::None, {0, 5, 10}},
     // The chart cut a text, but not one of these: the caption or the
     // legend. The axis stays as it was.
     {"CutElsewhere", Percents(), kPlotWidth, true, ChartFit::Whole, ChartOmission::None,
