@@ -40,6 +40,18 @@ bool IsNumberCharacter(char c)
     return (c >= '0' && c <= '9') || c == ',';
 }
 
+// Digits and commas after an optional minus sign, as the swept fields'
+// texts are written.
+bool IsNumberText(std::string_view text)
+{
+    for (const std::string_view minus : {std::string_view("-"), std::string_view("−")})
+        if (text.starts_with(minus)) {
+            text.remove_prefix(minus.size());
+            break;
+        }
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsNumberCharacter);
+}
+
 // The labelled points' texts, each cut to the room of their number, or
 // nothing when one cannot keep enough or two different ones come out alike.
 std::optional<std::vector<std::string>> ShortenedTexts(const std::vector<ReportChartPoint>& points,
@@ -50,7 +62,7 @@ std::optional<std::vector<std::string>> ShortenedTexts(const std::vector<ReportC
     std::map<std::string, std::string_view> wholeOf;
     for (const std::size_t i : labelled) {
         const std::string_view whole = points[i].XText;
-        std::string text = MiddleShortened(whole, room, width);
+        std::string text = ShortenedText(whole, room, width);
         if (text.empty())
             return std::nullopt;
         if (const auto [seen, added] = wholeOf.emplace(text, whole);
@@ -92,13 +104,14 @@ std::vector<std::size_t> LabelledPoints(std::size_t count, int mostTexts)
     return labelled;
 }
 
-std::string MiddleShortened(std::string_view text, double room, const TextWidth& width)
+std::string ShortenedText(std::string_view text, double room, const TextWidth& width)
 {
     if (width(text) <= room)
         return std::string(text);
     const std::size_t count = CharacterCount(text);
+    const bool number = IsNumberText(text);
     const auto kept = [&](std::size_t characters) {
-        const std::size_t tail = characters / 2;
+        const std::size_t tail = number ? characters / 2 : 0;
         return std::string(CharacterSlice(text, 0, characters - tail)) + kEllipsis
             + std::string(CharacterSlice(text, count - tail, tail));
     };

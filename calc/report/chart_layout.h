@@ -47,10 +47,11 @@ inline constexpr int kMaxAxisTexts = 12;
 // evenly spread, the first and the last always among them.
 std::vector<std::size_t> LabelledPoints(std::size_t count, int mostTexts);
 
-// The text cut in the middle to fit `room`, its start and end kept about
-// evenly around "…"; the text itself when it fits, and empty when fewer
-// than kLeastKeptCharacters would remain.
-std::string MiddleShortened(std::string_view text, double room, const TextWidth& width);
+// The text cut to fit `room`: a number in the middle, its start and end
+// kept about evenly around "…"; any other text (a variant's name) at its
+// end, its start kept, where a name says what it is. The text itself when
+// it fits, and empty when fewer than kLeastKeptCharacters would remain.
+std::string ShortenedText(std::string_view text, double room, const TextWidth& width);
 inline constexpr std::size_t kLeastKeptCharacters = 6;
 
 // The text with each number longer than `longest` characters cut in the

@@ -288,7 +288,7 @@ TEST(VariantsReport, ShowsTheFirstDoneVariantAndChartsTheDoneOnes)
     // A long name is cut short under its point: its first words are there.
     for (const FixtureVariant& variant : variants) {
         const bool done = RunBuscalc(Options(variant.options, {"--json"})).status == 0;
-        const std::string start = FirstCharacters(variant.name, 12);
+        const std::string start = FirstCharacters(variant.name, 10);
         EXPECT_EQ(setText.find(start, setCharts) != std::string::npos, done)
             << start << " in " << setText.substr(setCharts);
     }

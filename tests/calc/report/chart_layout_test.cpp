@@ -215,17 +215,20 @@ const ShortenedCase kShortenedCases[] = {
     {"NoShorterThanTheLeast", "1234567", 42, ""},
     // Characters of several bytes are never split.
     {"MinusSignKept", "−1234567890", 56, "−123…890"},
+    // A variant's name is known by its start.
+    {"NameKeepsItsStart", "10 автобусов без кондуктора", 56, "10 авто…"},
+    {"NameTooLittleRoom", "10 автобусов без кондуктора", 48, ""},
 };
 
-class MiddleShortenedText : public testing::TestWithParam<ShortenedCase> {};
+class ShortenedTextTable : public testing::TestWithParam<ShortenedCase> {};
 
-TEST_P(MiddleShortenedText, KeepsTheStartAndTheEnd)
+TEST_P(ShortenedTextTable, KeepsWhatTellsTheTextApart)
 {
     const ShortenedCase& row = GetParam();
-    EXPECT_EQ(MiddleShortened(row.text, row.room, Monospaced), row.wanted);
+    EXPECT_EQ(ShortenedText(row.text, row.room, Monospaced), row.wanted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MiddleShortenedText, testing::ValuesIn(kShortenedCases), rowName);
+INSTANTIATE_TEST_SUITE_P(Table, ShortenedTextTable, testing::ValuesIn(kShortenedCases), rowName);
 
 struct ShortNumbersCase {
     const char* name;
