@@ -258,6 +258,16 @@ struct ScenarioWorkbook::State {
             fault = error;
     }
 
+    // The inputs' sheet with its captions' column, or nullptr when the
+    // workbook cannot take another sheet.
+    lxw_worksheet* addInputsSheet()
+    {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, InputsSheetName);
+        if (sheet != nullptr)
+            keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
+        return sheet;
+    }
+
     void text(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, std::string_view value,
         lxw_format* format = nullptr)
     {
@@ -432,10 +442,9 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
 {
     State& s = *state_;
     LibraryMessages messages;
-    lxw_worksheet* sheet = workbook_add_worksheet(s.book, InputsSheetName);
+    lxw_worksheet* sheet = s.addInputsSheet();
     if (sheet == nullptr)
         return Failed(messages.reason("the workbook could not be written"));
-    s.keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
     s.keep(worksheet_set_column(sheet, 1, 1, TextWidth, nullptr));
     s.keep(worksheet_set_column(sheet, 2, 2, NumberWidth, nullptr));
     worksheet_freeze_panes(sheet, 1, 0);
@@ -511,11 +520,10 @@ std::string ScenarioWorkbook::FinishVariants(const std::vector<SheetVariant>& va
 {
     State& s = *state_;
     LibraryMessages messages;
-    lxw_worksheet* sheet = workbook_add_worksheet(s.book, InputsSheetName);
+    lxw_worksheet* sheet = s.addInputsSheet();
     if (sheet == nullptr)
         return Failed(messages.reason("the workbook could not be written"));
     // A row per input, a column of texts per variant under its name.
-    s.keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
     if (!variants.empty())
         s.keep(worksheet_set_column(
             sheet, 1, static_cast<lxw_col_t>(variants.size()), TextWidth, nullptr));
