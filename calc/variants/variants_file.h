@@ -10,6 +10,7 @@
 // the batch both read and write it here; nothing else is stored. No Qt.
 
 #include "cost_model.h"
+#include "output_file.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,12 @@ VariantsReading ReadVariantsFile(const std::string& path);
 // switch as a boolean, "bus-count" only when given, "mileage-all" left out
 // when the routes give it. Reading it back gives the same variants.
 std::string VariantsText(const std::vector<Variant>& variants);
+
+// Saves `variants` as the file `path` through the project's one output
+// file, never onto one of `inputs` (the town's files a variant of routes
+// reads); nullopt once the whole file is in place.
+std::optional<OutputError> SaveVariantsFile(
+    const std::string& path, const std::vector<Variant>& variants, std::vector<std::string> inputs);
 
 // The one English line of a reading's fault, naming the file, line and
 // column ("plan.json:3:14: unknown key \"bus-cout\""), for the batch.

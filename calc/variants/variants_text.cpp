@@ -115,3 +115,9 @@ std::string VariantsFaultLine(const std::string& path, const VariantsReading& re
     return path + ":" + std::to_string(reading.Line) + ":" + std::to_string(reading.Column) + ": "
         + what;
 }
+
+std::optional<OutputError> SaveVariantsFile(
+    const std::string& path, const std::vector<Variant>& variants, std::vector<std::string> inputs)
+{
+    return SaveFile(path, VariantsText(variants), std::move(inputs));
+}

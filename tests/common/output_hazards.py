@@ -4,7 +4,7 @@
 Every row is a hazard that a file writer meets in the wild (a link onto an
 input, a device, a protected folder, a full disk, SIGTERM, a failing close,
 ...); every column is one writer of the two programs (or the route
-planner's save). Each cell runs the writer as a process in a scratch folder
+planner's save, the variants window's save). Each cell runs the writer as a process in a scratch folder
 of its own, holding copies of the shipped town.fig and mars.dat, and then
 checks the exit status, the one line that names the file (on standard
 error, or on standard output, the viewer's channel), the fate of every file
@@ -16,7 +16,7 @@ line "N passed, N failed".
 A new writer gets the whole table by one more entry in COLUMNS.
 
 Usage (as root; as a user it exits 77, the skip status of ctest):
-  output_hazards.py --as root|user ROUTEMAP BUSCALC SAVE_ROUTES FAIL_CLOSE_SO DATA_DIR
+  output_hazards.py --as root|user ROUTEMAP BUSCALC SAVE_ROUTES SAVE_VARIANTS FAIL_CLOSE_SO DATA_DIR
                     [--row TEXT] [--column NAME] [--workers N] [--keep]
 --as user runs every program as nobody (setpriv) in folders nobody owns.
 --row and --column pick cells; --keep leaves each cell's folder in /tmp.
@@ -135,6 +135,16 @@ def complete_routes(data):
     return None
 
 
+def complete_variants(data):
+    try:
+        variants = json.loads(data.decode("utf-8"))["variants"]
+    except (ValueError, KeyError, TypeError) as error:
+        return f"not a whole variants file ({error})"
+    if len(variants) != 2:
+        return f"{len(variants)} variants, not two"
+    return None
+
+
 COMPLETE = {
     "len": complete_lengths,
     "mat": complete_matrix,
@@ -143,6 +153,7 @@ COMPLETE = {
     "pdf": complete_pdf,
     "xlsx": complete_xlsx,
     "routes": complete_routes,
+    "variants": complete_variants,
 }
 KIND_OF_NAME = {"len.txt": "len", "mat.csv": "mat"}
 KIND_OF_SUFFIX = {".png": "png", ".svg": "svg", ".pdf": "pdf", ".xlsx": "xlsx"}
@@ -162,7 +173,7 @@ ROUTE_BUSES = ["--batch", "--route-buses", "2,2,2,1,1,1"]
 @dataclasses.dataclass(frozen=True)
 class Column:
     name: str
-    program: str  # routemap, buscalc or save_routes
+    program: str  # routemap, buscalc, save_routes or save_variants
     words: Callable[[str], list]  # the command's words for a target name
     kind: str  # what the target holds (COMPLETE)
     fixed: Optional[str] = None  # the target's fixed name, else given on the command line
@@ -204,6 +215,8 @@ COLUMNS = [
            room=PAGE),
     Column("routes", "save_routes", lambda n: [n], "routes", suffix=".dat", any_name=True,
            refusal=1, inputs=("town.fig",), fsize_limit=16),
+    Column("variants", "save_variants", lambda n: [n], "variants", suffix=".json",
+           any_name=True, refusal=1, fsize_limit=16),
 ]
 
 
@@ -929,7 +942,8 @@ def run_in_namespace(setting, row, column, root):
     command = ["unshare", "--mount", "--propagation", "private", "--", sys.executable,
                os.path.abspath(__file__), "--as", setting.identity.name,
                setting.programs["routemap"], setting.programs["buscalc"],
-               setting.programs["save_routes"], setting.shim, setting.data,
+               setting.programs["save_routes"], setting.programs["save_variants"],
+               setting.shim, setting.data,
                "--inside", str(ROWS.index(row)), column.name, root,
                "--home", setting.home, "--runtime", setting.runtime]
     done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True)
@@ -963,7 +977,7 @@ def print_grid(results, columns):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--as", dest="identity", choices=sorted(IDENTITIES), required=True)
-    for name in ("routemap", "buscalc", "save_routes", "shim", "data"):
+    for name in ("routemap", "buscalc", "save_routes", "save_variants", "shim", "data"):
         parser.add_argument(name)
     parser.add_argument("--row", help="only the rows whose name holds this text")
     parser.add_argument("--column", action="append", help="only this column (repeatable)")
@@ -979,7 +993,7 @@ def main():
     os.umask(0o022)
     identity = IDENTITIES[args.identity]
     programs = {name: os.path.abspath(getattr(args, name))
-                for name in ("routemap", "buscalc", "save_routes")}
+                for name in ("routemap", "buscalc", "save_routes", "save_variants")}
     shim, data = os.path.abspath(args.shim), os.path.abspath(args.data)
 
     if args.inside:

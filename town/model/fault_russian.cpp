@@ -155,7 +155,8 @@ constexpr RussianRow russianRows[] = {
         }},
     {FaultKind::markerUnread,
         [](FaultSay& s) {
-            s("программа просмотра не может прочитать эллипс метки %d: %s", s.marker(), russianReason(s));
+            s("программа просмотра не может прочитать эллипс метки %d: %s", s.marker(),
+                russianReason(s));
         }},
     {FaultKind::blockHeaderUnread,
         [](FaultSay& s) {
@@ -174,7 +175,8 @@ constexpr RussianRow russianRows[] = {
         }},
     {FaultKind::roadPointsUnread,
         [](FaultSay& s) {
-            s("программа просмотра не может прочитать точки дороги %d: %s", s.road(), russianReason(s));
+            s("программа просмотра не может прочитать точки дороги %d: %s", s.road(),
+                russianReason(s));
         }},
     {FaultKind::routeCountUnread,
         [](FaultSay& s) {
