@@ -331,6 +331,7 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     split->addWidget(chartBox);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({620, 240});
     setCentralWidget(split);
 
     auto* tools = addToolBar(QString::fromUtf8("Варианты"));
@@ -381,7 +382,11 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     SelectColumn(0);
 }
 
-TVariantsForm::~TVariantsForm() = default;
+TVariantsForm::~TVariantsForm()
+{
+    // An editor still open commits as the window goes: nothing to keep then.
+    disconnect(Table, nullptr, this, nullptr);
+}
 
 void TVariantsForm::AttachInputForm(TForm1* form)
 {
@@ -573,8 +578,10 @@ void TVariantsForm::ShowChart()
     auto* series = new QBarSeries;
     series->append(values);
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     auto* chart = new QChart;
+    // The numbers with a decimal comma, as everywhere in the windows.
+    chart->setLocalizeNumbers(true);
     chart->addSeries(series);
     chart->legend()->hide();
     auto* categories = new QBarCategoryAxis;
@@ -583,7 +590,7 @@ void TVariantsForm::ShowChart()
     series->attachAxis(categories);
     auto* axis = new QValueAxis;
     axis->setRange(lowest, highest > lowest ? highest * 1.1 : lowest + 1);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->applyNiceNumbers();
     chart->addAxis(axis, Qt::AlignLeft);
     series->attachAxis(axis);
     chart->setTitle(QString::fromUtf8(field.Caption));

@@ -1,0 +1,467 @@
+// The variants window driven as a user drives it: variants added, typed
+// into through the form's key filters, deleted and renamed, a sweep made
+// into variants, a variant put into the input form, and the marks of what
+// differs from the form. Each column is held against the single run of
+// its inputs.
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+#include "cost_model.h"
+#include "display_text.h"
+#include "fields.h"
+#include "form_test_support.h"
+#include "key_filters.h"
+#include "sweep.h"
+#include "variants_form.h"
+
+namespace {
+
+using Member = std::string CostInputs::*;
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The single run of `inputs`, as the batch computes it.
+CalcResult SingleRun(CostInputs inputs, bool busCountGiven)
+{
+    return ComputeScenario(inputs, busCountGiven);
+}
+
+// One edit of a variant's cell: the keys typed over its text, what the
+// field then holds, and what the model makes of it.
+struct EditRow {
+    const char* name;
+    Member field;
+    const char* typed;
+    const char* held;
+    bool busCountProposed;  // the variant's count follows students and seats
+    bool refused;           // the model refuses the variant
+};
+
+const EditRow kEditRows[] = {
+    {"a fuel price with a decimal comma", &CostInputs::FuelPrice, "15,5", "15,5", false, false},
+    {"letters are refused by the field's filter", &CostInputs::Students, "6x0y0", "600", true,
+        false},
+    {"a second comma is refused", &CostInputs::FuelRate, "2,5,1", "2,51", false, false},
+    {"a class start an hour earlier", &CostInputs::ClassStart, "07:15", "07:15", false, false},
+    {"seats propose the count anew", &CostInputs::BusCapacity, "30", "30", true, false},
+    {"a typed bus count is kept", &CostInputs::BusCount, "12", "12", false, false},
+    {"no working days is refused by the model", &CostInputs::WorkDays, "0", "0", false, true},
+};
+
+// A sweep typed into the window, and the variants it adds.
+struct SweepRow {
+    const char* name;
+    const char* sweep;
+    Member field;
+    std::vector<const char*> texts;  // none: refused with a message
+};
+
+const SweepRow kSweepRows[] = {
+    {"students in steps of 50", "students=400..500/50", &CostInputs::Students,
+        {"400", "450", "500"}},
+    {"a fuel price with decimal steps", "fuel-price=14,2..14,6/0,2", &CostInputs::FuelPrice,
+        {"14,2", "14,4", "14,6"}},
+    {"class start in minutes", "class-start=07:30..08:00/15", &CostInputs::ClassStart,
+        {"07:30", "07:45", "08:00"}},
+    {"more variants than the window takes", "students=1..51", &CostInputs::Students, {}},
+    {"a range that does not read", "students=4x0..500", &CostInputs::Students, {}},
+    {"an unknown field", "pupils=1..3", &CostInputs::Students, {}},
+};
+
+struct DepartureDifferenceRow {
+    const char* name;
+    int32_t minutes;
+    int32_t baseMinutes;
+    const char* text;
+};
+
+const DepartureDifferenceRow kDepartureDifferenceRows[] = {
+    {"an hour earlier", 455, 515, "-1:00"},
+    {"five minutes later", 520, 515, "+0:05"},
+    {"before midnight against after", -10, 20, "-0:30"},
+};
+
+// The two marks of a cell that differs from the form's.
+bool Bold(const QTableWidgetItem* item)
+{
+    return item->font().bold();
+}
+bool Tinted(const QTableWidgetItem* item)
+{
+    return item->background().style() != Qt::NoBrush;
+}
+
+}  // namespace
+
+class VariantsFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BothForms> forms_;
+    std::unique_ptr<TVariantsForm> window_;
+    BeepFunction savedBeep_;
+    int beeps_ = 0;
+    std::optional<std::string> sweepAnswer_;
+    std::optional<QString> nameAnswer_;
+
+    QTableWidget* grid() const { return window_->Grid(); }
+    QTableWidgetItem* cell(int row, int column) const { return grid()->item(row, column); }
+    QTableWidgetItem* inputCell(Member field, int column) const
+    {
+        return cell(TVariantsForm::InputRow(field), column);
+    }
+    QLineEdit* formField(Member member) const
+    {
+        return forms_->form1->findChild<QLineEdit*>(InputFieldOf(member)->Control);
+    }
+
+    void action(const char* name)
+    {
+        QAction* found = window_->findChild<QAction*>(name);
+        QVERIFY2(found, name);
+        found->trigger();
+    }
+
+    // Types over a cell's text through the grid's editor, as a user does.
+    void typeInto(int row, int column, const QString& keys)
+    {
+        grid()->setCurrentCell(row, column);
+        grid()->editItem(cell(row, column));
+        auto* edit
+            = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(row, column)));
+        QVERIFY(edit);
+        // The filters judge a key against the whole text, as in the form:
+        // the old text goes first.
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The grid takes the text from its editor after the key.
+        QCoreApplication::processEvents();
+    }
+
+    // The column's results are those of the single run of its inputs.
+    void expectSingleRun(int column)
+    {
+        const VariantScenario& scenario = window_->ScenarioAt(column);
+        const Variant& variant = window_->VariantAt(column);
+        const CalcResult single = SingleRun(variant.Inputs, variant.BusCountGiven);
+        QCOMPARE(scenario.Result.Outcome, single.Outcome);
+        if (single.Outcome != CalcOutcome::Done) {
+            const QString shown = cell(TVariantsForm::ResultRow(0), column)->text();
+            QCOMPARE(shown, Utf8(single.Message));
+            return;
+        }
+        for (std::size_t k = 0; k < ResultFields().size(); ++k) {
+            const ResultField& field = ResultFields()[k];
+            QVERIFY(cell(TVariantsForm::ResultRow(static_cast<int>(k)), column)
+                        ->text()
+                        .startsWith(Utf8(single.Report.*field.Text)));
+        }
+        for (std::size_t k = 0; k < single.Report.Schedule.size(); ++k)
+            QVERIFY(cell(TVariantsForm::DepartureRow(static_cast<int>(k)), column)
+                        ->text()
+                        .startsWith(Utf8(single.Report.Schedule[k].DepartureText)));
+    }
+
+private slots:
+    void init()
+    {
+        savedBeep_ = SetBeep([this] { ++beeps_; });
+        beeps_ = 0;
+        forms_ = std::make_unique<BothForms>();
+        forms_->form1->AttachResultsForm(forms_->form2.get());
+        forms_->form1->show();
+        window_ = std::make_unique<TVariantsForm>(".");
+        window_->AttachInputForm(forms_->form1.get());
+        window_->SetDialogs({
+            [](QWidget*) { return QString(); },
+            [](QWidget*) { return QString(); },
+            [this](QWidget*) { return sweepAnswer_; },
+            [this](QWidget*, const QString&) { return nameAnswer_; },
+        });
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        forms_.reset();
+        SetBeep(savedBeep_);
+    }
+
+    void theFirstColumnIsTheForm()
+    {
+        QCOMPARE(window_->ColumnCount(), 1);
+        const CostInputs form = forms_->form1->GatherInputs();
+        for (const InputField& field : InputFields())
+            QCOMPARE(inputCell(field.Member, 0)->text(), Utf8(form.*field.Member));
+        expectSingleRun(0);
+        // Edited in the form only, and it follows the form.
+        QVERIFY(!(inputCell(&CostInputs::FuelPrice, 0)->flags() & Qt::ItemIsEditable));
+        formField(&CostInputs::FuelPrice)->setText(QStringLiteral("20"));
+        QCOMPARE(inputCell(&CostInputs::FuelPrice, 0)->text(), QStringLiteral("20"));
+        expectSingleRun(0);
+        QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
+    }
+
+    void editsOfAVariant_data() { AddRows<EditRow>(kEditRows); }
+    void editsOfAVariant()
+    {
+        const EditRow& row = CurrentRow<EditRow>(kEditRows);
+        action("AddVariantAction");
+        action("AddVariantAction");
+        QCOMPARE(window_->ColumnCount(), 3);
+        QCOMPARE(window_->SelectedColumn(), 2);
+        const int edited = 1;
+        typeInto(TVariantsForm::InputRow(row.field), edited, QString::fromUtf8(row.typed));
+        QCOMPARE(inputCell(row.field, edited)->text(), QString::fromUtf8(row.held));
+        QCOMPARE(window_->VariantAt(edited).Inputs.*row.field, std::string(row.held));
+        QCOMPARE(window_->VariantAt(edited).BusCountGiven, !row.busCountProposed);
+        // The input is marked; the form's column and the untouched copy are not.
+        QVERIFY(Bold(inputCell(row.field, edited)));
+        QVERIFY(Tinted(inputCell(row.field, edited)));
+        for (const int unmarked : {0, 2}) {
+            QVERIFY(!Bold(inputCell(row.field, unmarked)));
+            QVERIFY(!Tinted(inputCell(row.field, unmarked)));
+        }
+        for (int column = 0; column < 3; ++column)
+            expectSingleRun(column);
+        const VariantScenario& scenario = window_->ScenarioAt(edited);
+        QCOMPARE(scenario.Result.Outcome != CalcOutcome::Done, row.refused);
+        // The refused column spans its results; the others still compute.
+        QCOMPARE(grid()->rowSpan(TVariantsForm::ResultRow(0), edited) > 1, row.refused);
+        QCOMPARE(window_->ScenarioAt(2).Result.Outcome, CalcOutcome::Done);
+        QCOMPARE(window_->ScenarioAt(0).Result.Outcome, CalcOutcome::Done);
+        if (row.refused)
+            return;
+        // A result that differs shows its difference, the one that does not
+        // shows its text alone.
+        const CostReport& base = window_->ScenarioAt(0).Result.Report;
+        for (std::size_t k = 0; k < ResultFields().size(); ++k) {
+            const ResultField& field = ResultFields()[k];
+            const QTableWidgetItem* item = cell(TVariantsForm::ResultRow(static_cast<int>(k)), 1);
+            const bool differs = scenario.Result.Report.*field.Text != base.*field.Text;
+            QCOMPARE(Bold(item), differs);
+            QCOMPARE(item->text(),
+                differs ? QStringLiteral("%1 (%2)").arg(Utf8(scenario.Result.Report.*field.Text),
+                    Utf8(ResultDifferenceText(field, scenario.Result.Report, base)))
+                        : Utf8(scenario.Result.Report.*field.Text));
+        }
+    }
+
+    void keyFilterRefusesLetters()
+    {
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 1, QStringLiteral("2a2"));
+        QCOMPARE(inputCell(&CostInputs::WorkDays, 1)->text(), QStringLiteral("22"));
+        QCOMPARE(beeps_, 1);
+    }
+
+    void checkBoxOfAVariant()
+    {
+        action("AddVariantAction");
+        QTableWidgetItem* conductor = inputCell(&CostInputs::ConductorSalary, 1);
+        QCOMPARE(conductor->checkState(), Qt::Checked);
+        conductor->setCheckState(Qt::Unchecked);
+        QVERIFY(!window_->VariantAt(1).Inputs.WithConductor);
+        QVERIFY(Bold(conductor));
+        expectSingleRun(1);
+        // Without a conductor the day costs less.
+        QVERIFY(window_->ScenarioAt(1).Result.Report.MoneyDay
+            < window_->ScenarioAt(0).Result.Report.MoneyDay);
+        QVERIFY(cell(TVariantsForm::ResultRow(4), 1)->text().contains(QStringLiteral("(-")));
+    }
+
+    void deleteAndRename()
+    {
+        for (int k = 0; k < 3; ++k) {
+            window_->SelectColumn(0);
+            action("AddVariantAction");
+        }
+        QCOMPARE(window_->ColumnCount(), 4);
+        window_->SelectColumn(2);
+        nameAnswer_ = QString::fromUtf8("  Дорогой бензин ");
+        action("RenameVariantAction");
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), QString::fromUtf8("Дорогой бензин"));
+        QCOMPARE(window_->VariantAt(2).Name, std::string("Дорогой бензин"));
+        // An empty name or a cancelled dialog keeps the name.
+        nameAnswer_ = QStringLiteral("   ");
+        action("RenameVariantAction");
+        nameAnswer_.reset();
+        action("RenameVariantAction");
+        QCOMPARE(window_->VariantAt(2).Name, std::string("Дорогой бензин"));
+
+        const std::string third = window_->VariantAt(3).Name;
+        action("DeleteVariantAction");
+        QCOMPARE(window_->ColumnCount(), 3);
+        QCOMPARE(window_->VariantAt(2).Name, third);
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), Utf8(third));
+        // The form's column stays.
+        window_->SelectColumn(0);
+        QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
+        window_->DeleteVariantClick();
+        QCOMPARE(window_->ColumnCount(), 3);
+        // A new variant never takes a name a deleted one had.
+        action("AddVariantAction");
+        for (int column = 0; column + 1 < window_->ColumnCount(); ++column)
+            QVERIFY(window_->VariantAt(column).Name != window_->VariantAt(3).Name);
+    }
+
+    void sweepIntoVariants_data() { AddRows<SweepRow>(kSweepRows); }
+    void sweepIntoVariants()
+    {
+        const SweepRow& row = CurrentRow<SweepRow>(kSweepRows);
+        forms_->boxes->seen.clear();
+        sweepAnswer_ = row.sweep;
+        action("SweepAction");
+        QCOMPARE(window_->ColumnCount(), 1 + static_cast<int>(row.texts.size()));
+        QCOMPARE(forms_->boxes->seen.size(), row.texts.empty() ? 1U : 0U);
+        for (std::size_t k = 0; k < row.texts.size(); ++k) {
+            const int column = 1 + static_cast<int>(k);
+            QCOMPARE(window_->VariantAt(column).Inputs.*row.field, std::string(row.texts[k]));
+            QVERIFY(grid()->horizontalHeaderItem(column)->text().endsWith(
+                QString::fromUtf8(row.texts[k])));
+            expectSingleRun(column);
+        }
+    }
+
+    void cancelledSweepAddsNothing()
+    {
+        sweepAnswer_.reset();
+        action("SweepAction");
+        QCOMPARE(window_->ColumnCount(), 1);
+    }
+
+    void variantIntoTheForm()
+    {
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::Students), 1, QStringLiteral("600"));
+        typeInto(TVariantsForm::InputRow(&CostInputs::FuelPrice), 1, QStringLiteral("16,1"));
+        inputCell(&CostInputs::Depreciation, 1)->setCheckState(Qt::Unchecked);
+        const CostInputs wanted = window_->ScenarioAt(1).Inputs;
+        const CalcResult single = SingleRun(window_->VariantAt(1).Inputs, false);
+        action("ToFormAction");
+        const CostInputs form = forms_->form1->GatherInputs();
+        for (const InputField& field : InputFields())
+            QCOMPARE(form.*field.Member, wanted.*field.Member);
+        for (const CheckField& box : CheckFields())
+            QCOMPARE(form.*box.Member, wanted.*box.Member);
+        QCOMPARE(form.BusCount, std::string("12"));
+        // The form's column follows it: nothing differs any more.
+        for (int row = 0; row < TVariantsForm::RowCount(); ++row)
+            QVERIFY(!Bold(cell(row, 1)));
+        // The form computes what the column showed, once it has warned
+        // that the bus count changed since it started.
+        auto* calculate = forms_->form1->findChild<QPushButton*>("Button1");
+        forms_->boxes->seen.clear();
+        calculate->click();
+        QCOMPARE(forms_->boxes->seen.size(), 1U);
+        calculate->click();
+        QCOMPARE(forms_->boxes->seen.size(), 1U);
+        for (const ResultField& field : ResultFields())
+            QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
+                Utf8(single.Report.*field.Text));
+    }
+
+    void resultDifferencesInTheModelsPattern()
+    {
+        // Against a report of zeros the difference is the value itself: it
+        // must read as the model's own text of the value.
+        const CostReport zero;
+        for (const char* students : {"450", "451", "97"}) {
+            CostInputs inputs;
+            inputs.Students = students;
+            const CalcResult result = SingleRun(inputs, false);
+            QCOMPARE(result.Outcome, CalcOutcome::Done);
+            for (const ResultField& field : ResultFields()) {
+                const std::string difference = ResultDifferenceText(field, result.Report, zero);
+                QCOMPARE(difference.front(), '+');
+                QCOMPARE(WithRoubles(difference.substr(1)), result.Report.*field.Text);
+                QCOMPARE(
+                    ResultDifferenceText(field, zero, result.Report), "-" + difference.substr(1));
+            }
+        }
+    }
+
+    void departureDifferences_data() { AddRows<DepartureDifferenceRow>(kDepartureDifferenceRows); }
+    void departureDifferences()
+    {
+        const DepartureDifferenceRow& row
+            = CurrentRow<DepartureDifferenceRow>(kDepartureDifferenceRows);
+        QCOMPARE(DepartureDifferenceText(row.minutes, row.baseMinutes), std::string(row.text));
+    }
+
+    void chartOfTheChosenResult()
+    {
+        sweepAnswer_ = "students=400..500/50";
+        action("SweepAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 2, QStringLiteral("0"));
+        window_->ChartChoice()->setCurrentIndex(5);
+        auto* view = window_->findChild<QChartView*>("VariantsChart");
+        QVERIFY(view);
+        QCOMPARE(view->chart()->title(), QString::fromUtf8(ResultFields()[5].Caption));
+        const auto* series = qobject_cast<QBarSeries*>(view->chart()->series().front());
+        QVERIFY(series);
+        // The refused variant has no bar; the others have their month.
+        const QBarSet* bars = series->barSets().front();
+        QCOMPARE(bars->count(), 3);
+        const int columns[] = {0, 1, 3};
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(bars->at(k), window_->ScenarioAt(columns[k]).Result.Report.MoneyMonth);
+    }
+
+    void bothFormsOfferTheWindow_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("input form") << 1;
+        QTest::newRow("results form") << 2;
+    }
+    void bothFormsOfferTheWindow()
+    {
+        QFETCH(int, form);
+        window_.reset();
+        QWidget* shown = forms_->form(form);
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        auto* item = shown->findChild<QAction*>("VariantsItem");
+        QVERIFY(item);
+        QVERIFY(shown->actions().contains(item));
+        QCOMPARE(item->text(), QString::fromUtf8("Варианты…"));
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+        // No other item of the form answers the same key.
+        for (const QAction* other : shown->actions())
+            if (other != item)
+                QVERIFY(other->shortcut() != item->shortcut());
+        QSignalSpy requested(shown, SIGNAL(VariantsRequested()));
+        QTest::keyClick(
+            shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(requested.count(), 1);
+    }
+};
+
+QTEST_MAIN(VariantsFormTest)
+#include "variants_form_test.moc"
