@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -59,8 +60,9 @@ constexpr char kResultsHeading[] = "Результаты расчета";
 // A cell that differs from the form's, and a message of the model.
 const QColor kDifferentBackground(255, 240, 170);
 const QColor kRefusalColour(190, 0, 0);
-constexpr int kMostColumnWidth = 260;
-constexpr int kCaptionWidth = 430;
+constexpr int kLeastColumnWidth = 150;
+constexpr int kMostColumnWidth = 240;
+constexpr int kCaptionWidth = 400;
 
 // The check box that decides on a field, if one does.
 const CheckField* BoxDeciding(std::string CostInputs::*member)
@@ -278,6 +280,8 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     Table->setWordWrap(true);
+    // Whole columns scroll into view, never half a variant.
+    Table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     // The captions stay in view when the variants scroll.
     QStringList captions;
     for (const InputField& field : InputFields())
@@ -293,19 +297,28 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     rows->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
     rows->setFixedWidth(kCaptionWidth);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(2 * fontMetrics().lineSpacing() + 6);
-    for (const int heading : {kResultsHeadingRow, kDeparturesHeadingRow}) {
-        QTableWidgetItem* item = Table->verticalHeaderItem(heading);
-        QFont bold = font();
-        bold.setBold(true);
-        item->setFont(bold);
-        rows->resizeSection(heading, fontMetrics().lineSpacing() + 8);
+    // Each row as high as its caption wrapped in the captions' width.
+    for (int row = 0; row < kRowCount; ++row) {
+        QTableWidgetItem* item = Table->verticalHeaderItem(row);
+        QFont captionFont = font();
+        captionFont.setBold(row == kResultsHeadingRow || row == kDeparturesHeadingRow);
+        item->setFont(captionFont);
+        const QRect wrapped = QFontMetrics(captionFont)
+                                  .boundingRect(QRect(0, 0, kCaptionWidth - 12, 1000),
+                                      Qt::TextWordWrap, item->text());
+        rows->resizeSection(row, std::max(wrapped.height(), fontMetrics().height()) + 10);
     }
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Table->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     Table->horizontalHeader()->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
     connect(Table, &QTableWidget::itemChanged, this, &TVariantsForm::CellChange);
+    // A variant is renamed where its name stands (F2 edits the cell).
+    connect(
+        Table->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int column) {
+            SelectColumn(column);
+            RenameVariantClick();
+        });
     connect(Table, &QTableWidget::currentCellChanged, this, [this] { ActionsFollowSelection(); });
 
     auto* chartBox = new QWidget;
@@ -322,7 +335,7 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     Chart = new QChartView;
     Chart->setObjectName(QStringLiteral("VariantsChart"));
     Chart->setRenderHint(QPainter::Antialiasing);
-    Chart->setMinimumHeight(220);
+    Chart->setMinimumHeight(200);
     chartLayout->addWidget(Chart, 1);
     connect(ChartResult, &QComboBox::currentIndexChanged, this, [this] { ShowChart(); });
 
@@ -331,7 +344,7 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     split->addWidget(chartBox);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    split->setSizes({620, 240});
+    split->setSizes({700, 220});
     setCentralWidget(split);
 
     auto* tools = addToolBar(QString::fromUtf8("Варианты"));
@@ -356,9 +369,8 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
         QKeySequence(Qt::CTRL | Qt::Key_N), [this] { AddVariantClick(); });
     DeleteAction = addAction("DeleteVariantAction", "Удалить", "Удалить выбранный вариант",
         QKeySequence(), [this] { DeleteVariantClick(); });
-    RenameAction
-        = addAction("RenameVariantAction", "Переименовать…", "Переименовать выбранный вариант",
-            QKeySequence(Qt::Key_F2), [this] { RenameVariantClick(); });
+    RenameAction = addAction("RenameVariantAction", "Переименовать…",
+        "Переименовать выбранный вариант", QKeySequence(), [this] { RenameVariantClick(); });
     addAction("SweepAction", "Перебор…", "Добавить варианты выбранного столбца с перебором поля",
         QKeySequence(), [this] { SweepClick(); });
     tools->addSeparator();
@@ -374,7 +386,7 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     addAction("SaveAction", "Сохранить…", "Сохранить варианты в файл",
         QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
 
-    resize(1280, 860);
+    resize(1280, 920);
     Variant base;
     base.Name = "Форма";
     base.BusCountGiven = true;
@@ -510,6 +522,8 @@ void TVariantsForm::ShowColumn(int column)
         item->setForeground(palette().color(QPalette::Text));
         item->setTextAlignment(Qt::AlignCenter);
         mark(item, false);
+        if (row == kResultsHeadingRow || row == kDeparturesHeadingRow)
+            item->setBackground(palette().brush(QPalette::Button));
     }
     if (!Computed(scenario)) {
         Table->setSpan(firstResult, column, resultRows, 1);
@@ -520,6 +534,7 @@ void TVariantsForm::ShowColumn(int column)
         item->setForeground(kRefusalColour);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         Filling = false;
+        FitColumn(column);
         return;
     }
     const CostReport& report = scenario.Result.Report;
@@ -550,8 +565,15 @@ void TVariantsForm::ShowColumn(int column)
         mark(item, different);
     }
     Filling = false;
+    FitColumn(column);
+}
+
+void TVariantsForm::FitColumn(int column)
+{
+    // Wide enough for a result and its difference; a message wraps.
     Table->resizeColumnToContents(column);
-    Table->setColumnWidth(column, std::clamp(Table->columnWidth(column), 150, kMostColumnWidth));
+    Table->setColumnWidth(
+        column, std::clamp(Table->columnWidth(column), kLeastColumnWidth, kMostColumnWidth));
 }
 
 void TVariantsForm::ShowChart()
@@ -560,6 +582,7 @@ void TVariantsForm::ShowChart()
     const ResultField& field = ResultFields()[static_cast<std::size_t>(chosen)];
     auto* values = new QBarSet(QString::fromUtf8(field.Caption));
     QStringList names;
+    QStringList texts;
     double lowest = 0;
     double highest = 0;
     for (int column = 0; column < ColumnCount(); ++column) {
@@ -572,13 +595,20 @@ void TVariantsForm::ShowChart()
             continue;
         *values << value;
         names << Utf8(Columns[static_cast<std::size_t>(column)].Name);
+        texts << QStringLiteral("%1: %2").arg(
+            names.back(), Utf8(scenario.Result.Report.*field.Text));
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
     }
     auto* series = new QBarSeries;
     series->append(values);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    // The model's own text of a bar's value, on pointing at it.
+    connect(series, &QBarSeries::hovered, this, [texts](bool over, int index, QBarSet*) {
+        if (over && index >= 0 && index < texts.size())
+            QToolTip::showText(QCursor::pos(), texts[index]);
+        else
+            QToolTip::hideText();
+    });
     auto* chart = new QChart;
     // The numbers with a decimal comma, as everywhere in the windows.
     chart->setLocalizeNumbers(true);

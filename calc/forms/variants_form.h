@@ -99,6 +99,7 @@ private:
     void Recompute(int column);
     void ShowAll();
     void ShowColumn(int column);
+    void FitColumn(int column);
     void ShowChart();
     void CellChange(QTableWidgetItem* item);
     void ActionsFollowSelection();

@@ -433,6 +433,26 @@ private slots:
             QCOMPARE(bars->at(k), window_->ScenarioAt(columns[k]).Result.Report.MoneyMonth);
     }
 
+    void textsFitTheirColumns()
+    {
+        // A month's cost in the tens of thousands, with its difference.
+        sweepAnswer_ = "students=450..2450/1000";
+        action("SweepAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 2, QStringLiteral("0"));
+        for (int column = 0; column < window_->ColumnCount(); ++column) {
+            const int width = grid()->columnWidth(column);
+            for (int row = 0; row < TVariantsForm::RowCount(); ++row) {
+                const QTableWidgetItem* item = cell(row, column);
+                // A message wraps in the rows it spans.
+                if (grid()->rowSpan(row, column) > 1)
+                    continue;
+                const int needed = QFontMetrics(item->font()).horizontalAdvance(item->text());
+                QVERIFY2(needed < width,
+                    qPrintable(QStringLiteral("%1 in %2 px").arg(item->text()).arg(width)));
+            }
+        }
+    }
+
     void bothFormsOfferTheWindow_data()
     {
         QTest::addColumn<int>("form");
