@@ -35,8 +35,10 @@
 #include "input_form.h"
 #include "key_filters.h"
 #include "message_boxes.h"
+#include "number_text.h"
 #include "planning_town.h"
 #include "results_actions.h"
+#include "route_mileage.h"
 #include "routes_form.h"
 
 namespace {
@@ -757,6 +759,29 @@ void TVariantsForm::ToFormClick()
 
 void TVariantsForm::FromRoutesClick()
 {
+    const int column = SelectedColumn();
+    if (column == 0)
+        return;
+    // The planner's buses as they stand when it is open; else the routes of
+    // the folder's route file with the variant's bus count spread over those
+    // that have roads, as the planner starts.
+    RouteBuses buses {};
+    if (TRoutesForm* planner = RoutesForm ? RoutesForm() : nullptr) {
+        buses = planner->AssignedBuses();
+    } else {
+        const Reading<int32_t> count
+            = ReadInteger(Scenarios[static_cast<std::size_t>(column)].Inputs.BusCount);
+        buses = spreadBuses(count.Ok() ? count.Value : 0, loadPlanningTown(Folder).routes);
+    }
+    if (std::all_of(buses.begin(), buses.end(), [](int32_t count) { return count == 0; })) {
+        ShowMessage(this,
+            QString::fromUtf8("Пробег не взят из маршрутов: ни на одном маршруте нет автобусов"));
+        return;
+    }
+    QStringList counts;
+    for (const int32_t count : buses)
+        counts << QString::number(count);
+    SetRouteBuses(column, counts.join(QLatin1Char(',')).toStdString());
 }
 
 void TVariantsForm::SetRouteBuses(int column, const std::string& buses)

@@ -29,6 +29,7 @@
 #include "fields.h"
 #include "form_test_support.h"
 #include "key_filters.h"
+#include "routes_form.h"
 #include "sweep.h"
 #include "variants_form.h"
 
@@ -96,6 +97,23 @@ struct DepartureDifferenceRow {
     const char* text;
 };
 
+// "Из маршрутов" on a variant with a bus count, and the buses it sets.
+struct RoutesRow {
+    const char* name;
+    const char* busCount;  // typed into the variant
+    bool plannerOpen;      // the planner's buses, set to 1,0,0,0,0,3
+    bool routeFile;        // mars.dat in the folder
+    const char* buses;     // nothing: refused with a message
+};
+
+const RoutesRow kRoutesRows[] = {
+    {"the shipped routes share nine buses", "9", false, true, "2,2,2,1,1,1"},
+    {"twelve buses, two on each route", "12", false, true, "2,2,2,2,2,2"},
+    {"the planner's buses when it is open", "9", true, true, "1,0,0,0,0,3"},
+    {"no route file: no route has roads", "9", false, false, nullptr},
+    {"no bus to spread", "0", false, true, nullptr},
+};
+
 const DepartureDifferenceRow kDepartureDifferenceRows[] = {
     {"an hour earlier", 455, 515, "-1:00"},
     {"five minutes later", 520, 515, "+0:05"},
@@ -118,6 +136,7 @@ class VariantsFormTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<BothForms> forms_;
     std::unique_ptr<TVariantsForm> window_;
     BeepFunction savedBeep_;
@@ -190,10 +209,15 @@ private slots:
     {
         savedBeep_ = SetBeep([this] { ++beeps_; });
         beeps_ = 0;
+        // The shipped town, for variants of routes.
+        folder_ = std::make_unique<QTemporaryDir>();
+        for (const char* name : {"town.fig", "mars.dat"})
+            QVERIFY(QFile::copy(QStringLiteral(BUSES_DATA_DIR "/") + QString::fromLatin1(name),
+                folder_->filePath(QString::fromLatin1(name))));
         forms_ = std::make_unique<BothForms>();
         forms_->form1->AttachResultsForm(forms_->form2.get());
         forms_->form1->show();
-        window_ = std::make_unique<TVariantsForm>(".");
+        window_ = std::make_unique<TVariantsForm>(folder_->path().toStdString());
         window_->AttachInputForm(forms_->form1.get());
         window_->SetDialogs({
             [](QWidget*) { return QString(); },
@@ -209,6 +233,7 @@ private slots:
     {
         window_.reset();
         forms_.reset();
+        folder_.reset();
         SetBeep(savedBeep_);
     }
 
@@ -384,6 +409,31 @@ private slots:
         for (const ResultField& field : ResultFields())
             QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
                 Utf8(single.Report.*field.Text));
+    }
+
+    void variantFromTheRoutes_data() { AddRows<RoutesRow>(kRoutesRows); }
+    void variantFromTheRoutes()
+    {
+        const RoutesRow& row = CurrentRow<RoutesRow>(kRoutesRows);
+        if (!row.routeFile)
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("mars.dat"))));
+        std::unique_ptr<TRoutesForm> planner;
+        if (row.plannerOpen) {
+            planner = std::make_unique<TRoutesForm>(folder_->path().toStdString());
+            planner->PutBuses({1, 0, 0, 0, 0, 3});
+        }
+        window_->AttachRoutesForm([&planner] { return planner.get(); });
+        action("AddVariantAction");
+        typeInto(
+            TVariantsForm::InputRow(&CostInputs::BusCount), 1, QString::fromUtf8(row.busCount));
+        forms_->boxes->seen.clear();
+        action("FromRoutesAction");
+        const Variant& variant = window_->VariantAt(1);
+        QCOMPARE(forms_->boxes->seen.size(), row.buses ? 0U : 1U);
+        QCOMPARE(variant.RouteBuses.has_value(), row.buses != nullptr);
+        if (row.buses)
+            QCOMPARE(*variant.RouteBuses, std::string(row.buses));
+        QVERIFY(!window_->VariantAt(0).RouteBuses);
     }
 
     void resultDifferencesInTheModelsPattern()
