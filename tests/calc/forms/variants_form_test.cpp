@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -119,6 +120,19 @@ const DepartureDifferenceRow kDepartureDifferenceRows[] = {
     {"five minutes later", 520, 515, "+0:05"},
     {"before midnight against after", -10, 20, "-0:30"},
 };
+
+// Latin letters left in a text once the key names are taken out.
+QString LatinLeft(QString text)
+{
+    static const QRegularExpression allowed(
+        QStringLiteral("\\b(?:(?:Ctrl|Shift|Alt)\\+)+[A-Z]\\b"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    text.remove(allowed);
+    QStringList words;
+    for (const QRegularExpressionMatch& word : latin.globalMatch(text))
+        words << word.captured();
+    return words.join(QLatin1Char(' '));
+}
 
 // The two marks of a cell that differs from the form's.
 bool Bold(const QTableWidgetItem* item)
@@ -501,6 +515,61 @@ private slots:
                     qPrintable(QStringLiteral("%1 in %2 px").arg(item->text()).arg(width)));
             }
         }
+    }
+
+    void sweepDialogAsksInTheFieldsWords()
+    {
+        // The system's dialog, answered as a user answers it.
+        std::optional<std::string> asked;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* fields = dialog->findChild<QComboBox*>("SweepField");
+            fields->setCurrentIndex(
+                fields->findText(QString::fromUtf8(InputFieldOf(&CostInputs::FuelPrice)->Caption)));
+            dialog->findChild<QLineEdit*>("SweepRange")->setText(QStringLiteral("14..15/0,5"));
+            dialog->accept();
+        });
+        asked = SystemVariantsDialogs().SweepText(window_.get());
+        QCOMPARE(asked.value_or("none"), std::string("fuel-price=14..15/0,5"));
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->reject();
+        });
+        QVERIFY(!SystemVariantsDialogs().SweepText(window_.get()));
+    }
+
+    void everyTextIsRussian()
+    {
+        // A sweep, a refused variant, a message: every text on show.
+        sweepAnswer_ = "class-start=07:30..07:45/15";
+        action("SweepAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 1, QStringLiteral("0"));
+        sweepAnswer_ = "students=1..1000";
+        action("SweepAction");
+        QStringList texts;
+        for (const SeenBox& box : forms_->boxes->seen)
+            texts << box.text;
+        texts << window_->windowTitle();
+        for (const QAction* action : window_->findChildren<QAction*>())
+            texts << action->text() << action->toolTip();
+        for (int column = 0; column < grid()->columnCount(); ++column)
+            texts << grid()->horizontalHeaderItem(column)->text();
+        for (int row = 0; row < grid()->rowCount(); ++row) {
+            texts << grid()->verticalHeaderItem(row)->text();
+            for (int column = 0; column < grid()->columnCount(); ++column)
+                texts << cell(row, column)->text() << cell(row, column)->toolTip();
+        }
+        for (int k = 0; k < window_->ChartChoice()->count(); ++k)
+            texts << window_->ChartChoice()->itemText(k);
+        for (const QLabel* label : window_->findChildren<QLabel*>())
+            texts << label->text();
+        texts << window_->findChild<QChartView*>("VariantsChart")->chart()->title();
+        QVERIFY(forms_->boxes->seen.size() == 1);
+        for (const QString& text : texts)
+            QVERIFY2(LatinLeft(text).isEmpty(),
+                qPrintable(QStringLiteral("%1 in: %2").arg(LatinLeft(text), text)));
     }
 
     void bothFormsOfferTheWindow_data()
