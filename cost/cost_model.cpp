@@ -175,7 +175,7 @@ void FillTexts(CostReport& r)
     }
 }
 
-CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
+CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard, ResultTexts texts)
 {
     if (AnyFieldInvalid(in))
         return {CalcOutcome::InvalidInput, {}, std::string(kInvalidInputMessage)};
@@ -227,7 +227,8 @@ CalcResult CalculateOrStop(const CostInputs& in, BusCountGuard& guard)
         row.Departure = DepartureAt(row.SpeedKmh, mileageAll, f.BusCount, arrival);
         row.Arrival = arrival;
     }
-    FillTexts(r);
+    if (texts == ResultTexts::Written)
+        FillTexts(r);
     return result;
 }
 
@@ -264,10 +265,10 @@ std::string InitGuard(BusCountGuard& guard, const std::string& busCount)
     }
 }
 
-CalcResult Calculate(const CostInputs& inputs, BusCountGuard& guard)
+CalcResult Calculate(const CostInputs& inputs, BusCountGuard& guard, ResultTexts texts)
 {
     try {
-        return CalculateOrStop(inputs, guard);
+        return CalculateOrStop(inputs, guard, texts);
     } catch (Stop& stop) {
         return {CalcOutcome::Error, {}, std::move(stop.Message)};
     }

@@ -112,5 +112,11 @@ TextResult ProposeBusCount(const std::string& students, const std::string& capac
 // error text, or an empty string on success.
 std::string InitGuard(BusCountGuard& guard, const std::string& busCount);
 
+// Whether a calculation writes the display texts of its results and
+// timetable. A caller that writes only the values (a sweep's CSV) skips
+// them: they are most of a calculation's time, and nothing else differs.
+enum class ResultTexts { Written, Skipped };
+
 // Runs validation, the guard step, the formulas and the timetable.
-CalcResult Calculate(const CostInputs& inputs, BusCountGuard& guard);
+CalcResult Calculate(
+    const CostInputs& inputs, BusCountGuard& guard, ResultTexts texts = ResultTexts::Written);

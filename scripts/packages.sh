@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-charts-dev
   freeglut3-dev libglu1-mesa-dev libx11-dev
   libegl-dev libpng-dev libvulkan-dev
-  libxlsxwriter-dev libtbb-dev
+  libxlsxwriter-dev libtbb-dev nlohmann-json3-dev
   debhelper
 )
 RUN_PACKAGES=(

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs the whole suite twice:
 # a normal build (build-test/) and one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/). Warnings are errors in both. The
+# UndefinedBehaviorSanitizer (build-asan/), then the sweeps' tests with
+# ThreadSanitizer (build-tsan/). Warnings are errors in all. The
 # folders are the tests' own, and every option is given, so neither depends
-# on what scripts/run.sh configured in build/. Both build with Ninja and link
-# with lld; the sanitizer build runs while the normal tests run.
+# on what scripts/run.sh configured in build/. All build with Ninja and link
+# with lld; each sanitizer build runs while the tests before it run.
 # First it checks that every C++ file is formatted (clang-format).
 # Usage: scripts/test.sh [normal|asan|tsan|both]   (default: both, which runs all three)
 set -euo pipefail
@@ -52,58 +53,90 @@ cpp_files() {
 }
 cpp_files | xargs -0 clang-format --dry-run --Werror || { echo "not formatted: run clang-format -i on the files named"; status=1; }
 
-asan_log=build-asan/build.log
-asan_build=
+tsan_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_TSAN=ON -DBUSES_SANITIZE=OFF
+  -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON)
+
+# With both, each sanitizer build runs while the tests before it run: those
+# leave a processor idle much of the time (the package test's
+# single-threaded steps, programs waiting on each other). The build runs in
+# a process group of its own, ended with the script; its output goes to
+# DIR/build.log, shown whole if it fails.
+# start_build DIR [ENV...]: starts building DIR so.
+background=
+start_build() {
+  local dir=$1; shift
+  set -m
+  "$@" cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1 &
+  background=$!
+  set +m
+  trap 'kill -- -"$background" 2>/dev/null' EXIT
+}
+# finish_build DIR: waits for that build and shows how it ended.
+finish_build() {
+  local dir=$1 failed=0
+  wait "$background" || failed=1
+  trap - EXIT
+  background=
+  if [ $failed -eq 0 ]; then
+    tail -n 1 "$dir/build.log"
+  else
+    cat "$dir/build.log"
+  fi
+  return $failed
+}
+
+normal_built=1
 if [ "$which" = normal ] || [ "$which" = both ]; then
   echo "== normal build"
-  normal_built=0
-  { configure build-test "${normal_options[@]}" && build build-test; } || { normal_built=1; status=1; }
-  if [ "$which" = both ]; then
-    # The normal tests leave a processor idle much of the time (the package
-    # test's single-threaded steps, programs waiting on each other): the
-    # sanitizer build runs beside them, in a process group of its own
-    # (ended with the script), its output kept and shown if it fails.
-    echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, beside the normal tests (output: $asan_log)"
-    configure build-asan "${asan_options[@]}" || status=1
-    set -m
-    "${asan_env[@]}" cmake --build build-asan -j "$jobs" >"$asan_log" 2>&1 &
-    asan_build=$!
-    set +m
-    trap 'kill -- -"$asan_build" 2>/dev/null' EXIT
-  fi
-  if [ $normal_built -eq 0 ]; then
-    echo "== normal tests"
-    run_tests build-test || status=1
+  { configure build-test "${normal_options[@]}" && build build-test; } && normal_built=0 || status=1
+fi
+asan_built=1
+if [ "$which" = both ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, beside the normal tests (output: build-asan/build.log)"
+  if configure build-asan "${asan_options[@]}"; then
+    start_build build-asan "${asan_env[@]}"
   fi
 fi
+if [ $normal_built -eq 0 ]; then
+  echo "== normal tests"
+  run_tests build-test || status=1
+fi
+if [ "$which" = both ] && [ -n "$background" ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (ran beside the normal tests)"
+  finish_build build-asan && asan_built=0
+elif [ "$which" = asan ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+  { configure build-asan "${asan_options[@]}" && "${asan_env[@]}" cmake --build build-asan -j "$jobs"; } && asan_built=0
+fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
-  asan_built=0
-  if [ -n "$asan_build" ]; then
-    wait "$asan_build" || asan_built=1
-    trap - EXIT
-    echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (ran beside the normal tests)"
-    if [ $asan_built -eq 0 ]; then
-      tail -n 1 "$asan_log"
-    else
-      cat "$asan_log"
-    fi
-  else
-    echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-    { configure build-asan "${asan_options[@]}" && "${asan_env[@]}" cmake --build build-asan -j "$jobs"; } || asan_built=1
-  fi
-  if [ $asan_built -eq 0 ]; then
-    echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests"
-    LP_NUM_THREADS=0 run_tests build-asan || status=1
-  else
-    status=1
-  fi
+  [ $asan_built -eq 0 ] || status=1
 fi
 # The sweep's threads under ThreadSanitizer: only the batch core and the
 # sweep tests (BUSES_TSAN), no Qt and no GL, so the step stays short.
-if [ "$which" = tsan ] || [ "$which" = both ]; then
+tsan_built=1
+if [ "$which" = both ]; then
+  echo "== ThreadSanitizer build of the sweeps, beside the AddressSanitizer tests (output: build-tsan/build.log)"
+  if configure build-tsan "${tsan_options[@]}"; then
+    start_build build-tsan
+  fi
+fi
+if [ $asan_built -eq 0 ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests"
+  LP_NUM_THREADS=0 run_tests build-asan || status=1
+fi
+if [ "$which" = both ] && [ -n "$background" ]; then
+  echo "== ThreadSanitizer build of the sweeps (ran beside the AddressSanitizer tests)"
+  finish_build build-tsan && tsan_built=0
+elif [ "$which" = tsan ]; then
   echo "== ThreadSanitizer build of the sweeps"
-  { configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_TSAN=ON -DBUSES_SANITIZE=OFF \
-      -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON && build build-tsan \
-      && TSAN_OPTIONS="halt_on_error=1" run_tests build-tsan; } || status=1
+  { configure build-tsan "${tsan_options[@]}" && build build-tsan; } && tsan_built=0
+fi
+if [ "$which" = tsan ] || [ "$which" = both ]; then
+  if [ $tsan_built -eq 0 ]; then
+    echo "== ThreadSanitizer tests of the sweeps"
+    TSAN_OPTIONS="halt_on_error=1" run_tests build-tsan || status=1
+  else
+    status=1
+  fi
 fi
 exit $status

@@ -40,9 +40,17 @@ std::vector<std::string> AxisTexts(const SweepAxis& axis)
     return texts;
 }
 
+// As the program computes them: a CSV needs no display texts.
+SweepGrid MillionGridFor(SweepFormat format)
+{
+    SweepGrid grid = MillionGrid();
+    grid.Texts = format == SweepFormat::Csv ? ResultTexts::Skipped : ResultTexts::Written;
+    return grid;
+}
+
 void SweepAs(benchmark::State& state, SweepFormat format)
 {
-    const SweepGrid grid = MillionGrid();
+    const SweepGrid grid = MillionGridFor(format);
     std::FILE* sink = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         ScenarioWriter writer = StartScenarioOutput(grid, format, sink);
@@ -79,7 +87,7 @@ BENCHMARK(BM_SweepAsJsonLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 // grid order as the program writes it.
 void BM_SweepAsCsvInBlocks(benchmark::State& state)
 {
-    const SweepGrid grid = MillionGrid();
+    const SweepGrid grid = MillionGridFor(SweepFormat::Csv);
     std::FILE* sink = std::fopen("/dev/null", "w");
     const SweepWorkers workers {UsableCores(), kMaxBlockScenarios};
     for (auto _ : state) {

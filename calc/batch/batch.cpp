@@ -380,6 +380,9 @@ std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& gri
 {
     grid.Base = request.Inputs;
     grid.BusCountGiven = request.BusCountGiven;
+    // The CSV, the spreadsheet and the chart write the scenarios' values
+    // only; the table and the JSON lines their texts too.
+    grid.Texts = request.Csv ? ResultTexts::Skipped : ResultTexts::Written;
     for (const std::string& sweepText : request.Sweeps) {
         SweepAxisResult parsed = ParseSweepAxis(sweepText);
         if (!parsed.Ok())

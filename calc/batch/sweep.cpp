@@ -149,7 +149,7 @@ double AxisNumber(const SweepAxis& axis, std::string_view text)
     return 0;
 }
 
-CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven)
+CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven, ResultTexts texts)
 {
     if (!busCountGiven) {
         TextResult proposal = ProposeBusCount(inputs.Students, inputs.BusCapacity);
@@ -161,5 +161,5 @@ CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven)
     // reports the text in its own order.
     BusCountGuard guard;
     InitGuard(guard, inputs.BusCount);
-    return Calculate(inputs, guard);
+    return Calculate(inputs, guard, texts);
 }

@@ -39,6 +39,8 @@ struct SweepGrid {
     std::vector<SweepAxis> Axes;
     CostInputs Base;
     bool BusCountGiven = false;
+    // Skipped when what is written of the scenarios needs only values.
+    ResultTexts Texts = ResultTexts::Written;
 };
 
 // Number of scenarios of the grid; above kMaxSweepScenarios means too many.
@@ -101,7 +103,8 @@ double AxisNumber(const SweepAxis& axis, std::string_view text);
 
 // One scenario computed as a single batch run computes it: the bus count
 // proposed unless given, and the guard set to the count in use.
-CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven);
+CalcResult ComputeScenario(
+    CostInputs& inputs, bool busCountGiven, ResultTexts texts = ResultTexts::Written);
 
 template <class Visit>
 void WalkSweepFrom(const SweepGrid& grid, SweepPosition position, int64_t count, Visit&& visit)
@@ -127,7 +130,7 @@ void WalkSweepFrom(const SweepGrid& grid, SweepPosition position, int64_t count,
             AppendAxisText(grid.Axes[a], position.Cursors[a], scenario.Texts[a]);
             scenario.Inputs.*grid.Axes[a].Field->Member = scenario.Texts[a];
         }
-        scenario.Result = ComputeScenario(scenario.Inputs, busCountGiven);
+        scenario.Result = ComputeScenario(scenario.Inputs, busCountGiven, grid.Texts);
         visit(static_cast<const Scenario&>(scenario));
     }
 }

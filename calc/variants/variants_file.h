@@ -50,9 +50,9 @@ inline constexpr std::size_t kMaxVariants = 10'000;
 struct VariantsReading {
     std::vector<Variant> Variants;  // in the file's order, when read
     VariantsFileFault Fault = VariantsFileFault::None;
-    int Line = 0;       // 1-based, of the fault; 0 when none or unreadable
-    int Column = 0;     // 1-based, in characters
-    std::string Key;    // the key or value the fault is about, when there is one
+    int Line = 0;     // 1-based, of the fault; 0 when none, unreadable or too many bytes
+    int Column = 0;   // 1-based, in characters
+    std::string Key;  // the key, value or byte the fault is about; why it is unreadable
     bool Ok() const { return Fault == VariantsFileFault::None; }
 };
 

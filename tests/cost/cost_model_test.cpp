@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -115,6 +116,36 @@ TEST_P(WorkedExamples, GiveTheTexts)
         EXPECT_EQ(r.Schedule[k].DepartureText, ex.departures[k]) << "row " << k;
         EXPECT_EQ(r.Schedule[k].ArrivalText, ex.arrival) << "row " << k;
     }
+}
+
+// Without its texts a calculation gives the same values, outcome and
+// message: a caller that writes only values loses nothing by skipping them.
+TEST_P(WorkedExamples, WithoutTextsTheSameValues)
+{
+    const CostInputs& in = GetParam().inputs;
+    BusCountGuard withGuard = GuardAt(std::stoi(in.BusCount));
+    BusCountGuard withoutGuard = withGuard;
+    const CalcResult with = Calculate(in, withGuard);
+    const CalcResult without = Calculate(in, withoutGuard, ResultTexts::Skipped);
+    EXPECT_EQ(without.Outcome, with.Outcome);
+    EXPECT_EQ(without.Message, with.Message);
+    const CostReport &a = with.Report, &b = without.Report;
+    EXPECT_EQ(std::memcmp(&b.Payment, &a.Payment, sizeof a.Payment), 0);
+    EXPECT_EQ(b.PaymentRecommendedA, a.PaymentRecommendedA);
+    EXPECT_EQ(b.PaymentRecommendedC, a.PaymentRecommendedC);
+    EXPECT_EQ(b.TicketPrice, a.TicketPrice);
+    EXPECT_EQ(std::memcmp(&b.MoneyDay, &a.MoneyDay, sizeof a.MoneyDay), 0);
+    EXPECT_EQ(std::memcmp(&b.MoneyMonth, &a.MoneyMonth, sizeof a.MoneyMonth), 0);
+    for (const BreakdownPart& part : kBreakdownParts)
+        EXPECT_EQ(b.Breakdown.*part.Member, a.Breakdown.*part.Member) << part.JsonKey;
+    for (std::size_t k = 0; k < a.Schedule.size(); ++k) {
+        EXPECT_EQ(b.Schedule[k].Departure, a.Schedule[k].Departure) << "row " << k;
+        EXPECT_EQ(b.Schedule[k].Arrival, a.Schedule[k].Arrival) << "row " << k;
+        EXPECT_EQ(b.Schedule[k].DepartureText, "") << "row " << k;
+    }
+    EXPECT_EQ(b.PaymentText, "");
+    EXPECT_EQ(withoutGuard.LastBusCount, withGuard.LastBusCount);
+    EXPECT_EQ(withoutGuard.Armed, withGuard.Armed);
 }
 
 // The month's four parts add up to MoneyMonth: added in double, each of the

@@ -1,0 +1,370 @@
+// Reading the variants file. The JSON parser's events come with no place
+// in the text, so the parser reads through an iterator that records how far
+// it has read, and each key's and value's start is found from there: every
+// fault names its line and column.
+
+#include "variants_file.h"
+
+#include "fields.h"
+#include "utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads `text` for the parser and keeps, in `reached`, the offset just past
+// the last byte it handed out.
+class RecordingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    RecordingIterator(const char* at, const char* begin, std::size_t* reached)
+        : at_(at)
+        , begin_(begin)
+        , reached_(reached)
+    {
+    }
+    reference operator*() const { return *at_; }
+    RecordingIterator& operator++()
+    {
+        ++at_;
+        *reached_ = static_cast<std::size_t>(at_ - begin_);
+        return *this;
+    }
+    RecordingIterator operator++(int)
+    {
+        RecordingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const RecordingIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const RecordingIterator& other) const { return at_ != other.at_; }
+
+private:
+    const char* at_;
+    const char* begin_;
+    std::size_t* reached_;
+};
+
+// The 1-based line and column, in characters, of the byte at `offset`.
+void SetPosition(VariantsReading& reading, std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    int line = 1;
+    int column = 1;
+    for (std::size_t at = 0; at < offset; ++at) {
+        if (text[at] == '\n') {
+            ++line;
+            column = 1;
+        } else if (!IsContinuationByte(text[at])) {
+            ++column;
+        }
+    }
+    // A continuation byte belongs to the character before it.
+    if (offset < text.size() && IsContinuationByte(text[offset]) && column > 1)
+        --column;
+    reading.Line = line;
+    reading.Column = column;
+}
+
+// The first byte that is not part of well-formed UTF-8, or npos.
+std::size_t FirstBadByte(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = WellFormedLength(text, at);
+        if (length == 0)
+            return at;
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
+bool IsNumberByte(char byte)
+{
+    return (byte >= '0' && byte <= '9') || byte == '-' || byte == '+' || byte == '.' || byte == 'e'
+        || byte == 'E';
+}
+
+enum class ValueKind { Literal, Number, String, Container };
+
+// Follows the parser's events through the levels of the file: the top
+// object, its "variants" list, each variant and its "inputs". Anything
+// else is a fault, so the parser never goes deeper than these.
+class VariantsHandler : public nlohmann::json_sax<Json> {
+public:
+    VariantsHandler(std::string_view text, VariantsReading& reading)
+        : text_(text)
+        , reading_(reading)
+    {
+    }
+    std::size_t reached = 0;
+
+    bool null() override { return Value(ValueKind::Literal, Start(ValueKind::Literal, 4)); }
+    bool boolean(bool value) override
+    {
+        return Value(
+            ValueKind::Literal, Start(ValueKind::Literal, value ? 4 : 5), nullptr, value, true);
+    }
+    bool number_integer(number_integer_t) override { return Number(); }
+    bool number_unsigned(number_unsigned_t) override { return Number(); }
+    bool number_float(number_float_t, const string_t&) override { return Number(); }
+    bool string(string_t& value) override
+    {
+        return Value(ValueKind::String, Start(ValueKind::String, 0), &value);
+    }
+    bool binary(binary_t&) override { return Fail(VariantsFileFault::NotJson, reached, ""); }
+    bool start_object(std::size_t) override
+    {
+        return Value(ValueKind::Container, reached - 1, nullptr, false, false, true);
+    }
+    bool start_array(std::size_t) override { return Value(ValueKind::Container, reached - 1); }
+    bool key(string_t& key) override;
+    bool end_object() override;
+    bool end_array() override
+    {
+        levels_.pop_back();
+        return true;
+    }
+    bool parse_error(
+        std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        // The parser counts the bytes it has read, the last one the fault;
+        // its own token text holds what went before a bracket, so the
+        // character at the fault is named instead.
+        const std::size_t at = position == 0 ? 0 : position - 1;
+        if (at >= text_.size())
+            return Fail(VariantsFileFault::NotJson, at, "");
+        const std::size_t length = std::max<std::size_t>(1, WellFormedLength(text_, at));
+        return Fail(VariantsFileFault::NotJson, at, std::string(text_.substr(at, length)));
+    }
+
+private:
+    enum class Level { Top, List, Variant, Inputs };
+    struct Open {
+        Level Kind;
+        std::size_t Start;
+        std::set<std::string, std::less<>> Keys;
+    };
+
+    bool Fail(VariantsFileFault fault, std::size_t offset, std::string key)
+    {
+        reading_.Fault = fault;
+        reading_.Key = std::move(key);
+        SetPosition(reading_, text_, offset);
+        return false;
+    }
+
+    // Where the value just read starts: a string at its opening quote (the
+    // closing one is the last byte read), a literal `length` bytes back; a
+    // number may have been followed by one byte read ahead.
+    std::size_t Start(ValueKind kind, std::size_t length) const
+    {
+        std::size_t at = reached;
+        if (kind == ValueKind::Literal)
+            return at - length;
+        if (kind == ValueKind::Number) {
+            if (at > 0 && !IsNumberByte(text_[at - 1]))
+                --at;
+            while (at > 0 && IsNumberByte(text_[at - 1]))
+                --at;
+            return at;
+        }
+        // The opening quote is the first one before the closing quote that
+        // no odd run of backslashes escapes.
+        at -= 1;
+        while (at > 0) {
+            --at;
+            if (text_[at] != '"')
+                continue;
+            std::size_t slashes = 0;
+            while (at > slashes && text_[at - 1 - slashes] == '\\')
+                ++slashes;
+            if (slashes % 2 == 0)
+                break;
+        }
+        return at;
+    }
+
+    bool Number() { return Value(ValueKind::Number, Start(ValueKind::Number, 0)); }
+
+    bool Value(ValueKind kind, std::size_t start, const std::string* text = nullptr,
+        bool flag = false, bool isBool = false, bool isObject = false);
+
+    std::string_view text_;
+    VariantsReading& reading_;
+    std::vector<Open> levels_;
+    std::string key_;  // the key whose value comes next
+    std::size_t keyStart_ = 0;
+    std::size_t variantCount_ = 0;
+};
+
+bool VariantsHandler::key(string_t& key)
+{
+    const std::size_t start = Start(ValueKind::String, 0);
+    Open& open = levels_.back();
+    const bool known = open.Kind == Level::Top ? key == "variants"
+        : open.Kind == Level::Variant
+        ? key == "name" || key == "inputs" || key == "route-buses"
+        : InputFieldByOption(key) != nullptr || CheckFieldByOption(key) != nullptr;
+    if (!known)
+        return Fail(VariantsFileFault::UnknownKey, start, key);
+    if (!open.Keys.insert(key).second)
+        return Fail(VariantsFileFault::DuplicateKey, start, key);
+    key_ = key;
+    keyStart_ = start;
+    return true;
+}
+
+bool VariantsHandler::Value(ValueKind kind, std::size_t start, const std::string* text, bool flag,
+    bool isBool, bool isObject)
+{
+    using F = VariantsFileFault;
+    if (levels_.empty()) {
+        if (!isObject)
+            return Fail(F::NotAnObject, start, "");
+        levels_.push_back({Level::Top, start, {}});
+        return true;
+    }
+    switch (levels_.back().Kind) {
+    case Level::Top:
+        if (kind != ValueKind::Container || isObject)
+            return Fail(F::NoVariantsList, start, key_);
+        levels_.push_back({Level::List, start, {}});
+        return true;
+    case Level::List:
+        if (++variantCount_ > kMaxVariants)
+            return Fail(F::TooLarge, start, "");
+        if (!isObject)
+            return Fail(F::NotAnObject, start, "");
+        levels_.push_back({Level::Variant, start, {}});
+        reading_.Variants.emplace_back();
+        return true;
+    case Level::Variant: {
+        Variant& variant = reading_.Variants.back();
+        if (key_ == "inputs") {
+            if (!isObject)
+                return Fail(F::NotAnObject, start, key_);
+            levels_.push_back({Level::Inputs, start, {}});
+            return true;
+        }
+        if (!text)
+            return Fail(F::WrongType, start, key_);
+        if (key_ == "name") {
+            if (text->empty())
+                return Fail(F::NoName, start, "");
+            variant.Name = *text;
+        } else {
+            variant.RouteBuses = *text;
+        }
+        return true;
+    }
+    case Level::Inputs: {
+        Variant& variant = reading_.Variants.back();
+        if (const CheckField* box = CheckFieldByOption(key_)) {
+            if (!isBool)
+                return Fail(F::WrongType, start, key_);
+            // The switch given clears its box.
+            variant.Inputs.*box->Member = !flag;
+            return true;
+        }
+        const InputField* field = InputFieldByOption(key_);
+        if (!text)
+            return Fail(F::WrongType, start, key_);
+        variant.Inputs.*field->Member = *text;
+        if (field->Member == &CostInputs::BusCount)
+            variant.BusCountGiven = true;
+        if (field->Member == &CostInputs::MileageAll)
+            variant.MileageGiven = true;
+        return true;
+    }
+    }
+    return false;
+}
+
+bool VariantsHandler::end_object()
+{
+    const Open& open = levels_.back();
+    if (open.Kind == Level::Top && !open.Keys.count("variants"))
+        return Fail(VariantsFileFault::NoVariantsList, open.Start, "");
+    if (open.Kind == Level::Variant && !open.Keys.count("name"))
+        return Fail(VariantsFileFault::NoName, open.Start, "");
+    levels_.pop_back();
+    return true;
+}
+
+}  // namespace
+
+VariantsReading ReadVariantsText(std::string_view text)
+{
+    VariantsReading reading;
+    if (static_cast<std::int64_t>(text.size()) > kMaxVariantsFileBytes) {
+        reading.Fault = VariantsFileFault::TooLarge;
+        return reading;
+    }
+    if (const std::size_t bad = FirstBadByte(text); bad != std::string_view::npos) {
+        static const char digits[] = "0123456789ABCDEF";
+        const unsigned char byte = static_cast<unsigned char>(text[bad]);
+        reading.Fault = VariantsFileFault::NotUtf8;
+        reading.Key = std::string("0x") + digits[byte >> 4] + digits[byte & 15];
+        SetPosition(reading, text, bad);
+        return reading;
+    }
+    VariantsHandler handler(text, reading);
+    RecordingIterator first(text.data(), text.data(), &handler.reached);
+    RecordingIterator last(text.data() + text.size(), text.data(), &handler.reached);
+    Json::sax_parse(first, last, &handler);
+    if (!reading.Ok())
+        reading.Variants.clear();
+    return reading;
+}
+
+VariantsReading ReadVariantsFile(const std::string& path)
+{
+    VariantsReading reading;
+    const auto unreadable = [&reading] {
+        reading.Fault = VariantsFileFault::Unreadable;
+        reading.Key = std::strerror(errno);
+        return reading;
+    };
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return unreadable();
+    // Read in pieces and stop past the limit: a huge file or an endless
+    // stream is refused without being held whole.
+    std::string text;
+    char piece[65536];
+    for (;;) {
+        const ssize_t got = ::read(file, piece, sizeof piece);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            unreadable();
+            ::close(file);
+            return reading;
+        }
+        if (got == 0)
+            break;
+        text.append(piece, static_cast<std::size_t>(got));
+        if (static_cast<std::int64_t>(text.size()) > kMaxVariantsFileBytes) {
+            ::close(file);
+            reading.Fault = VariantsFileFault::TooLarge;
+            return reading;
+        }
+    }
+    ::close(file);
+    return ReadVariantsText(text);
+}
