@@ -36,10 +36,12 @@
 #include "key_filters.h"
 #include "message_boxes.h"
 #include "number_text.h"
+#include "output_file.h"
 #include "planning_town.h"
 #include "results_actions.h"
 #include "route_mileage.h"
 #include "routes_form.h"
+#include "variants_file.h"
 
 namespace {
 
@@ -183,6 +185,40 @@ std::optional<std::string> AskSweep(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return (fields->currentData().toString() + QLatin1Char('=') + range->text()).toStdString();
+}
+
+// Why a variants file was not read, in the window's words; the key or
+// value quoted as the file has it.
+QString ReadingFaultText(const VariantsReading& reading)
+{
+    const QString key = Utf8(reading.Key);
+    switch (reading.Fault) {
+    case VariantsFileFault::None:
+        break;
+    case VariantsFileFault::Unreadable:
+        return QString::fromUtf8("файл не удалось прочитать");
+    case VariantsFileFault::NotUtf8:
+        return QString::fromUtf8("текст не в кодировке UTF-8");
+    case VariantsFileFault::NotJson:
+        return QString::fromUtf8("текст не в формате JSON");
+    case VariantsFileFault::NotAnObject:
+        return QString::fromUtf8("ожидался объект в фигурных скобках");
+    case VariantsFileFault::NoVariantsList:
+        return QString::fromUtf8("нет списка вариантов");
+    case VariantsFileFault::UnknownKey:
+        return QString::fromUtf8("неизвестный ключ «%1»").arg(key);
+    case VariantsFileFault::DuplicateKey:
+        return QString::fromUtf8("ключ «%1» повторяется").arg(key);
+    case VariantsFileFault::WrongType:
+        return QString::fromUtf8("значение «%1» не того типа: у полей — текст в кавычках, у "
+                                 "флажков — true или false")
+            .arg(key);
+    case VariantsFileFault::NoName:
+        return QString::fromUtf8("у варианта нет названия");
+    case VariantsFileFault::TooLarge:
+        return QString::fromUtf8("файл слишком велик");
+    }
+    return QString();
 }
 
 QString VariantsFileFilter()
@@ -428,7 +464,7 @@ void TVariantsForm::ReadBase()
     ShowAll();
 }
 
-void TVariantsForm::AddColumn(Variant variant)
+void TVariantsForm::AddColumn(Variant variant, bool showChart)
 {
     Columns.push_back(std::move(variant));
     Scenarios.emplace_back();
@@ -451,7 +487,8 @@ void TVariantsForm::AddColumn(Variant variant)
     Filling = false;
     Recompute(column);
     ShowColumn(column);
-    ShowChart();
+    if (showChart)
+        ShowChart();
 }
 
 void TVariantsForm::Recompute(int column)
@@ -686,10 +723,15 @@ void TVariantsForm::ActionsFollowSelection()
     FromRoutesAction->setEnabled(variant);
 }
 
-QString TVariantsForm::NextName() const
+QString TVariantsForm::NextName()
 {
-    // A number no column has had in this window.
-    return QString::fromUtf8("Вариант %1").arg(NamesGiven + 1);
+    // A number no column has had in this window, nor a name on show.
+    for (;;) {
+        const QString name = QString::fromUtf8("Вариант %1").arg(++NamesGiven);
+        if (std::none_of(Columns.begin(), Columns.end(),
+                [&name](const Variant& variant) { return Utf8(variant.Name) == name; }))
+            return name;
+    }
 }
 
 void TVariantsForm::AddVariantClick()
@@ -701,7 +743,6 @@ void TVariantsForm::AddVariantClick()
     if (!copy.RouteBuses)
         copy.Inputs.BusCount = shown.Inputs.BusCount;
     copy.Name = NextName().toStdString();
-    ++NamesGiven;
     AddColumn(std::move(copy));
     SelectColumn(ColumnCount() - 1);
 }
@@ -822,7 +863,7 @@ bool TVariantsForm::AddSweep(const std::string& sweepText)
     }
     const int from = SelectedColumn();
     const InputField& field = *sweep.Axis.Field;
-    ForEachAxisText(sweep.Axis, [&](const std::string& text) {
+    ForEachAxisText(sweep.Axis, [&, this](const std::string& text) {
         Variant variant = Columns[static_cast<std::size_t>(from)];
         if (!variant.RouteBuses)
             variant.Inputs.BusCount = Scenarios[static_cast<std::size_t>(from)].Inputs.BusCount;
@@ -832,8 +873,9 @@ bool TVariantsForm::AddSweep(const std::string& sweepText)
             variant.BusCountGiven = false;
         if (field.Member == &CostInputs::BusCount)
             variant.BusCountGiven = true;
-        AddColumn(std::move(variant));
+        AddColumn(std::move(variant), false);
     });
+    ShowChart();
     SelectColumn(ColumnCount() - 1);
     return true;
 }
@@ -854,14 +896,55 @@ void TVariantsForm::SaveClick()
 
 bool TVariantsForm::OpenFile(const QString& path)
 {
-    (void)path;
-    return false;
+    const VariantsReading reading = ReadVariantsFile(path.toStdString());
+    if (!reading.Ok()) {
+        const QString where = reading.Line > 0
+            ? QString::fromUtf8(", строка %1, столбец %2").arg(reading.Line).arg(reading.Column)
+            : QString();
+        ShowErrorBox(this,
+            QString::fromUtf8("Варианты не прочитаны: %1 (%2%3)")
+                .arg(ReadingFaultText(reading), path, where));
+        return false;
+    }
+    if (reading.Variants.size() > static_cast<std::size_t>(kMostOpenedVariants)) {
+        ShowMessage(this,
+            QString::fromUtf8("В файле %1 вариантов, а окно показывает не больше %2 (%3)")
+                .arg(static_cast<qulonglong>(reading.Variants.size()))
+                .arg(kMostOpenedVariants)
+                .arg(path));
+        return false;
+    }
+    // The file's variants take the place of those on show; the form's
+    // column stays.
+    while (ColumnCount() > 1) {
+        Columns.pop_back();
+        Scenarios.pop_back();
+        Table->removeColumn(ColumnCount());
+    }
+    for (const Variant& variant : reading.Variants)
+        AddColumn(variant, false);
+    ShowChart();
+    SelectColumn(ColumnCount() > 1 ? 1 : 0);
+    return true;
 }
 
 bool TVariantsForm::SaveFile(const QString& path)
 {
-    (void)path;
-    return false;
+    // The form's column is the form's: the file holds the variants.
+    const std::vector<Variant> variants(Columns.begin() + 1, Columns.end());
+    if (variants.empty()) {
+        ShowMessage(this,
+            QString::fromUtf8("Сохранять нечего: добавьте вариант кнопкой «Добавить вариант»"));
+        return false;
+    }
+    if (const std::optional<OutputError> error
+        = ::SaveFile(path.toStdString(), VariantsText(variants))) {
+        ShowErrorBox(this,
+            QString::fromUtf8("Варианты не сохранены: %1 (%2)")
+                .arg(OutputFailureReason(*error), path));
+        return false;
+    }
+    return true;
 }
 
 void AddVariantsItem(QWidget* form, std::function<void()> onClick)

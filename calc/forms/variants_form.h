@@ -40,6 +40,8 @@ VariantsDialogs SystemVariantsDialogs();
 
 // Above this many variants a sweep is refused: the columns stay readable.
 inline constexpr int kMostSweepVariants = 50;
+// Above this many a file is not opened: each variant is a column.
+inline constexpr int kMostOpenedVariants = 500;
 
 class TVariantsForm : public QMainWindow {
     Q_OBJECT
@@ -95,7 +97,7 @@ public:
 
 private:
     void ReadBase();
-    void AddColumn(Variant variant);
+    void AddColumn(Variant variant, bool showChart = true);
     void Recompute(int column);
     void ShowAll();
     void ShowColumn(int column);
@@ -103,7 +105,7 @@ private:
     void ShowChart();
     void CellChange(QTableWidgetItem* item);
     void ActionsFollowSelection();
-    QString NextName() const;
+    QString NextName();
 
     std::string Folder;
     TForm1* Form1 = nullptr;

@@ -115,6 +115,27 @@ const RoutesRow kRoutesRows[] = {
     {"no bus to spread", "0", false, true, nullptr},
 };
 
+// A variants file that does not open, and the box that says why.
+struct BadFileRow {
+    const char* name;
+    const char* content;  // nothing: no file at all
+    const char* says;     // the box's text after the file's name
+};
+
+const BadFileRow kBadFileRows[] = {
+    {"not JSON", "{\"variants\": [\n  {\"name\": \"a\",}\n]}\n",
+        "текст не в формате JSON (%1, строка 2, столбец 16)"},
+    {"a misspelt input",
+        "{\"variants\": [\n  {\"name\": \"a\",\n   \"inputs\": {\"bus-cout\": \"10\"}}\n]}\n",
+        "неизвестный ключ «bus-cout» (%1, строка 3, столбец 15)"},
+    {"a field as a number", "{\"variants\": [{\"name\": \"a\", \"inputs\": {\"students\": 10}}]}",
+        "значение «students» не того типа: у полей — текст в кавычках, у флажков — true или "
+        "false (%1, строка 1, столбец 52)"},
+    {"not UTF-8", "{\"variants\": [{\"name\": \"\xff\"}]}",
+        "текст не в кодировке UTF-8 (%1, строка 1, столбец 25)"},
+    {"no file", nullptr, "файл не удалось прочитать (%1)"},
+};
+
 const DepartureDifferenceRow kDepartureDifferenceRows[] = {
     {"an hour earlier", 455, 515, "-1:00"},
     {"five minutes later", 520, 515, "+0:05"},
@@ -157,6 +178,21 @@ private:
     int beeps_ = 0;
     std::optional<std::string> sweepAnswer_;
     std::optional<QString> nameAnswer_;
+
+    // The window on the case's folder, working for the input form.
+    void openWindow()
+    {
+        window_ = std::make_unique<TVariantsForm>(folder_->path().toStdString());
+        window_->AttachInputForm(forms_->form1.get());
+        window_->SetDialogs({
+            [](QWidget*) { return QString(); },
+            [](QWidget*) { return QString(); },
+            [this](QWidget*) { return sweepAnswer_; },
+            [this](QWidget*, const QString&) { return nameAnswer_; },
+        });
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
 
     QTableWidget* grid() const { return window_->Grid(); }
     QTableWidgetItem* cell(int row, int column) const { return grid()->item(row, column); }
@@ -231,16 +267,7 @@ private slots:
         forms_ = std::make_unique<BothForms>();
         forms_->form1->AttachResultsForm(forms_->form2.get());
         forms_->form1->show();
-        window_ = std::make_unique<TVariantsForm>(folder_->path().toStdString());
-        window_->AttachInputForm(forms_->form1.get());
-        window_->SetDialogs({
-            [](QWidget*) { return QString(); },
-            [](QWidget*) { return QString(); },
-            [this](QWidget*) { return sweepAnswer_; },
-            [this](QWidget*, const QString&) { return nameAnswer_; },
-        });
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        openWindow();
     }
 
     void cleanup()
@@ -448,6 +475,89 @@ private slots:
         if (row.buses)
             QCOMPARE(*variant.RouteBuses, std::string(row.buses));
         QVERIFY(!window_->VariantAt(0).RouteBuses);
+    }
+
+    void saveAndReopen()
+    {
+        // Variants of each kind the file holds: a decimal comma, a cleared
+        // box, a proposed count, a variant of routes, a new name.
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::FuelPrice), 1, QStringLiteral("15,55"));
+        inputCell(&CostInputs::ConductorSalary, 1)->setCheckState(Qt::Unchecked);
+        window_->SelectColumn(0);
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::Students), 2, QStringLiteral("700"));
+        window_->RenameVariant(2, QString::fromUtf8("700 студентов"));
+        action("AddVariantAction");
+        action("FromRoutesAction");
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(window_->SaveFile(path));
+        std::vector<Variant> saved;
+        std::vector<VariantScenario> computed;
+        for (int column = 1; column < window_->ColumnCount(); ++column) {
+            saved.push_back(window_->VariantAt(column));
+            computed.push_back(window_->ScenarioAt(column));
+        }
+        QCOMPARE(saved.size(), 3U);
+
+        // Read back into a window with other variants: they give way.
+        window_.reset();
+        openWindow();
+        action("AddVariantAction");
+        action("AddVariantAction");
+        action("AddVariantAction");
+        action("AddVariantAction");
+        QVERIFY(window_->OpenFile(path));
+        QCOMPARE(window_->ColumnCount(), 1 + static_cast<int>(saved.size()));
+        for (std::size_t k = 0; k < saved.size(); ++k) {
+            const int column = 1 + static_cast<int>(k);
+            const Variant& read = window_->VariantAt(column);
+            QCOMPARE(read.Name, saved[k].Name);
+            QCOMPARE(grid()->horizontalHeaderItem(column)->text(), Utf8(saved[k].Name));
+            QCOMPARE(read.BusCountGiven, saved[k].BusCountGiven);
+            QCOMPARE(read.RouteBuses, saved[k].RouteBuses);
+            const VariantScenario& scenario = window_->ScenarioAt(column);
+            for (const InputField& field : InputFields())
+                QCOMPARE(scenario.Inputs.*field.Member, computed[k].Inputs.*field.Member);
+            for (const CheckField& box : CheckFields())
+                QCOMPARE(scenario.Inputs.*box.Member, computed[k].Inputs.*box.Member);
+            QCOMPARE(scenario.Result.Outcome, computed[k].Result.Outcome);
+            QCOMPARE(
+                scenario.Result.Report.MoneyMonthText, computed[k].Result.Report.MoneyMonthText);
+        }
+        QCOMPARE(forms_->boxes->seen.size(), 0U);
+    }
+
+    void saveFailures()
+    {
+        // Nothing but the form's column: nothing to save.
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(!window_->SaveFile(path));
+        QVERIFY(!QFile::exists(path));
+        action("AddVariantAction");
+        const QString nowhere = folder_->filePath(QStringLiteral("missing/plan.json"));
+        QVERIFY(!window_->SaveFile(nowhere));
+        QCOMPARE(forms_->boxes->seen.size(), 2U);
+        QCOMPARE(forms_->boxes->seen[1].icon, QMessageBox::Critical);
+        QCOMPARE(forms_->boxes->seen[1].text,
+            QString::fromUtf8("Варианты не сохранены: папки нет (%1)").arg(nowhere));
+    }
+
+    void badFilesDoNotOpen_data() { AddRows<BadFileRow>(kBadFileRows); }
+    void badFilesDoNotOpen()
+    {
+        const BadFileRow& row = CurrentRow<BadFileRow>(kBadFileRows);
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        if (row.content)
+            QVERIFY(WriteFile(path, QByteArray(row.content), false));
+        action("AddVariantAction");
+        QVERIFY(!window_->OpenFile(path));
+        // The variants on show stay.
+        QCOMPARE(window_->ColumnCount(), 2);
+        QCOMPARE(forms_->boxes->seen.size(), 1U);
+        QCOMPARE(forms_->boxes->seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(forms_->boxes->seen[0].text,
+            QString::fromUtf8("Варианты не прочитаны: ") + QString::fromUtf8(row.says).arg(path));
     }
 
     void resultDifferencesInTheModelsPattern()
