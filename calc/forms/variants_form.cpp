@@ -66,7 +66,7 @@ const QColor kDifferentBackground(255, 240, 170);
 const QColor kRefusalColour(190, 0, 0);
 constexpr int kLeastColumnWidth = 150;
 constexpr int kMostColumnWidth = 240;
-constexpr int kCaptionWidth = 400;
+constexpr int kCaptionWidth = 360;
 
 // The check box that decides on a field, if one does.
 const CheckField* BoxDeciding(std::string CostInputs::*member)
@@ -182,6 +182,8 @@ std::optional<std::string> AskSweep(QWidget* parent)
     layout->addRow(hint);
     layout->addRow(buttons);
     dialog.resize(620, dialog.sizeHint().height());
+    // The field is most often the one on top; the range is typed first.
+    range->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return (fields->currentData().toString() + QLatin1Char('=') + range->text()).toStdString();
@@ -424,7 +426,7 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     addAction("SaveAction", "Сохранить…", "Сохранить варианты в файл",
         QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
 
-    resize(1280, 920);
+    resize(1500, 920);
     Variant base;
     base.Name = "Форма";
     base.BusCountGiven = true;
