@@ -18,8 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolTip>
@@ -101,6 +104,86 @@ public:
             InstallKeyFilter(edit, FieldOfRow(index.row()).Filter);
         return editor;
     }
+};
+
+// The grid with the form's column kept in view beside the captions while
+// the variants scroll: a second view of the same cells lies over the first
+// column, as high as the grid and scrolled with it.
+class VariantsGrid : public QTableWidget {
+public:
+    VariantsGrid(int rows, int columns)
+        : QTableWidget(rows, columns)
+        , Frozen(new QTableView(this))
+    {
+        Frozen->setObjectName(QStringLiteral("FormColumn"));
+        Frozen->setModel(model());
+        Frozen->setSelectionModel(selectionModel());
+        Frozen->setFocusPolicy(Qt::NoFocus);
+        Frozen->verticalHeader()->hide();
+        Frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        Frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Frozen->setVerticalScrollMode(ScrollPerPixel);
+        Frozen->setEditTriggers(NoEditTriggers);
+        Frozen->setWordWrap(true);
+        Frozen->setFrameShape(QFrame::NoFrame);
+        // A line between the form's column and the variants.
+        Frozen->setStyleSheet(
+            QStringLiteral("QTableView { border-right: 2px solid palette(mid); }"));
+        viewport()->stackUnder(Frozen);
+        setHorizontalScrollMode(ScrollPerPixel);
+        setVerticalScrollMode(ScrollPerPixel);
+        connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { Fit(); });
+        connect(model(), &QAbstractItemModel::columnsRemoved, this, [this] { Fit(); });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Fit(); });
+        connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int height) { Frozen->setRowHeight(row, height); });
+        connect(Frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, Frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    }
+
+    // After the form's column changed its spans or size.
+    void Fit()
+    {
+        if (columnCount() == 0)
+            return;
+        for (int column = 1; column < columnCount(); ++column)
+            Frozen->setColumnHidden(column, true);
+        Frozen->setColumnHidden(0, false);
+        Frozen->setColumnWidth(0, columnWidth(0));
+        Frozen->clearSpans();
+        for (int row = 0; row < rowCount(); ++row) {
+            Frozen->setRowHeight(row, rowHeight(row));
+            if (rowSpan(row, 0) > 1)
+                Frozen->setSpan(row, 0, rowSpan(row, 0), 1);
+        }
+        Frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        Frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(),
+            columnWidth(0) + 2, viewport()->height() + horizontalHeader()->height());
+        Frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableWidget::resizeEvent(event);
+        Fit();
+    }
+    // A variant brought into view comes out from under the form's column.
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        QTableWidget::scrollTo(index, hint);
+        if (index.column() == 0)
+            return;
+        const int hidden = Frozen->width() - visualRect(index).left();
+        if (hidden > 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    }
+
+private:
+    QTableView* Frozen;
 };
 
 // The variant's name as a sweep gives it: the field's caption up to its
@@ -313,15 +396,14 @@ TVariantsForm::TVariantsForm(std::string folder, QWidget* parent)
     setObjectName(QStringLiteral("VariantsForm"));
     setFont(VerdanaFont());
 
-    Table = new QTableWidget(kRowCount, 0);
+    auto* grid = new VariantsGrid(kRowCount, 0);
+    Table = grid;
     Table->setObjectName(QStringLiteral("VariantsGrid"));
     Table->setItemDelegate(new FieldDelegate(Table));
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     Table->setWordWrap(true);
-    // Whole columns scroll into view, never half a variant.
-    Table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     // The captions stay in view when the variants scroll.
     QStringList captions;
     for (const InputField& field : InputFields())
@@ -615,6 +697,8 @@ void TVariantsForm::FitColumn(int column)
     Table->resizeColumnToContents(column);
     Table->setColumnWidth(
         column, std::clamp(Table->columnWidth(column), kLeastColumnWidth, kMostColumnWidth));
+    if (column == 0)
+        static_cast<VariantsGrid*>(Table)->Fit();
 }
 
 void TVariantsForm::ShowChart()
