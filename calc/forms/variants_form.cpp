@@ -161,7 +161,7 @@ public:
         }
         Frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
         Frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(),
-            columnWidth(0) + 2, viewport()->height() + horizontalHeader()->height());
+            columnWidth(0), viewport()->height() + horizontalHeader()->height());
         Frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -625,6 +626,26 @@ private slots:
                     qPrintable(QStringLiteral("%1 in %2 px").arg(item->text()).arg(width)));
             }
         }
+    }
+
+    void formColumnStaysInView()
+    {
+        sweepAnswer_ = "students=100..1000/100";
+        action("SweepAction");
+        window_->SelectColumn(window_->ColumnCount() - 1);
+        QVERIFY(grid()->horizontalScrollBar()->value() > 0);
+        auto* form = grid()->findChild<QTableView*>("FormColumn");
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(form->x(), grid()->verticalHeader()->width() + grid()->frameWidth());
+        QVERIFY(form->width() >= grid()->columnWidth(0));
+        QCOMPARE(form->model()->data(form->model()->index(0, 0)).toString(), cell(0, 0)->text());
+        // The variant brought into view is not under it.
+        const QRect last
+            = grid()->visualRect(grid()->model()->index(0, window_->ColumnCount() - 1));
+        QVERIFY(last.left() >= form->width());
+        QVERIFY(last.right() <= grid()->viewport()->width());
+        window_->SelectColumn(1);
+        QVERIFY(grid()->visualRect(grid()->model()->index(0, 1)).left() >= form->width());
     }
 
     void sweepDialogAsksInTheFieldsWords()
