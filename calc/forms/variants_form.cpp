@@ -160,8 +160,8 @@ public:
                 Frozen->setSpan(row, 0, rowSpan(row, 0), 1);
         }
         Frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-        Frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(),
-            columnWidth(0), viewport()->height() + horizontalHeader()->height());
+        Frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+            viewport()->height() + horizontalHeader()->height());
         Frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }
 
