@@ -70,11 +70,17 @@ int RunWindows(int argc, char** argv)
         return std::any_of(argv + 1, argv + argc,
             [option](const char* arg) { return std::strcmp(arg, option) == 0; });
     };
-    if (given("--routes"))
+    if (given("--routes")) {
         showRoutes();
-    else if (given("--variants"))
+    } else if (given("--variants")) {
         showVariants();
-    else
+        // "--variants FILE.json" opens with the file's variants.
+        const char* const* option = std::find_if(argv + 1, argv + argc,
+            [](const char* arg) { return std::strcmp(arg, "--variants") == 0; });
+        if (option + 1 < argv + argc && option[1][0] != '-')
+            Variants->OpenFile(QString::fromLocal8Bit(option[1]));
+    } else {
         Form1.show();
+    }
     return app.exec();
 }
