@@ -19,9 +19,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
-normal_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF
+normal_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_UNITY=ON -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF
   -DBUSES_BENCH=ON -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
-asan_options=(-DCMAKE_BUILD_TYPE=Debug -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF
+asan_options=(-DCMAKE_BUILD_TYPE=Debug -DBUSES_UNITY=ON -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF
   -DBUSES_BENCH=OFF -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
 # Mesa's llvmpipe worker threads, still running at exit, can crash
 # LeakSanitizer's tracer ("Tracer caught signal 11") in the offscreen
@@ -53,7 +53,7 @@ cpp_files() {
 }
 cpp_files | xargs -0 clang-format --dry-run --Werror || { echo "not formatted: run clang-format -i on the files named"; status=1; }
 
-tsan_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_TSAN=ON -DBUSES_SANITIZE=OFF
+tsan_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_UNITY=ON -DBUSES_TSAN=ON -DBUSES_SANITIZE=OFF
   -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON)
 
 # With both, each sanitizer build runs while the tests before it run: those

@@ -8,7 +8,6 @@
 #include "cost_model.h"
 #include "digits.h"
 #include "display_text.h"
-#include "fault_texts.h"
 #include "fields.h"
 #include "number_text.h"
 #include "outcome_json.h"
@@ -22,6 +21,7 @@
 #include "sweep.h"
 #include "sweep_blocks.h"
 #include "town_files.h"
+#include "variant_scenario.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,51 +30,56 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
 
 // At most this many sweeps, and with --report at most one.
 constexpr std::size_t kMaxSweeps = 2;
+// The axis of a variants report's chart, which names the variant whose
+// inputs and results the report shows.
+constexpr char kVariantsChartCaption[] = "Варианты (исходные данные и результаты выше — вариант";
 // A chart beyond this many points would be kept in memory for nothing a
 // printed page can show.
 constexpr int64_t kMaxReportScenarios = 1000;
 // At most this many threads compute a sweep.
 constexpr int kMaxJobs = 256;
 
-struct BatchRequest {
-    CostInputs Inputs;
+// The command line as typed: each option's texts, nothing worked out yet.
+struct BatchArguments {
+    CostInputs Inputs;  // the defaults, with the field texts typed
     bool BusCountGiven = false;
+    bool MileageGiven = false;
     bool Batch = false;
     bool Json = false;
     bool Csv = false;
     bool Help = false;
     std::vector<std::string> Sweeps;
     std::vector<std::string> Reports;     // at most one
-    std::vector<std::string> xlsxs;       // at most one
-    std::vector<std::string> routeBuses;  // at most one
-    std::vector<std::string> jobTexts;    // at most one
-    std::vector<std::string> given;       // names of the single-valued options seen
-    bool mileageGiven = false;
-    std::optional<RouteBusesReading> routeBusCounts;  // read once from routeBuses
-    std::optional<RoutePlan> routePlan;               // made from them before the run
-    int jobs = 0;  // read from jobTexts; 0: not given, or not a count
+    std::vector<std::string> Xlsxs;       // at most one
+    std::vector<std::string> RouteBuses;  // at most one
+    std::vector<std::string> Jobs;        // at most one
+    std::vector<std::string> Variants;    // at most one
+    // The options of fields and check boxes typed, in order.
+    std::vector<std::string> InputOptions;
 };
 
 // Switches of the command line itself; the check boxes' switches come from
 // the field table.
 struct RequestSwitch {
     const char* name;
-    bool BatchRequest::*setting;
+    bool BatchArguments::*setting;
     bool windowless;   // asks for the mode without windows
     const char* help;  // nullptr: not listed in the usage text
 };
 
 constexpr RequestSwitch kRequestSwitches[] = {
-    {"batch", &BatchRequest::Batch, true, nullptr},
-    {"json", &BatchRequest::Json, false, "one JSON object on standard output"},
-    {"csv", &BatchRequest::Csv, false, "CSV on standard output: a header, then a row per scenario"},
-    {"help", &BatchRequest::Help, true, "this text"},
+    {"batch", &BatchArguments::Batch, true, nullptr},
+    {"json", &BatchArguments::Json, false, "one JSON object on standard output"},
+    {"csv", &BatchArguments::Csv, false,
+        "CSV on standard output: a header, then a row per scenario"},
+    {"help", &BatchArguments::Help, true, "this text"},
 };
 
 // The row of an option table with the given name, or nullptr.
@@ -90,21 +95,23 @@ const Row* RowNamed(const Row (&rows)[Rows], std::string_view name)
 // Options of the command line itself that take a value.
 struct RequestValue {
     const char* name;
-    std::vector<std::string> BatchRequest::*values;
+    std::vector<std::string> BatchArguments::*values;
     bool repeatable;
     const char* help;
 };
 
 constexpr RequestValue kRequestValues[] = {
-    {"sweep", &BatchRequest::Sweeps, true,
+    {"sweep", &BatchArguments::Sweeps, true,
         "NAME=FROM..TO[/STEP]: a field's texts over a range (twice at most)"},
-    {"report", &BatchRequest::Reports, false, "FILE.pdf: also the one-page printable report"},
-    {"xlsx", &BatchRequest::xlsxs, false, "FILE.xlsx: also the scenarios as a spreadsheet"},
-    {"route-buses", &BatchRequest::routeBuses, false,
+    {"report", &BatchArguments::Reports, false, "FILE.pdf: also the one-page printable report"},
+    {"xlsx", &BatchArguments::Xlsxs, false, "FILE.xlsx: also the scenarios as a spreadsheet"},
+    {"route-buses", &BatchArguments::RouteBuses, false,
         "N0,N1,N2,N3,N4,N5: buses on routes 0-5; the mileage of all buses then comes from town.fig "
         "and mars.dat"},
-    {"jobs", &BatchRequest::jobTexts, false,
+    {"jobs", &BatchArguments::Jobs, false,
         "N: threads that compute a sweep (default: as many as the cores it may use)"},
+    {"variants", &BatchArguments::Variants, false,
+        "FILE.json: a row per variant of the file, instead of the fields' options"},
 };
 
 // One command-line word: "--name", "--name=value", or something else.
@@ -137,6 +144,8 @@ void PrintUsage(std::FILE* out)
                "| --json]\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
                "       buscalc --batch [OPTIONS] [--sweep ...] --xlsx FILE.xlsx\n"
+               "       buscalc --batch --variants FILE.json [--csv | --json] [--report ...] "
+               "[--xlsx ...]\n"
                "       buscalc --help\n"
                "       buscalc --version\n"
                "Computes one report without opening a window. Values are typed as in the\n"
@@ -167,7 +176,9 @@ void PrintUsage(std::FILE* out)
         "\nExit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
         "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
         "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
-        "make at most %lld scenarios in all, and at most %lld with --report.\n",
+        "make at most %lld scenarios in all, and at most %lld with --report.\n"
+        "A variants file writes a row (or JSON line) per variant, its exit status\n"
+        "as a sweep's; 2 for a file that cannot be read.\n",
         static_cast<long long>(kMaxSweepScenarios), static_cast<long long>(kMaxReportScenarios));
 }
 
@@ -193,16 +204,17 @@ std::optional<std::string> ApplySwitch(const Argument& arg, bool& setting)
     return std::nullopt;
 }
 
-// Reads the command line into a request; on a usage error returns the line
-// that names the fault.
-std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& request)
+// Reads the command line into its arguments; on a usage error returns the
+// line that names the fault.
+std::optional<std::string> ParseArguments(int argc, char** argv, BatchArguments& args)
 {
+    std::vector<std::string> given;  // names of the single-valued options seen
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
         const Argument arg = SplitArgument(word);
 
         if (const RequestSwitch* option = RowNamed(kRequestSwitches, arg.name)) {
-            if (auto fault = ApplySwitch(arg, request.*option->setting))
+            if (auto fault = ApplySwitch(arg, args.*option->setting))
                 return fault;
             continue;
         }
@@ -210,7 +222,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
             bool cleared = false;
             if (auto fault = ApplySwitch(arg, cleared))
                 return fault;
-            request.Inputs.*box->Member = false;
+            args.Inputs.*box->Member = false;
+            args.InputOptions.emplace_back(arg.name);
             continue;
         }
         const InputField* field = InputFieldByOption(arg.name);
@@ -233,25 +246,28 @@ std::optional<std::string> ParseArguments(int argc, char** argv, BatchRequest& r
         // silently lose all but its last value.
         const std::string name(arg.name);
         if (option == nullptr || !option->repeatable) {
-            if (std::find(request.given.begin(), request.given.end(), name) != request.given.end())
+            if (std::find(given.begin(), given.end(), name) != given.end())
                 return "option '--" + name + "' is given more than once";
-            request.given.push_back(name);
+            given.push_back(name);
         }
         if (option != nullptr) {
-            (request.*option->values).push_back(std::move(value));
+            (args.*option->values).push_back(std::move(value));
             continue;
         }
-        request.Inputs.*field->Member = std::move(value);
+        args.Inputs.*field->Member = std::move(value);
+        args.InputOptions.push_back(name);
         if (field->Member == &CostInputs::BusCount)
-            request.BusCountGiven = true;
+            args.BusCountGiven = true;
         if (field->Member == &CostInputs::MileageAll)
-            request.mileageGiven = true;
+            args.MileageGiven = true;
     }
-    if (!request.routeBuses.empty())
-        request.routeBusCounts = ParseRouteBuses(request.routeBuses.back());
-    if (!request.jobTexts.empty())
-        request.jobs = ReadJobCount(request.jobTexts.back());
     return std::nullopt;
+}
+
+// The last text of an option given at most once, or nullptr.
+const std::string* Last(const std::vector<std::string>& texts)
+{
+    return texts.empty() ? nullptr : &texts.back();
 }
 
 // The results form as text: each caption with its result, the month's cost
@@ -277,149 +293,292 @@ void PrintReport(const CostReport& r)
             row.ArrivalText.c_str());
 }
 
-// The fault of --route-buses that cannot run with the rest of the request.
-std::optional<std::string> RouteBusesRequestFault(const BatchRequest& request)
+// The command line's own inputs as a variant, so that --route-buses is
+// resolved as a variant of routes is.
+Variant VariantOfArguments(const BatchArguments& args)
 {
-    if (!request.routeBusCounts)
-        return std::nullopt;
-    if (request.mileageGiven)
-        return "options '--route-buses' and '--mileage-all' exclude each other";
-    const std::string& text = request.routeBuses.back();
-    const RouteBusesReading& buses = *request.routeBusCounts;
-    switch (buses.Fault) {
-    case RouteBusesFault::None:
-        break;
-    case RouteBusesFault::NotSixCounts:
-        return "--route-buses '" + text
-            + "': give six bus counts separated by commas, such as 2,2,2,1,1,1";
-    case RouteBusesFault::NoBuses:
-        return "--route-buses '" + text + "': no route has a bus; give at least one";
-    case RouteBusesFault::TooManyBuses:
-        return "--route-buses '" + text + "': the buses add up to more than "
-            + std::to_string(kMostBuses) + ", the largest bus count";
-    }
-    // A bus count that does not read is the model's to report, as always.
-    const Reading<int32_t> busCount = ReadInteger(request.Inputs.BusCount);
-    if (request.BusCountGiven && busCount.Ok() && busCount.Value != buses.Total)
-        return "--bus-count " + request.Inputs.BusCount + " differs from the "
-            + std::to_string(buses.Total) + " buses of --route-buses";
+    Variant variant;
+    variant.Inputs = args.Inputs;
+    variant.BusCountGiven = args.BusCountGiven;
+    variant.MileageGiven = args.MileageGiven;
+    if (const std::string* text = Last(args.RouteBuses))
+        variant.RouteBuses = *text;
+    return variant;
+}
+
+// The fault of --route-buses that cannot run with the rest of the command
+// line; `routes` is its check as a variant.
+std::optional<std::string> RouteBusesFault(const Variant& variant, const VariantScenario& routes,
+    const std::vector<SweepAxisResult>& sweeps)
+{
+    if (routes.Refusal != VariantRefusal::None)
+        return VariantRefusalLines(routes, variant).front();
     // The routes give both the mileage and the bus count it is driven by.
-    for (const std::string& sweep : request.Sweeps) {
-        const SweepAxisResult parsed = ParseSweepAxis(sweep);
-        const auto member = parsed.Ok() ? parsed.Axis.Field->Member : nullptr;
+    for (const SweepAxisResult& sweep : sweeps) {
+        const auto member = sweep.Ok() ? sweep.Axis.Field->Member : nullptr;
         if (member == &CostInputs::MileageAll || member == &CostInputs::BusCount)
-            return "options '--route-buses' and '--sweep " + std::string(parsed.Axis.Field->Option)
+            return "options '--route-buses' and '--sweep " + std::string(sweep.Axis.Field->Option)
                 + "' exclude each other";
     }
     return std::nullopt;
 }
 
-// Works out the mileage of --route-buses into the request; a file that
-// cannot be read or a route that cannot be driven gives the checker's lines.
-bool PlanRoutes(BatchRequest& request)
+// The fault of arguments that read but cannot run together, or nullopt.
+std::optional<std::string> UsageFault(const BatchArguments& args, int jobs, const Variant& variant,
+    const VariantScenario& routes, const std::vector<SweepAxisResult>& sweeps)
 {
-    RoutePlan plan = PlanRouteBuses(request.routeBusCounts->Buses, ".");
-    if (!plan.Faults.empty()) {
-        for (const TownFault& fault : plan.Faults)
-            std::fprintf(stderr, "buscalc: %s\n", englishLine(fault).c_str());
-        return false;
-    }
-    request.Inputs.MileageAll = plan.MileageText;
-    // As the planner's "В форму" does: the buses on the routes are the bus count.
-    if (!request.BusCountGiven) {
-        request.Inputs.BusCount = std::to_string(plan.BusCount);
-        request.BusCountGiven = true;
-    }
-    request.routePlan = std::move(plan);
-    return true;
-}
-
-// The printable report of the inputs, with the sum the routes gave the
-// mileage by when they did.
-ReportData ReportOfRequest(
-    const BatchRequest& request, const CostInputs& inputs, const CostReport& report)
-{
-    ReportData data = ReportForInputs(inputs, report);
-    if (request.routePlan) {
-        data.MileageFormula = request.routePlan->Formula;
-        data.RouteTimetables = PlanTimetables(*request.routePlan, inputs);
-    }
-    return data;
-}
-
-// The fault of a request that reads but cannot run, or nullopt.
-std::optional<std::string> RequestFault(const BatchRequest& request)
-{
-    if (request.Csv && request.Json)
+    if (args.Csv && args.Json)
         return "options '--csv' and '--json' exclude each other";
-    if (!request.Reports.empty()) {
+    if (const std::string* path = Last(args.Reports)) {
         // A name before the suffix too: ".pdf" alone names no file.
-        const std::string& path = request.Reports.back();
-        if (path.starts_with("-"))
-            return "the report '" + path + "' looks like an option, not a file name";
-        if (!EndsWithPdfSuffix(path) || path.size() == kPdfSuffix.size())
-            return "the report '" + path + "' must be named FILE.pdf";
+        if (path->starts_with("-"))
+            return "the report '" + *path + "' looks like an option, not a file name";
+        if (!EndsWithPdfSuffix(*path) || path->size() == kPdfSuffix.size())
+            return "the report '" + *path + "' must be named FILE.pdf";
     }
-    if (request.Sweeps.size() > kMaxSweeps)
+    if (args.Sweeps.size() > kMaxSweeps)
         return "at most two options '--sweep'";
-    if (!request.jobTexts.empty() && request.jobs == 0)
-        return "--jobs '" + request.jobTexts.back() + "': give a number of threads from 1 to "
+    if (!args.Jobs.empty() && jobs == 0)
+        return "--jobs '" + args.Jobs.back() + "': give a number of threads from 1 to "
             + std::to_string(kMaxJobs);
-    if (!request.xlsxs.empty()) {
-        const std::string& path = request.xlsxs.back();
-        if (path.starts_with("-"))
-            return "the spreadsheet '" + path + "' looks like an option, not a file name";
-        if (!EndsWithSuffix(path, XlsxSuffix) || path.size() == XlsxSuffix.size())
-            return "the spreadsheet '" + path + "' must be named FILE.xlsx";
+    if (const std::string* path = Last(args.Xlsxs)) {
+        if (path->starts_with("-"))
+            return "the spreadsheet '" + *path + "' looks like an option, not a file name";
+        if (!EndsWithSuffix(*path, XlsxSuffix) || path->size() == XlsxSuffix.size())
+            return "the spreadsheet '" + *path + "' must be named FILE.xlsx";
     }
-    return RouteBusesRequestFault(request);
+    if (!args.Variants.empty()) {
+        // A variant's inputs come from its file alone.
+        for (const std::string& other : {std::string("sweep"), std::string("route-buses")})
+            if (!(other == "sweep" ? args.Sweeps : args.RouteBuses).empty())
+                return "options '--variants' and '--" + other + "' exclude each other";
+        if (!args.InputOptions.empty())
+            return "options '--variants' and '--" + args.InputOptions.front()
+                + "' exclude each other";
+    }
+    if (variant.RouteBuses)
+        return RouteBusesFault(variant, routes, sweeps);
+    return std::nullopt;
 }
 
-// The grid of the request's sweeps; a malformed sweep gives its one line.
-std::optional<std::string> BuildGrid(const BatchRequest& request, SweepGrid& grid)
+// The sweeps' axes, each read once; a malformed sweep gives its one line.
+std::optional<std::string> GridFault(const BatchArguments& args,
+    const std::vector<SweepAxisResult>& sweeps, std::vector<SweepAxis>& axes)
 {
-    grid.Base = request.Inputs;
-    grid.BusCountGiven = request.BusCountGiven;
-    // The CSV, the spreadsheet and the chart write the scenarios' values
-    // only; the table and the JSON lines their texts too.
-    grid.Texts = request.Csv ? ResultTexts::Skipped : ResultTexts::Written;
-    for (const std::string& sweepText : request.Sweeps) {
-        SweepAxisResult parsed = ParseSweepAxis(sweepText);
+    for (std::size_t k = 0; k < sweeps.size(); ++k) {
+        const SweepAxisResult& parsed = sweeps[k];
         if (!parsed.Ok())
             return parsed.Error;
-        for (const SweepAxis& axis : grid.Axes)
+        for (const SweepAxis& axis : axes)
             if (axis.Field == parsed.Axis.Field)
-                return "--sweep '" + sweepText + "': the field is swept twice";
-        grid.Axes.push_back(std::move(parsed.Axis));
+                return "--sweep '" + args.Sweeps[k] + "': the field is swept twice";
+        axes.push_back(parsed.Axis);
     }
-    const int64_t count = ScenarioCount(grid);
+    int64_t count = 1;
+    for (const SweepAxis& axis : axes)
+        count *= axis.Range.Count;
     if (count > kMaxSweepScenarios)
         return "the sweeps make more than " + std::to_string(kMaxSweepScenarios) + " scenarios";
-    if (!request.Reports.empty() && grid.Axes.size() > 1)
+    if (!args.Reports.empty() && axes.size() > 1)
         return "--report charts one swept field: give at most one '--sweep'";
-    if (!request.Reports.empty() && count > kMaxReportScenarios)
+    if (!args.Reports.empty() && count > kMaxReportScenarios)
         return "--report charts at most " + std::to_string(kMaxReportScenarios) + " scenarios";
-    if (!request.xlsxs.empty() && count > MaxSheetScenarios)
+    if (!args.Xlsxs.empty() && count > MaxSheetScenarios)
         return "--xlsx holds at most " + std::to_string(MaxSheetScenarios) + " scenarios";
     return std::nullopt;
 }
 
+// What standard output gets: the single run's report as text or JSON, or
+// a row per scenario.
+enum class StdoutFormat { Report, ReportJson, Table, Csv, JsonLines };
+
+// The run the command line asks for, worked out once and then only read:
+// the inputs and the sweeps over them, the routes that gave the mileage,
+// and where the results go.
+struct BatchRequest {
+    SweepGrid Grid;                        // the inputs as given and the swept fields
+    std::vector<std::string> SweepRanges;  // each axis's "FROM..TO[/STEP]" as typed
+    std::optional<RoutePlan> Routes;       // when the routes gave the mileage
+    StdoutFormat Format = StdoutFormat::Report;
+    std::optional<std::string> Report;  // the printable report's file
+    std::optional<std::string> Xlsx;    // the spreadsheet's file
+    int Jobs = 0;                       // 0: as many as the usable cores
+    // A variants file: its name and its variants, instead of the grid.
+    std::optional<std::string> VariantsFile;
+    std::vector<Variant> Variants;
+};
+
+// Why a command line runs no scenario, and what it prints instead.
+enum class StopKind {
+    UsageError,  // its line, then the usage text on standard error: exit 2
+    Help,        // the usage text on standard output: exit 0
+    Malformed,   // its line: exit 2
+    Refused,     // its lines: exit 1
+};
+
+struct BatchStop {
+    StopKind Kind = StopKind::UsageError;
+    std::vector<std::string> Lines;
+};
+
+using Resolution = std::variant<BatchRequest, BatchStop>;
+
+// Works the arguments out into the request, each text read once, or into
+// what stops the run.
+Resolution ResolveRequest(const BatchArguments& args)
+{
+    std::vector<SweepAxisResult> sweeps;
+    for (const std::string& sweep : args.Sweeps)
+        sweeps.push_back(ParseSweepAxis(sweep));
+    const Variant variant = VariantOfArguments(args);
+    RouteBuses buses {};
+    VariantScenario routes = CheckVariant(variant, buses);
+    const int jobs = args.Jobs.empty() ? 0 : ReadJobCount(args.Jobs.back());
+
+    if (auto fault = UsageFault(args, jobs, variant, routes, sweeps))
+        return BatchStop {StopKind::UsageError, {std::move(*fault)}};
+    if (args.Help)
+        return BatchStop {StopKind::Help, {}};
+
+    BatchRequest request;
+    if (auto malformed = GridFault(args, sweeps, request.Grid.Axes))
+        return BatchStop {StopKind::Malformed, {std::move(*malformed)}};
+    for (const std::string& sweep : args.Sweeps)
+        request.SweepRanges.push_back(sweep.substr(sweep.find('=') + 1));
+    if (variant.RouteBuses) {
+        // A file that cannot be read or a route that cannot be driven gives
+        // the checker's lines.
+        PlanVariantRoutes(routes, buses, ".");
+        if (routes.Refusal != VariantRefusal::None)
+            return BatchStop {StopKind::Refused, VariantRefusalLines(routes, variant)};
+        request.Routes = std::move(routes.Plan);
+    }
+    request.Grid.Base = std::move(routes.Inputs);
+    request.Grid.BusCountGiven = routes.BusCountGiven;
+    // The CSV, the spreadsheet and the chart write the scenarios' values
+    // only; the table and the JSON lines their texts too.
+    request.Grid.Texts = args.Csv ? ResultTexts::Skipped : ResultTexts::Written;
+    if (const std::string* path = Last(args.Variants)) {
+        VariantsReading reading = ReadVariantsFile(*path);
+        if (!reading.Ok())
+            return BatchStop {StopKind::Malformed, {VariantsFaultLine(*path, reading)}};
+        if (!args.Reports.empty()
+            && static_cast<int64_t>(reading.Variants.size()) > kMaxReportScenarios)
+            return BatchStop {StopKind::Malformed,
+                {"--report charts at most " + std::to_string(kMaxReportScenarios) + " scenarios"}};
+        request.VariantsFile = *path;
+        request.Variants = std::move(reading.Variants);
+    }
+    const bool sweep = !request.Grid.Axes.empty() || args.Csv || request.VariantsFile;
+    request.Format = args.Csv ? StdoutFormat::Csv
+        : sweep && args.Json  ? StdoutFormat::JsonLines
+        : sweep               ? StdoutFormat::Table
+        : args.Json           ? StdoutFormat::ReportJson
+                              : StdoutFormat::Report;
+    if (const std::string* path = Last(args.Reports))
+        request.Report = *path;
+    if (const std::string* path = Last(args.Xlsxs))
+        request.Xlsx = *path;
+    request.Jobs = jobs;
+    return request;
+}
+
+// Prints what stops the run; returns its exit status.
+int PrintStop(const BatchStop& stop)
+{
+    for (const std::string& line : stop.Lines)
+        std::fprintf(stderr, "buscalc: %s\n", line.c_str());
+    switch (stop.Kind) {
+    case StopKind::UsageError:
+        PrintUsage(stderr);
+        return 2;
+    case StopKind::Help:
+        PrintUsage(stdout);
+        return CloseStandardOutput("buscalc", 0);
+    case StopKind::Malformed:
+        return 2;
+    case StopKind::Refused:
+        return 1;
+    }
+    return 2;
+}
+
 // The files a run writes: the report and the spreadsheet when asked for,
 // declared with the files it reads and opened before any scenario is
-// computed, and committed together at the end.
+// computed, and committed together at the end. They take the scenarios in
+// order as they come: the spreadsheet a row each, the report's chart a
+// point for each Done one.
 struct BatchOutputs {
     OutputRun Run;
     OutputFile* Report = nullptr;
     OutputFile* Sheet = nullptr;
     std::unique_ptr<ScenarioWorkbook> Book;
+    const SweepAxis* ChartAxis = nullptr;  // the one swept field the report charts
+    bool ChartsVariants = false;           // the report charts the variants by name
+    std::vector<ReportChartPoint> Chart;
+    int64_t Taken = 0;     // scenarios taken so far
+    bool AnyDone = false;  // of those taken
 
     explicit BatchOutputs(const BatchRequest& request)
-        : Run(request.routeBuses.empty() ? std::vector<std::string> {} : townInputs())
+        : Run(InputsOf(request))
     {
-        if (!request.Reports.empty())
-            Report = &Run.Add(request.Reports.back());
-        if (!request.xlsxs.empty())
-            Sheet = &Run.Add(request.xlsxs.back());
+        if (request.Report)
+            Report = &Run.Add(*request.Report);
+        if (request.Xlsx)
+            Sheet = &Run.Add(*request.Xlsx);
+        if (Report != nullptr && request.Grid.Axes.size() == 1)
+            ChartAxis = &request.Grid.Axes[0];
+        ChartsVariants = Report != nullptr && request.VariantsFile;
+    }
+
+    // The files the run reads, which no output may overwrite.
+    static std::vector<std::string> InputsOf(const BatchRequest& request)
+    {
+        const bool routes = request.Routes
+            || std::any_of(request.Variants.begin(), request.Variants.end(),
+                [](const Variant& variant) { return variant.RouteBuses.has_value(); });
+        std::vector<std::string> inputs = routes ? townInputs() : std::vector<std::string> {};
+        if (request.VariantsFile)
+            inputs.push_back(*request.VariantsFile);
+        return inputs;
+    }
+
+    // Whether the files want the scenarios themselves, not only the lines.
+    bool TakesScenarios() const { return Book != nullptr || Report != nullptr; }
+
+    void Take(const Scenario& scenario)
+    {
+        ++Taken;
+        const bool done = scenario.Result.Outcome == CalcOutcome::Done;
+        AnyDone = AnyDone || done;
+        if (Book)
+            Book->Add(scenario);
+        if (ChartAxis != nullptr && done)
+            Chart.push_back(ChartPointOf(scenario.Texts[0],
+                AxisNumber(*ChartAxis, scenario.Texts[0]), scenario.Result.Report));
+        if (ChartsVariants && done)
+            Chart.push_back(
+                ChartPointOf(scenario.Name, static_cast<double>(Taken), scenario.Result.Report));
+    }
+
+    // A sweep or a set of variants with none Done has no report and no
+    // spreadsheet to show: they are abandoned with one line, and the run
+    // ends with status 1. False when there is no such file or some
+    // scenario is Done.
+    bool AbandonWithoutDone()
+    {
+        if (AnyDone || (Report == nullptr && Sheet == nullptr))
+            return false;
+        std::string names;
+        for (const OutputFile* file : {Report, Sheet})
+            if (file != nullptr)
+                names += (names.empty() ? "'" : " and '") + file->Name() + "'";
+        std::fprintf(stderr, "buscalc: no scenario is done, so %s %s not written\n", names.c_str(),
+            Report != nullptr && Sheet != nullptr ? "are" : "is");
+        for (OutputFile* file : {Report, Sheet})
+            if (file != nullptr)
+                file->Abandon();
+        return true;
     }
 
     // The line of an output that cannot be written, in its own words.
@@ -434,7 +593,7 @@ struct BatchOutputs {
 // The exit status of outputs refused before anything is written: 2 for a
 // name that leads to another file of the run, 1 for one that cannot be
 // written; 0 when all are open.
-int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid)
+int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid, bool variants)
 {
     const std::optional<OutputError> refused = outputs.Run.Open();
     if (refused) {
@@ -446,7 +605,8 @@ int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid)
     if (outputs.Sheet == nullptr)
         return 0;
     std::string fault;
-    outputs.Book = ScenarioWorkbook::Start(*outputs.Sheet, grid, fault);
+    outputs.Book = variants ? ScenarioWorkbook::StartVariants(*outputs.Sheet, fault)
+                            : ScenarioWorkbook::Start(*outputs.Sheet, grid, fault);
     if (!outputs.Book) {
         std::fprintf(stderr, "buscalc: %s\n", fault.c_str());
         return 1;
@@ -454,21 +614,29 @@ int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid)
     return 0;
 }
 
-// Ends the spreadsheet with the inputs as given, each swept field shown by
-// its sweep, and the cost by part of the inputs as given.
-void FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request)
+// The routes' sum and each route's timetable, for a report of `inputs`.
+void AddRoutes(ReportData& data, const BatchRequest& request, const CostInputs& inputs)
 {
-    CostInputs inputs = request.Inputs;
-    const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
-    ReportData data = ReportOfRequest(request, inputs, base.Report);
+    if (!request.Routes)
+        return;
+    data.MileageFormula = request.Routes->Formula;
+    data.RouteTimetables = PlanTimetables(*request.Routes, inputs);
+}
+
+// Ends the spreadsheet with the inputs as given (`base`, computed from
+// them), each swept field shown by its sweep, and the cost by part of the
+// inputs as given.
+void FinishWorkbook(ScenarioWorkbook& book, const BatchRequest& request, const Scenario& base)
+{
     SheetInputs sheet;
-    sheet.Inputs = std::move(data.Inputs);
-    sheet.MileageFormula = std::move(data.MileageFormula);
-    sheet.RouteTimetables = std::move(data.RouteTimetables);
-    for (const std::string& sweep : request.Sweeps)
-        sheet.SweepTexts.push_back(sweep.substr(sweep.find('=') + 1));
-    if (base.Outcome == CalcOutcome::Done)
-        sheet.Base = &base.Report;
+    sheet.Inputs = ReportInputLines(base.Inputs);
+    if (request.Routes) {
+        sheet.MileageFormula = request.Routes->Formula;
+        sheet.RouteTimetables = PlanTimetables(*request.Routes, base.Inputs);
+    }
+    sheet.SweepTexts = request.SweepRanges;
+    if (base.Result.Outcome == CalcOutcome::Done)
+        sheet.Base = &base.Result.Report;
     book.Finish(sheet);
 }
 
@@ -500,104 +668,201 @@ int CommitOutputs(BatchOutputs& outputs)
     return 1;
 }
 
+// The inputs as given, computed as a single run computes them.
+Scenario BaseScenario(const BatchRequest& request)
+{
+    Scenario base;
+    base.Inputs = request.Grid.Base;
+    base.Result = ComputeScenario(base.Inputs, request.Grid.BusCountGiven);
+    return base;
+}
+
 // One report, as text or JSON, and the printable report and the
 // spreadsheet when asked for.
 int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer renderReport)
 {
-    Scenario scenario;
-    scenario.Inputs = request.Inputs;
-    scenario.Result = ComputeScenario(scenario.Inputs, request.BusCountGiven);
+    const Scenario scenario = BaseScenario(request);
     const CostInputs& inputs = scenario.Inputs;
     const CalcResult& result = scenario.Result;
     // Each route's timetable follows the report of the routes.
-    const std::vector<RouteTimetable> timetables = request.routePlan
-        ? PlanTimetables(*request.routePlan, inputs)
-        : std::vector<RouteTimetable> {};
-    if (request.Json && request.routePlan)
+    const std::vector<RouteTimetable> timetables
+        = request.Routes ? PlanTimetables(*request.Routes, inputs) : std::vector<RouteTimetable> {};
+    if (request.Format == StdoutFormat::ReportJson && request.Routes)
         std::printf(
-            "%s\n", WithRoutesJson(OutcomeJson(result), *request.routePlan, &timetables).c_str());
-    else if (request.Json)
+            "%s\n", WithRoutesJson(OutcomeJson(result), *request.Routes, &timetables).c_str());
+    else if (request.Format == StdoutFormat::ReportJson)
         std::printf("%s\n", OutcomeJson(result).c_str());
     else if (result.Outcome == CalcOutcome::Done) {
         PrintReport(result.Report);
-        if (request.routePlan)
+        if (request.Routes)
             std::fputs(RouteTimetablesText(timetables).c_str(), stdout);
     } else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
-    if (outputs.Book) {
-        outputs.Book->Add(scenario);
-        FinishWorkbook(*outputs.Book, request);
-    }
+    outputs.Take(scenario);
+    if (outputs.Book)
+        FinishWorkbook(*outputs.Book, request, scenario);
     int status = 0;
     if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
         status = 1;
-    if (outputs.Report && status == 0)
-        RenderReport(renderReport, ReportOfRequest(request, inputs, result.Report), outputs);
-    else if (outputs.Report)
+    if (outputs.Report && status == 0) {
+        ReportData data = ReportForInputs(inputs, result.Report);
+        data.MileageFormula = request.Routes ? request.Routes->Formula : std::string();
+        data.RouteTimetables = timetables;
+        RenderReport(renderReport, data, outputs);
+    } else if (outputs.Report)
         outputs.Report->Abandon();
     const int written = CommitOutputs(outputs);
     return status != 0 ? status : written;
 }
 
-// Every scenario of the grid, a line each as it is computed; the printable
-// report shows the inputs as given, its chart against the one swept field.
-int RunSweep(const BatchRequest& request, const SweepGrid& grid, BatchOutputs& outputs,
-    ReportRenderer renderReport)
+// The rows' format of a sweep or a set of variants.
+SweepFormat RowFormat(const BatchRequest& request)
 {
-    const bool charting = outputs.Report && grid.Axes.size() == 1;
-    std::vector<ReportChartPoint> chart;
-    const SweepFormat format = request.Csv ? SweepFormat::Csv
-        : request.Json                     ? SweepFormat::JsonLines
-                                           : SweepFormat::Table;
-    ScenarioWriter writer = StartScenarioOutput(grid, format, stdout);
-    if (request.routePlan)
-        AppendRoutesJsonMembers(writer.JsonMembers, *request.routePlan);
-    // The spreadsheet and the chart take the scenarios in grid order.
-    const auto record = [&](const Scenario& scenario) {
-        if (outputs.Book)
-            outputs.Book->Add(scenario);
-        if (charting && scenario.Result.Outcome == CalcOutcome::Done)
-            chart.push_back(ChartPointOf(scenario.Texts[0],
-                AxisNumber(grid.Axes[0], scenario.Texts[0]), scenario.Result.Report));
-    };
+    return request.Format == StdoutFormat::Csv      ? SweepFormat::Csv
+        : request.Format == StdoutFormat::JsonLines ? SweepFormat::JsonLines
+                                                    : SweepFormat::Table;
+}
+
+// Every scenario of the grid, a line each as it is computed; true when all
+// are Done.
+bool WalkScenarios(const BatchRequest& request, BatchOutputs& outputs)
+{
+    const SweepGrid& grid = request.Grid;
+    ScenarioWriter writer = StartScenarioOutput(grid, RowFormat(request), stdout);
+    if (request.Routes)
+        AppendRoutesJsonMembers(writer.JsonMembers, *request.Routes);
     bool allDone = true;
-    const int jobs = request.jobs > 0 ? request.jobs : UsableCores();
+    const int jobs = request.Jobs > 0 ? request.Jobs : UsableCores();
     if (jobs == 1) {
         WalkSweep(grid, [&](const Scenario& scenario) {
             WriteScenario(writer, scenario, stdout);
-            record(scenario);
+            outputs.Take(scenario);
             allDone = allDone && scenario.Result.Outcome == CalcOutcome::Done;
         });
-    } else {
-        const SweepWorkers workers {jobs, BlockScenariosFor(ScenarioCount(grid), jobs)};
-        WalkSweepInBlocks(
-            grid, writer, outputs.Book || charting, workers, [&](const SweepBlock& block) {
-                std::fwrite(block.Lines.data(), 1, block.Lines.size(), stdout);
-                for (const Scenario& scenario : block.Kept)
-                    record(scenario);
-                allDone = allDone && block.AllDone;
-            });
+        return allDone;
     }
+    // The spreadsheet and the chart take the scenarios in grid order.
+    const SweepWorkers workers {jobs, BlockScenariosFor(ScenarioCount(grid), jobs)};
+    WalkSweepInBlocks(
+        grid, writer, outputs.TakesScenarios(), workers, [&](const SweepBlock& block) {
+            std::fwrite(block.Lines.data(), 1, block.Lines.size(), stdout);
+            for (const Scenario& scenario : block.Kept)
+                outputs.Take(scenario);
+            allDone = allDone && block.AllDone;
+        });
+    return allDone;
+}
+
+// Every scenario of the grid, a line each; the printable report shows the
+// inputs as given, its chart against the one swept field.
+int RunSweep(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer renderReport)
+{
+    const bool allDone = WalkScenarios(request, outputs);
     if (!StandardOutputWritten())
         return 1;
     int status = allDone ? 0 : 1;
+    if (outputs.AbandonWithoutDone())
+        return std::max(CommitOutputs(outputs), 1);
+    // The inputs as given, once, for both files.
+    std::optional<Scenario> base;
+    if (outputs.Book || outputs.Report)
+        base = BaseScenario(request);
     if (outputs.Book)
-        FinishWorkbook(*outputs.Book, request);
+        FinishWorkbook(*outputs.Book, request, *base);
     if (outputs.Report) {
-        CostInputs inputs = request.Inputs;
-        const CalcResult base = ComputeScenario(inputs, request.BusCountGiven);
-        if (base.Outcome != CalcOutcome::Done) {
-            std::fprintf(stderr, "buscalc: no report: %s\n", base.Message.c_str());
+        if (base->Result.Outcome != CalcOutcome::Done) {
+            std::fprintf(stderr, "buscalc: no report: %s\n", base->Result.Message.c_str());
             outputs.Report->Abandon();
             status = 1;
         } else {
-            ReportData data = ReportOfRequest(request, inputs, base.Report);
-            if (charting) {
-                data.ChartAxisCaption = SweepChartCaption(grid.Axes[0]);
-                data.Chart = std::move(chart);
+            // Without a swept field the fares go against the fuel price, as
+            // for a single run.
+            ReportData data = outputs.ChartAxis != nullptr
+                ? ReportWithoutFares(base->Inputs, base->Result.Report)
+                : ReportForInputs(base->Inputs, base->Result.Report);
+            AddRoutes(data, request, base->Inputs);
+            // Each swept field's line shows its sweep, not its text as given.
+            for (std::size_t a = 0; a < request.Grid.Axes.size(); ++a)
+                for (std::size_t k = 0; k < InputFields().size(); ++k)
+                    if (&InputFields()[k] == request.Grid.Axes[a].Field)
+                        data.Inputs[k].Text = SweptInputText(request.SweepRanges[a]);
+            if (outputs.ChartAxis != nullptr) {
+                data.ChartAxisCaption = SweepChartCaption(*outputs.ChartAxis);
+                data.Chart = std::move(outputs.Chart);
             }
             RenderReport(renderReport, data, outputs);
         }
+    }
+    const int written = CommitOutputs(outputs);
+    return status != 0 ? status : written;
+}
+
+// A variant's row: its name, its result or its refusal as a result that is
+// not Done, and its routes as its single run's JSON has them.
+Scenario VariantRow(const Variant& variant, const VariantScenario& computed)
+{
+    Scenario row;
+    row.Name = variant.Name;
+    row.Inputs = computed.Inputs;
+    if (computed.Refusal != VariantRefusal::None) {
+        std::string message;
+        for (const std::string& line : VariantRefusalLines(computed, variant))
+            message += (message.empty() ? "" : "; ") + line;
+        // The routes' files are not the inputs' fault.
+        const CalcOutcome outcome = computed.Refusal == VariantRefusal::RoutesUndrivable
+            ? CalcOutcome::Error
+            : CalcOutcome::InvalidInput;
+        row.Result = {outcome, {}, std::move(message)};
+        return row;
+    }
+    row.Result = computed.Result;
+    if (computed.Plan) {
+        const std::vector<RouteTimetable> timetables = PlanTimetables(*computed.Plan, row.Inputs);
+        AppendRoutesJsonMembers(row.JsonMembers, *computed.Plan, &timetables);
+    }
+    return row;
+}
+
+// Every variant of the file, a line each as it is computed; the printable
+// report shows the first Done variant, its chart the Done variants by name.
+int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer renderReport)
+{
+    std::vector<std::string> names;
+    for (const Variant& variant : request.Variants)
+        names.push_back(variant.Name);
+    ScenarioWriter writer = StartVariantOutput(names, RowFormat(request), stdout);
+    bool allDone = true;
+    std::optional<VariantScenario> shown;  // the first Done variant
+    std::vector<SheetVariant> sheet;
+    for (const Variant& variant : request.Variants) {
+        VariantScenario computed = ComputeVariant(variant, ".");
+        const Scenario row = VariantRow(variant, computed);
+        WriteScenario(writer, row, stdout);
+        outputs.Take(row);
+        const bool done = row.Result.Outcome == CalcOutcome::Done;
+        allDone = allDone && done;
+        if (outputs.Book)
+            sheet.push_back({variant.Name, ReportInputLines(row.Inputs),
+                computed.Plan ? computed.Plan->Formula : std::string()});
+        if (done && !shown)
+            shown = std::move(computed);
+    }
+    if (!StandardOutputWritten())
+        return 1;
+    const int status = allDone ? 0 : 1;
+    if (outputs.AbandonWithoutDone())
+        return std::max(CommitOutputs(outputs), 1);
+    if (outputs.Book)
+        outputs.Book->FinishVariants(sheet);
+    if (outputs.Report) {
+        ReportData data = ReportWithoutFares(shown->Inputs, shown->Result.Report);
+        if (shown->Plan) {
+            data.MileageFormula = shown->Plan->Formula;
+            data.RouteTimetables = PlanTimetables(*shown->Plan, shown->Inputs);
+        }
+        data.ChartAxisCaption = std::string(kVariantsChartCaption) + " «" + shown->Name + "»)";
+        data.Chart = std::move(outputs.Chart);
+        RenderReport(renderReport, data, outputs);
     }
     const int written = CommitOutputs(outputs);
     return status != 0 ? status : written;
@@ -619,34 +884,21 @@ bool IsBatchInvocation(int argc, char** argv)
 
 int RunBatch(int argc, char** argv, ReportRenderer renderReport)
 {
-    BatchRequest request;
-    std::optional<std::string> fault = ParseArguments(argc, argv, request);
-    if (!fault)
-        fault = RequestFault(request);
-    if (fault) {
-        std::fprintf(stderr, "buscalc: %s\n", fault->c_str());
-        PrintUsage(stderr);
-        return 2;
-    }
-    if (request.Help) {
-        PrintUsage(stdout);
-        return CloseStandardOutput("buscalc", 0);
-    }
-    SweepGrid grid;
-    if (const std::optional<std::string> malformed = BuildGrid(request, grid)) {
-        std::fprintf(stderr, "buscalc: %s\n", malformed->c_str());
-        return 2;
-    }
-    if (!request.routeBuses.empty()) {
-        if (!PlanRoutes(request))
-            return 1;
-        grid.Base = request.Inputs;
-        grid.BusCountGiven = request.BusCountGiven;
-    }
+    BatchArguments args;
+    const std::optional<std::string> fault = ParseArguments(argc, argv, args);
+    const Resolution resolution
+        = fault ? Resolution {BatchStop {StopKind::UsageError, {*fault}}} : ResolveRequest(args);
+    if (const BatchStop* stop = std::get_if<BatchStop>(&resolution))
+        return PrintStop(*stop);
+    const BatchRequest& request = std::get<BatchRequest>(resolution);
+
     BatchOutputs outputs(request);
-    if (const int refused = OpenOutputs(outputs, grid); refused != 0)
+    if (const int refused = OpenOutputs(outputs, request.Grid, request.VariantsFile.has_value());
+        refused != 0)
         return refused;
-    if (grid.Axes.empty() && !request.Csv)
+    if (request.VariantsFile)
+        return CloseStandardOutput("buscalc", RunVariants(request, outputs, renderReport));
+    if (request.Format == StdoutFormat::Report || request.Format == StdoutFormat::ReportJson)
         return CloseStandardOutput("buscalc", RunSingle(request, outputs, renderReport));
-    return CloseStandardOutput("buscalc", RunSweep(request, grid, outputs, renderReport));
+    return CloseStandardOutput("buscalc", RunSweep(request, outputs, renderReport));
 }

@@ -108,6 +108,11 @@ std::string BusCountCaption(const InputField& field, const CostInputs& inputs)
 
 }  // namespace
 
+std::string SweptInputText(std::string_view range)
+{
+    return "перебор " + std::string(range);
+}
+
 std::string InputTableText(const std::string& text)
 {
     if (CharacterCount(text) <= LongestInputShown)
@@ -157,16 +162,29 @@ std::string SweepChartCaption(const SweepAxis& axis)
         + (minutes ? " мин" : "");
 }
 
-ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
+std::vector<ReportInputLine> ReportInputLines(const CostInputs& inputs)
+{
+    std::vector<ReportInputLine> lines;
+    for (const InputField& field : InputFields()) {
+        const bool busCount = field.Member == &CostInputs::BusCount;
+        lines.push_back({busCount ? BusCountCaption(field, inputs) : field.Caption,
+            IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
+    }
+    return lines;
+}
+
+ReportData ReportWithoutFares(const CostInputs& inputs, const CostReport& report)
 {
     ReportData data;
     data.Date = Today();
-    for (const InputField& field : InputFields()) {
-        const bool busCount = field.Member == &CostInputs::BusCount;
-        data.Inputs.push_back({busCount ? BusCountCaption(field, inputs) : field.Caption,
-            IsRead(field, inputs) ? InputTableText(inputs.*field.Member) : kNotCountedText});
-    }
+    data.Inputs = ReportInputLines(inputs);
     data.Report = report;
+    return data;
+}
+
+ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report)
+{
+    ReportData data = ReportWithoutFares(inputs, report);
 
     // Varying the bus count would keep a mileage worked out for another
     // count; the fuel price leaves every other input valid.

@@ -7,6 +7,7 @@
 #include "sweep.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The caption of the sum that gave the mileage of all buses from the routes.
@@ -41,12 +42,19 @@ struct ReportData {
     std::vector<ReportChartPoint> Chart;  // Done scenarios only, in order
 };
 
+// The inputs with their captions, as the report's table shows them: the
+// bus count's marked as the proposal, or naming it; a text too long for a
+// page in words; a field whose check box is cleared as not counted.
+std::vector<ReportInputLine> ReportInputLines(const CostInputs& inputs);
+
+// The report of one Done calculation without a chart of fares: today's
+// date, the inputs' lines and the report.
+ReportData ReportWithoutFares(const CostInputs& inputs, const CostReport& report);
+
 // The report of one Done calculation as the windows and a single batch run
-// show it: today's date, the inputs with their captions (the bus count's
-// marked as the proposal, or naming it; a text too long for a page in
-// words), and the cost per student against the fuel price from -30 % to
-// +30 % of the price typed, every other input as given, so that the
-// points stay valid calculations.
+// show it: ReportWithoutFares, and the cost per student against the fuel
+// price from -30 % to +30 % of the price typed, every other input as
+// given, so that the points stay valid calculations.
 ReportData ReportForInputs(const CostInputs& inputs, const CostReport& report);
 
 // A chart point: the varied field's text, the number it reads as, and the
@@ -56,6 +64,10 @@ ReportChartPoint ChartPointOf(std::string xText, double x, const CostReport& rep
 // The axis caption of a sweep's chart: the field's caption and the range
 // its scenarios cover ("…, руб: от 12 до 18, шаг 1").
 std::string SweepChartCaption(const SweepAxis& axis);
+
+// A swept field's text in a table of the inputs: its sweep's range
+// ("FROM..TO[/STEP]"), marked as such.
+std::string SweptInputText(std::string_view range);
 
 // An input's text as the report's table shows it: as typed, or for a text
 // too long for the page (a pasted one) a short form in words that cannot

@@ -27,6 +27,10 @@ std::string DepartureHeading(int32_t speedKmh)
 constexpr char ValueSuffix[] = ".value";
 constexpr char TimeSuffix[] = ".time";
 
+// The column of a variant's name, and its JSON member.
+constexpr char kVariantHeading[] = "variant";
+constexpr char kVariantMember[] = "Variant";
+
 // One CSV field: quoted when it holds a comma, a quote or a line break;
 // bytes that are not UTF-8 become U+FFFD, so the file stays UTF-8.
 void AppendCsvField(std::string& line, std::string_view text)
@@ -61,9 +65,11 @@ void AppendCsvField(std::string& line, std::string_view text)
 // The header names of the columns, in the order the rows give them. The
 // CSV, written for programs, adds beside each swept text its number and
 // beside each departure's minute count its "H:MM" clock.
-std::vector<std::string> Headings(const std::vector<const InputField*>& swept, bool csv)
+std::vector<std::string> Headings(const std::vector<const InputField*>& swept, bool named, bool csv)
 {
     std::vector<std::string> names;
+    if (named)
+        names.emplace_back(kVariantHeading);
     for (const InputField* field : swept) {
         names.emplace_back(field->Option);
         if (csv)
@@ -109,6 +115,15 @@ void ForEachCell(ScenarioWriter& writer, const Scenario& scenario,
     std::string& scratch = writer.Scratch;
     writer.Numbers.StartRow();
     const auto number = [&](auto value) { cell(writer.Numbers.Next(value), true); };
+    if (writer.Named && displayTexts) {
+        // A name is any text: a line break in it would split the row.
+        scratch = scenario.Name;
+        std::replace_if(
+            scratch.begin(), scratch.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        cell(std::string_view(scratch), false);
+    } else if (writer.Named) {
+        cell(std::string_view(scenario.Name), false);
+    }
     for (std::size_t a = 0; a < scenario.Texts.size(); ++a) {
         cell(std::string_view(scenario.Texts[a]), false);
         if (!displayTexts) {
@@ -176,7 +191,10 @@ void AppendTableCell(ScenarioWriter& writer, std::size_t column, std::string_vie
         writer.Line += text;
         return;
     }
-    AppendPadded(writer.Line, text, writer.Widths[column], column != writer.Swept.size());
+    // Names and outcomes to the left, numbers to the right.
+    const bool name = writer.Named && column == 0;
+    const bool outcome = column == writer.Swept.size() + (writer.Named ? 1 : 0);
+    AppendPadded(writer.Line, text, writer.Widths[column], !name && !outcome);
     writer.Line += "  ";
 }
 
@@ -202,18 +220,19 @@ std::size_t WidestText(const SweepAxis& axis)
 
 }  // namespace
 
-ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, std::FILE* out)
-{
-    ScenarioWriter writer;
-    writer.Format = format;
-    for (const SweepAxis& axis : grid.Axes)
-        writer.Swept.push_back(axis.Field);
-    if (format == SweepFormat::JsonLines)
-        return writer;
+namespace {
 
-    const std::vector<std::string> headings = Headings(writer.Swept, format == SweepFormat::Csv);
+// Writes the header of a writer whose label columns (the swept texts, or
+// the name) are at most `labelWidths` characters wide.
+void StartOutput(
+    ScenarioWriter& writer, const std::vector<std::size_t>& labelWidths, std::FILE* out)
+{
+    if (writer.Format == SweepFormat::JsonLines)
+        return;
+    const std::vector<std::string> headings
+        = Headings(writer.Swept, writer.Named, writer.Format == SweepFormat::Csv);
     std::string& line = writer.Line;
-    if (format == SweepFormat::Csv) {
+    if (writer.Format == SweepFormat::Csv) {
         for (std::size_t c = 0; c < headings.size(); ++c) {
             if (c > 0)
                 line += ',';
@@ -221,7 +240,7 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
         }
         line += "\r\n";
         WriteLine(line, out);
-        return writer;
+        return;
     }
 
     // The table leaves out the breakdown: its columns are the display texts.
@@ -232,9 +251,9 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
             columns.push_back(heading);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         std::size_t width = columns[c].size();
-        if (c < grid.Axes.size())
-            width = std::max(width, WidestText(grid.Axes[c]));
-        else if (c == grid.Axes.size())
+        if (c < labelWidths.size())
+            width = std::max(width, labelWidths[c]);
+        else if (c == labelWidths.size())
             width = std::max(width, kOutcomeWidth);
         else if (c + 1 < columns.size())
             width = std::max(width, kResultWidth);
@@ -244,6 +263,34 @@ ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, st
         AppendTableCell(writer, c, columns[c]);
     EndTableLine(line);
     WriteLine(line, out);
+}
+
+}  // namespace
+
+ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, std::FILE* out)
+{
+    ScenarioWriter writer;
+    writer.Format = format;
+    std::vector<std::size_t> widths;
+    for (const SweepAxis& axis : grid.Axes) {
+        writer.Swept.push_back(axis.Field);
+        if (format == SweepFormat::Table)
+            widths.push_back(WidestText(axis));
+    }
+    StartOutput(writer, widths, out);
+    return writer;
+}
+
+ScenarioWriter StartVariantOutput(
+    const std::vector<std::string>& names, SweepFormat format, std::FILE* out)
+{
+    ScenarioWriter writer;
+    writer.Format = format;
+    writer.Named = true;
+    std::size_t widest = 0;
+    for (const std::string& name : names)
+        widest = std::max(widest, CharacterCount(name));
+    StartOutput(writer, {widest}, out);
     return writer;
 }
 
@@ -266,10 +313,20 @@ void AppendScenario(ScenarioWriter& writer, const Scenario& scenario)
         break;
     }
     case SweepFormat::JsonLines: {
-        // The single report's object with the swept texts added as its last member.
+        // The single report's object with the swept texts (or the
+        // variant's name) added as its last member.
         AppendOutcomeJson(line, scenario.Result, &writer.Numbers);
         line.pop_back();
+        line += scenario.JsonMembers;
         line += writer.JsonMembers;
+        if (writer.Named) {
+            line += ",\"";
+            line += kVariantMember;
+            line += "\":";
+            AppendJsonString(line, scenario.Name);
+            line += "}\n";
+            break;
+        }
         line += ",\"Inputs\":{";
         for (std::size_t a = 0; a < writer.Swept.size(); ++a) {
             if (a > 0)

@@ -14,6 +14,7 @@ enum class SweepFormat { Table, Csv, JsonLines };
 struct ScenarioWriter {
     SweepFormat Format = SweepFormat::Table;
     std::vector<const InputField*> Swept;
+    bool Named = false;               // rows of variants: the name first, no swept texts
     std::vector<std::size_t> Widths;  // the table's columns, in characters
     std::string Line;                 // reused for every row
     std::string Scratch;              // reused for a computed cell
@@ -26,6 +27,12 @@ struct ScenarioWriter {
 // Prepares the writer for the grid's swept fields and writes the header
 // (none for JSON Lines).
 ScenarioWriter StartScenarioOutput(const SweepGrid& grid, SweepFormat format, std::FILE* out);
+
+// The same for rows of variants with these names: the name's column
+// ("variant") first; a JSON line is the single run's object with the name
+// added as its last member, "Variant".
+ScenarioWriter StartVariantOutput(
+    const std::vector<std::string>& names, SweepFormat format, std::FILE* out);
 
 void WriteScenario(ScenarioWriter& writer, const Scenario& scenario, std::FILE* out);
 

@@ -28,11 +28,11 @@ constexpr char ScenariosSheetName[] = "Сценарии";
 constexpr char InputsSheetName[] = "Исходные данные";
 constexpr char RoutesSheetName[] = "Маршруты";
 constexpr char OutcomeCaption[] = "Итог расчёта";
+constexpr char VariantCaption[] = "Вариант";
 constexpr char MessageCaption[] = "Сообщение";
 constexpr char InputCaption[] = "Поле";
 constexpr char InputTextCaption[] = "Текст";
 constexpr char InputValueCaption[] = "Значение";
-constexpr char SweptTextPrefix[] = "перебор ";
 
 // Number formats: the codes are stored with a decimal point and shown in
 // the reader's own locale, so the file reads right anywhere.
@@ -43,7 +43,7 @@ constexpr double MinutesPerDay = 24 * 60;
 // Column widths in characters; a header wraps within its column.
 constexpr double NumberWidth = 20;
 constexpr double ClockWidth = 14;
-constexpr double kOutcomeWidth = 16;
+constexpr double kOutcomeColumnWidth = 16;
 constexpr double MessageWidth = 60;
 constexpr double CaptionWidth = 58;
 constexpr double TextWidth = 24;
@@ -211,6 +211,21 @@ private:
     int saved_ = -1;
 };
 
+// Writes the workbook into its file: the reason it could not be, or an
+// empty string. The book is freed whatever the outcome.
+std::string CloseWorkbook(lxw_workbook*& book, lxw_error fault, LibraryMessages& messages)
+{
+    if (fault != LXW_NO_ERROR)
+        return messages.reason(lxw_strerror(fault));
+    const lxw_error closed = workbook_close(book);
+    book = nullptr;  // freed by the close, whatever its outcome
+    if (closed != LXW_NO_ERROR)
+        return messages.reason(lxw_strerror(closed));
+    if (const int scratch = gScratchError.load(); scratch != 0)
+        return std::strerror(scratch);
+    return {};
+}
+
 }  // namespace
 
 std::string SheetWriteFault(const std::string& path, const std::string& reason)
@@ -227,6 +242,7 @@ struct ScenarioWorkbook::State {
     lxw_format* money = nullptr;
     lxw_format* clock = nullptr;
     std::vector<const InputField*> swept;
+    bool named = false;  // rows of variants, each led by its name
     lxw_row_t row = 0;
     lxw_error fault = LXW_NO_ERROR;  // the first failed write
 
@@ -300,6 +316,21 @@ ScenarioWorkbook::~ScenarioWorkbook() = default;
 std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(
     OutputFile& file, const SweepGrid& grid, std::string& error)
 {
+    std::vector<const InputField*> swept;
+    for (const SweepAxis& axis : grid.Axes)
+        swept.push_back(axis.Field);
+    return StartWith(file, swept, false, error);
+}
+
+std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::StartVariants(
+    OutputFile& file, std::string& error)
+{
+    return StartWith(file, {}, true, error);
+}
+
+std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::StartWith(
+    OutputFile& file, const std::vector<const InputField*>& swept, bool named, std::string& error)
+{
     auto s = std::make_unique<State>();
     s->file = &file;
     s->scratchFolder = file.ScratchFolder();
@@ -332,15 +363,18 @@ std::unique_ptr<ScenarioWorkbook> ScenarioWorkbook::Start(
     s->clock = workbook_add_format(s->book);
     format_set_num_format(s->clock, ClockFormat);
 
-    // The columns, in the order Add writes them: the swept fields, the
-    // outcome, the six results, the cost by part, the departures, the
-    // arrival and the message.
+    // The columns, in the order Add writes them: the variant's name or the
+    // swept fields, the outcome, the six results, the cost by part, the
+    // departures, the arrival and the message.
     std::vector<std::pair<std::string, double>> columns;
-    for (const SweepAxis& axis : grid.Axes) {
-        s->swept.push_back(axis.Field);
-        columns.emplace_back(axis.Field->Caption, NumberWidth);
+    s->named = named;
+    if (named)
+        columns.emplace_back(VariantCaption, TextWidth);
+    for (const InputField* field : swept) {
+        s->swept.push_back(field);
+        columns.emplace_back(field->Caption, NumberWidth);
     }
-    columns.emplace_back(OutcomeCaption, kOutcomeWidth);
+    columns.emplace_back(OutcomeCaption, kOutcomeColumnWidth);
     for (const ResultField& field : ResultFields())
         columns.emplace_back(ResultCaption(field), NumberWidth);
     for (const BreakdownPart& part : kBreakdownParts)
@@ -368,6 +402,8 @@ void ScenarioWorkbook::Add(const Scenario& scenario)
     State& s = *state_;
     const lxw_row_t r = s.row++;
     lxw_col_t c = 0;
+    if (s.named)
+        s.text(s.scenarios, r, c++, scenario.Name);
     for (std::size_t a = 0; a < s.swept.size(); ++a)
         s.fieldValue(s.scenarios, r, c++, *s.swept[a], scenario.Texts[a], true);
     const CalcResult& result = scenario.Result;
@@ -415,8 +451,8 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
         const auto swept = std::find(s.swept.begin(), s.swept.end(), &field);
         if (swept != s.swept.end()) {
             s.text(sheet, r, 1,
-                SweptTextPrefix
-                    + inputs.SweepTexts[static_cast<std::size_t>(swept - s.swept.begin())]);
+                SweptInputText(
+                    inputs.SweepTexts[static_cast<std::size_t>(swept - s.swept.begin())]));
             continue;
         }
         // A field that is not read shows why and has no value.
@@ -466,14 +502,46 @@ std::string ScenarioWorkbook::Finish(const SheetInputs& inputs)
         }
     }
 
-    if (s.fault != LXW_NO_ERROR)
-        return Failed(messages.reason(lxw_strerror(s.fault)));
-    const lxw_error closed = workbook_close(s.book);
-    s.book = nullptr;  // freed by the close, whatever its outcome
-    if (closed != LXW_NO_ERROR)
-        return Failed(messages.reason(lxw_strerror(closed)));
-    if (const int scratch = gScratchError.load(); scratch != 0)
-        return Failed(std::strerror(scratch));
+    if (std::string reason = CloseWorkbook(s.book, s.fault, messages); !reason.empty())
+        return Failed(reason);
+    return {};
+}
+
+std::string ScenarioWorkbook::FinishVariants(const std::vector<SheetVariant>& variants)
+{
+    State& s = *state_;
+    LibraryMessages messages;
+    lxw_worksheet* sheet = workbook_add_worksheet(s.book, InputsSheetName);
+    if (sheet == nullptr)
+        return Failed(messages.reason("the workbook could not be written"));
+    // A row per input, a column of texts per variant under its name.
+    s.keep(worksheet_set_column(sheet, 0, 0, CaptionWidth, nullptr));
+    if (!variants.empty())
+        s.keep(worksheet_set_column(
+            sheet, 1, static_cast<lxw_col_t>(variants.size()), TextWidth, nullptr));
+    worksheet_freeze_panes(sheet, 1, 1);
+    s.text(sheet, 0, 0, InputCaption, s.header);
+    for (std::size_t v = 0; v < variants.size(); ++v)
+        s.text(sheet, 0, static_cast<lxw_col_t>(v + 1), variants[v].Name, s.header);
+    const bool formulas = std::any_of(variants.begin(), variants.end(),
+        [](const SheetVariant& variant) { return !variant.MileageFormula.empty(); });
+    lxw_row_t r = 1;
+    for (std::size_t k = 0; k < InputFields().size(); ++k, ++r) {
+        const InputField& field = InputFields()[k];
+        s.text(sheet, r, 0, field.Caption);
+        for (std::size_t v = 0; v < variants.size(); ++v)
+            if (k < variants[v].Inputs.size())
+                s.text(sheet, r, static_cast<lxw_col_t>(v + 1), variants[v].Inputs[k].Text);
+        if (field.Member == &CostInputs::MileageAll && formulas) {
+            ++r;
+            s.text(sheet, r, 0, kMileageFormulaCaption);
+            for (std::size_t v = 0; v < variants.size(); ++v)
+                if (!variants[v].MileageFormula.empty())
+                    s.text(sheet, r, static_cast<lxw_col_t>(v + 1), variants[v].MileageFormula);
+        }
+    }
+    if (std::string reason = CloseWorkbook(s.book, s.fault, messages); !reason.empty())
+        return Failed(reason);
     return {};
 }
 

@@ -35,6 +35,14 @@ struct SheetInputs {
     std::vector<RouteTimetable> RouteTimetables;
 };
 
+// One variant's inputs as given, a column of the inputs sheet of a set of
+// variants.
+struct SheetVariant {
+    std::string Name;
+    std::vector<ReportInputLine> Inputs;  // in the field table's order
+    std::string MileageFormula;           // when its routes gave the mileage
+};
+
 // A workbook being written into an output of the batch's run. Rows go out
 // as they come, so memory stays flat whatever the sweep's size; the run
 // commits the file.
@@ -48,6 +56,8 @@ public:
     // open; nullptr with `error` set to one line when it cannot be.
     static std::unique_ptr<ScenarioWorkbook> Start(
         OutputFile& file, const SweepGrid& grid, std::string& error);
+    // The same for rows of variants: the variant's name first.
+    static std::unique_ptr<ScenarioWorkbook> StartVariants(OutputFile& file, std::string& error);
 
     void Add(const Scenario& scenario);
 
@@ -55,8 +65,13 @@ public:
     // empty string on success, or one line that says what failed; then the
     // file has failed and is not committed.
     std::string Finish(const SheetInputs& inputs);
+    // The same for a set of variants: the inputs sheet holds a column of
+    // texts for each variant.
+    std::string FinishVariants(const std::vector<SheetVariant>& variants);
 
 private:
+    static std::unique_ptr<ScenarioWorkbook> StartWith(OutputFile& file,
+        const std::vector<const InputField*>& swept, bool named, std::string& error);
     std::string Failed(const std::string& reason);
     struct State;
     explicit ScenarioWorkbook(std::unique_ptr<State> state);

@@ -52,6 +52,11 @@ struct Scenario {
     std::vector<std::string> Texts;
     CostInputs Inputs;
     CalcResult Result;
+    // A variant's name, its row's first column; empty in a sweep.
+    std::string Name;
+    // Members its JSON line carries after the outcome's, each led by a
+    // comma: a variant's routes, as its single run has them.
+    std::string JsonMembers;
 };
 
 // Where a walk stands in the grid: each axis's cursor and how many steps it

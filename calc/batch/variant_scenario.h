@@ -9,6 +9,7 @@
 #include "sweep.h"
 #include "variants_file.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,27 @@ struct VariantScenario {
     VariantRefusal Refusal = VariantRefusal::None;
     RouteBusesFault BusesFault = RouteBusesFault::None;
     std::vector<TownFault> TownFaults;
-    CalcResult Result;  // computed only when there is no refusal
+    CalcResult Result;          // computed only when there is no refusal
+    int64_t RouteBusTotal = 0;  // the buses of the route-buses text, when it reads
 };
 
 // Resolves and computes one variant, routes read from `folder`.
 VariantScenario ComputeVariant(const Variant& variant, const std::string& folder);
+
+// The steps of ComputeVariant, for the batch's own --route-buses, which
+// reports the texts' refusals before it reads any file.
+// The variant's inputs and the first refusal of its texts, reading no
+// file: MileageAndRoutes, then RouteBusesUnread, then BusCountDiffers (a
+// bus count that does not read is the model's to report). `buses` gets
+// the counts to plan by.
+VariantScenario CheckVariant(const Variant& variant, RouteBuses& buses);
+// The routes of a checked variant without a refusal planned from
+// `folder`: the mileage, and the bus count unless given; RoutesUndrivable
+// with the checker's faults when the plan cannot be made.
+void PlanVariantRoutes(
+    VariantScenario& scenario, const RouteBuses& buses, const std::string& folder);
+
+// The refusal in English, as the batch writes it: one line, or one per
+// fault of the town's files for RoutesUndrivable; none without a refusal.
+std::vector<std::string> VariantRefusalLines(
+    const VariantScenario& scenario, const Variant& variant);

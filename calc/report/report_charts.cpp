@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLineSeries>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "breakdown_parts.h"
+#include "chart_layout.h"
 #include "substitute_fonts.h"
 
 namespace {
@@ -36,9 +38,10 @@ const FareLine kFareLines[] = {
         QColor(0x1e, 0x84, 0x49), Qt::DashLine},
 };
 
-// About this many texts of the varied field under the fares chart, and
-// markers on the points only while they stay apart.
-constexpr int kMaxAxisTexts = 12;
+// The size of the axes' texts, in the chart's pixels.
+constexpr int kAxisTextPixels = 12;
+
+// Markers on the points only while they stay apart.
 constexpr size_t kMaxMarkedPoints = 25;
 
 // At most this many ticks on a value axis, across the page and up it.
@@ -73,7 +76,7 @@ QChart* NewChart(const char* title)
 
 void StyleAxis(QAbstractAxis* axis, const QString& title)
 {
-    axis->setLabelsFont(ReportFont(12));
+    axis->setLabelsFont(ReportFont(kAxisTextPixels));
     axis->setTitleFont(ReportFont(12, true));
     axis->setTitleText(title);
 }
@@ -127,18 +130,6 @@ QValueAxis* ValueAxis(double low, double high, int mostTicks, const QString& tit
     }
     StyleAxis(axis, title);
     return axis;
-}
-
-// Every how many points the axis shows a text: no more than about
-// kMaxAxisTexts texts, and where it can be, a step that lands on the last
-// point as well as the first.
-int LabelStep(int count)
-{
-    const int least = std::max(1, (count - 1 + kMaxAxisTexts - 2) / (kMaxAxisTexts - 1));
-    for (int step = least; step <= 2 * least; ++step)
-        if ((count - 1) % step == 0)
-            return step;
-    return least;
 }
 
 }  // namespace
@@ -198,6 +189,23 @@ QChart* CostByPartChart(const ReportData& data)
 
 QChart* FaresChart(const ReportData& data)
 {
+    return FaresChart(data, WholeFaresAxis(data.Chart, data.ChartAxisCaption));
+}
+
+FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth, bool cutWhole)
+{
+    const QFontMetricsF metrics(ReportFont(kAxisTextPixels));
+    return LayOutFaresAxis(
+        data.Chart, data.ChartAxisCaption, plotWidth,
+        [&](std::string_view text) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        },
+        cutWhole);
+}
+
+QChart* FaresChart(const ReportData& data, const FaresAxisLayout& axis)
+{
     if (data.Chart.empty())
         return nullptr;
     QChart* chart = NewChart("Стоимость проезда одного студента в день");
@@ -221,12 +229,10 @@ QChart* FaresChart(const ReportData& data)
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
 
-    // The varied field's own texts under their points, thinned out evenly
-    // when there are many.
+    // The varied field's own texts under their points, as the layout
+    // gives them.
     auto* field = new QCategoryAxis;
     field->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const int count = static_cast<int>(data.Chart.size());
-    const int every = LabelStep(count);
     double first = data.Chart.front().X;
     double last = data.Chart.back().X;
     if (last <= first) {
@@ -238,27 +244,17 @@ QChart* FaresChart(const ReportData& data)
     const double margin = (last - first) * kCategoryMargin;
     field->setRange(first - margin, last + margin);
     field->setStartValue(first - margin);
-    // The last point is labelled too, in place of one that would crowd it.
-    std::vector<int> labelled;
-    for (int i = 0; i < count; i += every)
-        labelled.push_back(i);
-    if (count > 0 && labelled.back() != count - 1) {
-        if (labelled.size() > 1 && count - 1 - labelled.back() < every / 2)
-            labelled.back() = count - 1;
-        else
-            labelled.push_back(count - 1);
-    }
     double previous = -HUGE_VAL;
-    for (const int i : labelled) {
-        const ReportChartPoint& point = data.Chart[static_cast<size_t>(i)];
-        const QString text = QString::fromStdString(point.XText);
+    for (std::size_t k = 0; k < axis.Labelled.size(); ++k) {
+        const ReportChartPoint& point = data.Chart[axis.Labelled[k]];
+        const QString text = QString::fromStdString(axis.Texts[k]);
         // Category axes need rising values and distinct texts.
         if (point.X <= previous || field->categoriesLabels().contains(text))
             continue;
         field->append(text, point.X);
         previous = point.X;
     }
-    StyleAxis(field, QString::fromStdString(data.ChartAxisCaption));
+    StyleAxis(field, QString::fromStdString(axis.Caption));
     field->setTitleFont(ReportFont(12));
     chart->addAxis(field, Qt::AlignBottom);
 

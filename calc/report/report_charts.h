@@ -5,6 +5,7 @@
 
 #include <QFont>
 
+#include "chart_layout.h"
 #include "report_data.h"
 
 class QChart;
@@ -19,6 +20,13 @@ QFont ReportFont(int pixelSize, bool bold = false);
 QChart* CostByPartChart(const ReportData& data);
 
 // The cost per student and the two recommended fares, one line each, over
-// the chart points; the varied field's texts mark the horizontal axis.
-// nullptr when there is no point.
+// the chart points; the varied field's texts mark the horizontal axis, as
+// many as kMaxAxisTexts of them, whole. nullptr when there is no point.
 QChart* FaresChart(const ReportData& data);
+// The same with the axis texts and caption that `axis` gives.
+QChart* FaresChart(const ReportData& data, const FaresAxisLayout& axis);
+
+// The fares chart's axis laid out under a plot `plotWidth` of the chart's
+// pixels wide, the texts measured in the axis's own font; `cutWhole` as for
+// LayOutFaresAxis.
+FaresAxisLayout FaresAxisFor(const ReportData& data, double plotWidth, bool cutWhole);

@@ -6,11 +6,13 @@
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPainter>
 #include <algorithm>
 #include <vector>
 
 #include "breakdown_parts.h"
+#include "chart_layout.h"
 #include "fields.h"
 #include "report_charts.h"
 #include "report_texts.h"
@@ -25,9 +27,6 @@ constexpr double kContentWidth = kSheetWidth - 2 * kMargin;
 constexpr double kGap = 12;          // between the lines of a table
 constexpr double kSectionGap = 36;   // before a section heading
 constexpr double kValueWidth = 400;  // the right-hand column of values
-constexpr double kChartGap = 40;     // between the two charts
-constexpr double kBarsShare = 0.4;   // of the charts' height, for the bars
-constexpr double kRoomForBothCharts = 900;
 // Of the text's width, for a route's number and its length.
 constexpr double kRouteNumberShare = 0.1;
 constexpr double kRouteLengthShare = 0.1;
@@ -131,6 +130,15 @@ public:
             + kGap;
     }
 
+    // A line across the whole width, set smaller to stay on one line, down
+    // to kLeastTextScale, and wrapped between words beyond that.
+    void line(const QString& text)
+    {
+        y_ += block(QRectF(kMargin, y_, kContentWidth, 0), text,
+                  shrunkToFit(text, BodyFont(), kContentWidth), Qt::AlignLeft)
+            + kGap;
+    }
+
     // A grid of cells with ruled borders; the first row and column are
     // headings on a grey fill, as in the results form.
     template <class Row> void grid(const std::vector<Row>& rows, const std::vector<double>& widths)
@@ -197,15 +205,61 @@ private:
     double y_ = kMargin;
 };
 
+// The chart's own size in pixels for a place on the sheet.
+QSizeF ChartPixelSize(const QRectF& target)
+{
+    return {kChartPixelWidth, kChartPixelWidth * target.height() / target.width()};
+}
+
+// Lays the chart out at its own pixel size in `scene`, which owns it from
+// here on.
+void LayOut(QGraphicsScene& scene, QChart* chart, const QSizeF& size)
+{
+    scene.addItem(chart);
+    chart->resize(size);
+    chart->layout()->activate();
+}
+
 // Lays the chart out at its own pixel size and paints it into `target`.
 void PaintChart(QPainter& painter, QChart* chart, const QRectF& target)
 {
     QGraphicsScene scene;
-    scene.addItem(chart);  // the scene owns the chart from here on
-    const QSizeF size(kChartPixelWidth, kChartPixelWidth * target.height() / target.width());
-    chart->resize(size);
-    chart->layout()->activate();
+    const QSizeF size = ChartPixelSize(target);
+    LayOut(scene, chart, size);
     scene.render(&painter, target, QRectF(QPointF(), size), Qt::KeepAspectRatio);
+}
+
+// True when Qt Charts had to cut a text of the laid-out scene short: it
+// ends such a text in three dots.
+bool SomeTextCut(const QGraphicsScene& scene)
+{
+    const QList<QGraphicsItem*> items = scene.items();
+    return std::any_of(items.begin(), items.end(), [](const QGraphicsItem* item) {
+        const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+        return text != nullptr && text->toPlainText().endsWith(QStringLiteral("..."));
+    });
+}
+
+// The fares chart with its axis texts as they fit the plot once laid out:
+// as always while the chart cuts none of them, else fewer or cut in the
+// middle, and not painted at all when they cannot tell the points apart.
+// Why it is left out, if it is.
+ChartOmission PaintFaresChart(QPainter& painter, const ReportData& data, const QRectF& target)
+{
+    QGraphicsScene scene;
+    const QSizeF size = ChartPixelSize(target);
+    QChart* chart = FaresChart(data);
+    LayOut(scene, chart, size);
+    const FaresAxisLayout axis = FaresAxisFor(data, chart->plotArea().width(), SomeTextCut(scene));
+    if (axis.Fit == ChartFit::LeftOut)
+        return axis.Omission;
+    if (axis.Fit != ChartFit::Whole || axis.Caption != data.ChartAxisCaption) {
+        scene.removeItem(chart);
+        delete chart;
+        LayOut(scene, FaresChart(data, axis), size);
+    }
+    scene.render(&painter, target, QRectF(QPointF(), size), Qt::KeepAspectRatio);
+    return ChartOmission::None;
 }
 
 }  // namespace
@@ -269,29 +323,27 @@ void PaintReportPage(QPainter& painter, const QRectF& page, const ReportData& da
     }
 
     // The charts share what is left of the sheet, one above the other, each
-    // as wide as the text; a chart with nothing to draw is left out.
+    // as wide as the text; a chart with nothing to draw is left out, and
+    // one that cannot be drawn readably gives way to a line that says so.
     sheet.skip(kSectionGap);
-    std::vector<QChart*> charts;
-    for (QChart* chart : {CostByPartChart(data), FaresChart(data)})
-        if (chart != nullptr)
-            charts.push_back(chart);
-    // The bars need less height than the fares' lines with their legend.
-    // Where long inputs leave too little room for both, the bars give way:
-    // the table above holds their amounts.
     const double chartTop = sheet.top();
-    const double free = kSheetHeight - kMargin - chartTop;
-    if (charts.size() == 2 && free < kRoomForBothCharts) {
-        delete charts.front();
-        charts.erase(charts.begin());
-    }
+    QChart* bars = CostByPartChart(data);
+    const ChartsOnSheet place
+        = PlaceCharts(kSheetHeight - kMargin - chartTop, bars != nullptr, !data.Chart.empty());
     double y = chartTop;
-    for (QChart* chart : charts) {
-        const double share = charts.size() == 1 ? 1
-            : chart == charts.front()           ? kBarsShare
-                                                : 1 - kBarsShare;
-        const double height = (free - kChartGap * static_cast<double>(charts.size() - 1)) * share;
-        PaintChart(painter, chart, QRectF(kMargin, y, kContentWidth, height));
-        y += height + kChartGap;
+    if (place.BarsHeight > 0) {
+        PaintChart(painter, bars, QRectF(kMargin, y, kContentWidth, place.BarsHeight));
+        y += place.BarsHeight + kChartGap;
+    } else {
+        delete bars;
+    }
+    ChartOmission fares = place.Fares;
+    if (place.FaresHeight > 0)
+        fares
+            = PaintFaresChart(painter, data, QRectF(kMargin, y, kContentWidth, place.FaresHeight));
+    if (fares != ChartOmission::None) {
+        sheet.skip(y - sheet.top());
+        sheet.line(QString::fromStdString(LeftOutChartNote(fares)));
     }
     painter.restore();
 }

@@ -49,7 +49,7 @@ const char* unitsBy(double apart)
     return plural(static_cast<long long>(apart), "единицу", "единицы", "единиц");
 }
 
-const char* reason(const FaultSay& s)
+const char* russianReason(const FaultSay& s)
 {
     switch (static_cast<NumberRead>(s.whole(0))) {
     case NumberRead::ok:
@@ -77,7 +77,7 @@ const char* endOf(const FaultSay& s, std::size_t k)
 
 // "ломаная из 3 точек", "сплайн (код 3)": an object's kind from its code
 // (numbers[k]) and its point count (numbers[k + 1]).
-std::string shape(const FaultSay& s, std::size_t k)
+std::string russianShape(const FaultSay& s, std::size_t k)
 {
     const long long code = s.whole(k);
     const long long points = s.whole(k + 1);
@@ -99,7 +99,7 @@ const char* objectOf(long long code)
 }
 
 // What XFig 3.2 writes on each header line, after "пишет".
-const char* headerLineWhat(long long line)
+const char* russianHeaderLineWhat(long long line)
 {
     const char* what[drawingHeaderLines] = {
         "строку версии формата",
@@ -155,36 +155,36 @@ constexpr RussianRow russianRows[] = {
         }},
     {FaultKind::markerUnread,
         [](FaultSay& s) {
-            s("программа просмотра не может прочитать эллипс метки %d: %s", s.marker(), reason(s));
+            s("программа просмотра не может прочитать эллипс метки %d: %s", s.marker(), russianReason(s));
         }},
     {FaultKind::blockHeaderUnread,
         [](FaultSay& s) {
             s("программа просмотра не может прочитать заголовок квартала %d: %s", s.block(),
-                reason(s));
+                russianReason(s));
         }},
     {FaultKind::blockPointUnread,
         [](FaultSay& s) {
             s("программа просмотра не может прочитать точку %lld квартала %d: %s", s.whole(1),
-                s.block(), reason(s));
+                s.block(), russianReason(s));
         }},
     {FaultKind::roadHeaderUnread,
         [](FaultSay& s) {
             s("программа просмотра не может прочитать заголовок дороги %d: %s", s.road(),
-                reason(s));
+                russianReason(s));
         }},
     {FaultKind::roadPointsUnread,
         [](FaultSay& s) {
-            s("программа просмотра не может прочитать точки дороги %d: %s", s.road(), reason(s));
+            s("программа просмотра не может прочитать точки дороги %d: %s", s.road(), russianReason(s));
         }},
     {FaultKind::routeCountUnread,
         [](FaultSay& s) {
             s("программа просмотра не может прочитать число дорог маршрута %d: %s", s.route(),
-                reason(s));
+                russianReason(s));
         }},
     {FaultKind::routeNumberUnread,
         [](FaultSay& s) {
             s("программа просмотра не может прочитать номер %lld из %lld в маршруте %d: %s",
-                s.whole(1), s.whole(2), s.route(), reason(s));
+                s.whole(1), s.whole(2), s.route(), russianReason(s));
         }},
     {FaultKind::routeNamesMissingRoad,
         [](FaultSay& s) {
@@ -241,7 +241,7 @@ constexpr RussianRow russianRows[] = {
     {FaultKind::unexpectedHeaderLine,
         [](FaultSay& s) {
             s("строка %lld заголовка — %s; здесь XFig 3.2 пишет %s", s.whole(0), s.token(0),
-                headerLineWhat(s.whole(0)));
+                russianHeaderLineWhat(s.whole(0)));
         }},
     {FaultKind::byteOrderMark,
         [](FaultSay& s) {
@@ -381,7 +381,7 @@ constexpr RussianRow russianRows[] = {
     {FaultKind::markerNotEllipse,
         [](FaultSay& s) {
             s("объект %d — %s; метка %d должна быть эллипсом (код 1)", s.object(),
-                shape(s, 0).c_str(), s.marker());
+                russianShape(s, 0).c_str(), s.marker());
         }},
     {FaultKind::roadShapeWhereBlock,
         [](FaultSay& s) {
@@ -393,7 +393,7 @@ constexpr RussianRow russianRows[] = {
     {FaultKind::blockNotPolyline,
         [](FaultSay& s) {
             s("объект %d — %s; квартал %d должен быть замкнутой ломаной (код 2)", s.object(),
-                shape(s, 0).c_str(), s.block());
+                russianShape(s, 0).c_str(), s.block());
         }},
     {FaultKind::blockNotClosed,
         [](FaultSay& s) {
@@ -405,20 +405,20 @@ constexpr RussianRow russianRows[] = {
         [](FaultSay& s) {
             s("объект %d — %s на месте дороги %d: в чертеже %lld %s (ломаных из 2 точек); "
               "программа просмотра читает %d",
-                s.object(), shape(s, 0).c_str(), s.road(), s.whole(2),
+                s.object(), russianShape(s, 0).c_str(), s.road(), s.whole(2),
                 plural(s.whole(2), "дорога", "дороги", "дорог"), segmentsInDrawing);
         }},
     {FaultKind::tooManyBlocks,
         [](FaultSay& s) {
             s("объект %d — %s на месте дороги %d: в чертеже до первой дороги %lld %s (ломаных не "
               "из 2 точек); программа просмотра читает %d",
-                s.object(), shape(s, 0).c_str(), s.road(), s.whole(2),
+                s.object(), russianShape(s, 0).c_str(), s.road(), s.whole(2),
                 plural(s.whole(2), "квартал", "квартала", "кварталов"), blocksInDrawing);
         }},
     {FaultKind::roadNotPolyline,
         [](FaultSay& s) {
             s("объект %d — %s; дорога должна быть ломаной (код 2) из 2 точек", s.object(),
-                shape(s, 0).c_str());
+                russianShape(s, 0).c_str());
         }},
     {FaultKind::scaleRoadWithoutLength,
         [](FaultSay& s) {

@@ -225,6 +225,7 @@ const std::string kUsage
       "--json]\n"
       "       buscalc --batch [OPTIONS] [--sweep ...] --report FILE.pdf\n"
       "       buscalc --batch [OPTIONS] [--sweep ...] --xlsx FILE.xlsx\n"
+      "       buscalc --batch --variants FILE.json [--csv | --json] [--report ...] [--xlsx ...]\n"
       "       buscalc --help\n"
       "       buscalc --version\n"
       "Computes one report without opening a window. Values are typed as in the\n"
@@ -255,11 +256,15 @@ const std::string kUsage
       "then comes from town.fig and mars.dat\n"
       "  --jobs                 N: threads that compute a sweep (default: as many as the cores "
       "it may use)\n"
+      "  --variants             FILE.json: a row per variant of the file, instead of the fields' "
+      "options\n"
       "\n"
       "Exit status: 0 report done, 1 invalid input or error, 2 usage error.\n"
       "A sweep writes a row (or JSON line) per scenario; exit status 0 when every\n"
       "scenario is done, 1 when any is not, 2 for a malformed sweep. The sweeps\n"
-      "make at most 10000000 scenarios in all, and at most 1000 with --report.\n";
+      "make at most 10000000 scenarios in all, and at most 1000 with --report.\n"
+      "A variants file writes a row (or JSON line) per variant, its exit status\n"
+      "as a sweep's; 2 for a file that cannot be read.\n";
 
 TEST(BatchHelp, PrintsTheUsage)
 {

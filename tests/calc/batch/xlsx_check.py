@@ -7,6 +7,7 @@ and the cost by part."""
 import datetime
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -17,6 +18,7 @@ import openpyxl
 
 buscalc = sys.argv[1]
 town = sys.argv[2]  # the shipped town.fig and mars.dat
+variants_file = sys.argv[3]  # the variants of the variants' tests
 
 RESULTS = [
     ("Payment", "Себестоимость проезда одного студента"),
@@ -41,19 +43,23 @@ CLOCK = "[h]:mm"
 
 
 def minutes_of(cell):
-    """A clock cell as minutes after midnight; a text "-H:MM" before it."""
+    """A clock cell as minutes after midnight; a text "-H:MM" before it. A
+    spreadsheet shows no negative time, so a clock cell is never below 0
+    and a text is always one before midnight."""
     if isinstance(cell.value, str):
-        sign, text = (-1, cell.value[1:]) if cell.value.startswith("-") else (1, cell.value)
-        hours, minutes = text.split(":")
-        assert len(minutes) == 2, cell.value
-        return sign * (int(hours) * 60 + int(minutes))
+        assert re.fullmatch(r"-\d+:\d\d", cell.value), cell.value
+        hours, minutes = cell.value[1:].split(":")
+        return -(int(hours) * 60 + int(minutes))
     assert cell.number_format == CLOCK, cell.number_format
     value = cell.value
     if isinstance(value, datetime.timedelta):
-        return round(value.total_seconds() / 60)
-    if isinstance(value, datetime.time):
-        return value.hour * 60 + value.minute
-    return round(value * 24 * 60)
+        minutes = round(value.total_seconds() / 60)
+    elif isinstance(value, datetime.time):
+        minutes = value.hour * 60 + value.minute
+    else:
+        minutes = round(value * 24 * 60)
+    assert minutes >= 0, (cell.value, "a negative time")
+    return minutes
 
 
 def as_stored(value):
@@ -118,7 +124,12 @@ def check(name, fixed, sweeps, expected_status):
         for key, caption in RESULTS:
             assert cells[caption].value == as_stored(report[key]["value"]), (name, key, report)
             assert cells[caption].number_format == MONEY, cells[caption].number_format
+        # A part beyond a double's range has no number: its cell is empty
+        # and the cells after it stay in their columns.
         for key, caption in PARTS:
+            if report["Breakdown"][key] is None:
+                assert cells[caption].value is None, (name, key, cells[caption].value)
+                continue
             assert cells[caption].value == as_stored(report["Breakdown"][key]), (name, key, report)
             assert cells[caption].number_format == MONEY
         for k, speed in enumerate(SPEEDS):
@@ -135,9 +146,13 @@ def check(name, fixed, sweeps, expected_status):
         assert inputs[CAPTIONS[option]][2].value is None, name
     single = json.loads(run(["--json", *fixed], 0).stdout)
     for key, caption in PARTS:
+        if single["Breakdown"][key] is None:
+            assert inputs[caption][2].value is None, (name, key)
+            continue
         assert inputs[caption][2].value == as_stored(single["Breakdown"][key]), (name, key)
         assert inputs[caption][2].number_format == MONEY
     print(f"{name}: {len(reports)} rows match --json")
+    return rows
 
 
 check("single run", [], [], 0)
@@ -145,6 +160,21 @@ check("no conductor, cleared field not read", ["--no-conductor", "--conductor-sa
 check("fuel price by class start",
       ["--fuel-price", "12,5"], ["fuel-price=12..13/0,5", "class-start=00:05..08:05/240"], 0)
 check("rows that are not done", [], ["work-days=-1..1"], 1)
+
+# Wages of +10^308 and -10^308: both wage parts beyond a double's range,
+# the month not; classes at 00:05: every departure before midnight.
+BEYOND = "1" + "0" * 308
+rows = check("parts beyond double, departures before midnight",
+             ["--driver-salary", BEYOND, "--conductor-salary", "-" + BEYOND, "--bus-count", "10",
+              "--class-start", "00:05"], [], 0)
+header = [c.value for c in rows[0]]
+cells = dict(zip(header, rows[1]))
+assert cells["Зарплата водителей"].value is None and cells["Зарплата кондукторов"].value is None
+assert cells["Амортизация"].value == 10000, cells["Амортизация"].value
+assert [cells[f"Время отъезда с депо ({s} км/ч)"].value for s in SPEEDS] == [
+    "-1:09", "-0:47", "-0:37", "-0:30"], [c.value for c in rows[1]]
+assert cells["Время приезда в университет"].value == "-0:05"
+assert cells["Сообщение"].value is None and len(rows[1]) == len(header)
 
 # A field that is not read shows why and has no number.
 with tempfile.TemporaryDirectory() as folder:
@@ -221,3 +251,54 @@ for name, routes, hand, formula in ROUTE_CASES:
     inputs.insert(at, [ROUTES_SUM, formula, None])
     assert from_routes["Исходные данные"] == inputs, (name, from_routes["Исходные данные"])
 print("the routes' sum under the mileage")
+
+
+# A variants file: each row is its variant's single run's row led by its
+# name; the inputs sheet holds each variant's texts as its single run's
+# inputs sheet does. A variant refused before the model runs (its single
+# run is a usage error) is a row with the refusal.
+def options(variant):
+    args = []
+    for key, value in variant.get("inputs", {}).items():
+        args += [f"--{key}"] if value is True else [] if value is False else [f"--{key}={value}"]
+    if "route-buses" in variant:
+        args.append(f"--route-buses={variant['route-buses']}")
+    return args
+
+
+with open(variants_file, encoding="utf-8") as f:
+    VARIANTS = json.load(f)["variants"]
+with tempfile.TemporaryDirectory() as folder:
+    for file in ("town.fig", "mars.dat"):
+        shutil.copy(os.path.join(town, file), folder)
+    run(["--variants", variants_file, "--xlsx", "set.xlsx"], 1, cwd=folder)
+    book = openpyxl.load_workbook(os.path.join(folder, "set.xlsx"))
+    assert book.sheetnames == ["Сценарии", "Исходные данные"], book.sheetnames
+    rows = [[c.value for c in row] for row in book["Сценарии"].iter_rows()]
+    columns = list(zip(*[[c.value for c in row] for row in book["Исходные данные"].iter_rows()]))
+    assert rows[0][0] == "Вариант" and columns[0][0] == "Поле", (rows[0], columns[0])
+    assert len(rows) == 1 + len(VARIANTS) and len(columns) == 1 + len(VARIANTS)
+    for k, variant in enumerate(VARIANTS):
+        path = os.path.join(folder, f"single{k}.xlsx")
+        done = subprocess.run([buscalc, "--batch", *options(variant), "--xlsx", path],
+                              capture_output=True, cwd=folder)
+        assert rows[1 + k][0] == variant["name"], rows[1 + k]
+        assert columns[1 + k][0] == variant["name"], columns[1 + k]
+        if done.returncode == 2:
+            refusal = done.stderr.decode().splitlines()[0].removeprefix("buscalc: ")
+            assert rows[1 + k][1:] == ["InvalidInput"] + [None] * 15 + [refusal], rows[1 + k]
+            continue
+        single = openpyxl.load_workbook(path)
+        single_rows = [[c.value for c in row] for row in single["Сценарии"].iter_rows()]
+        assert rows[0][1:] == single_rows[0], (rows[0], single_rows[0])
+        assert rows[1 + k][1:] == single_rows[1], (variant["name"], rows[1 + k], single_rows[1])
+        # The single run's texts of the fields, the routes' sum among them;
+        # the set has the sum's row when any variant has routes.
+        inputs = [(row[0].value, row[1].value)
+                  for row in single["Исходные данные"].iter_rows(min_row=2)]
+        inputs = inputs[:next((i for i, (c, _) in enumerate(inputs) if c is None), len(inputs))]
+        captions = list(columns[0][1:])
+        if ROUTES_SUM in captions and all(c != ROUTES_SUM for c, _ in inputs):
+            inputs.insert(captions.index(ROUTES_SUM), (ROUTES_SUM, None))
+        assert list(columns[1 + k][1:]) == [t for _, t in inputs], (variant["name"], inputs)
+print(f"variants: {len(VARIANTS)} rows match their single runs")

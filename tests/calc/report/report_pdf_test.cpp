@@ -386,3 +386,77 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportSweepCaption,
     rowName);
 
 }  // namespace
+
+namespace {
+
+// A sweep's chart as the reader finds it on the page: its legend and its
+// axis texts, fewer or cut in the middle where they are long, or in its
+// place one line that says why it is left out.
+struct ChartOnPageCase {
+    const char* name;
+    std::vector<std::string> args;  // after --batch
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+};
+
+// Only the chart's legend has this text.
+const std::string kLegend = "Рекомендованная, Центральный район";
+const std::string kLeftOut = "График стоимости проезда не показан";
+// Texts of hundreds of decimals that a double still tells apart.
+const std::string kLongStep = "fuel-price=14,2..15,2/0,1" + std::string(300, '0') + "1";
+// Inputs of hundreds of digits that fill most of the page.
+const std::string kLeadingZeros(297, '0');
+
+class ReportChartOnPage : public testing::TestWithParam<ChartOnPageCase> {};
+
+TEST_P(ReportChartOnPage, KeepsItsLegendAndTextsOrSaysWhyItIsLeftOut)
+{
+    const ChartOnPageCase& row = GetParam();
+    const ScratchFolder folder;
+    const std::string path = folder.file("chart.pdf");
+    std::vector<std::string> args {"--batch"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    args.insert(args.end(), {"--report", path});
+    const ProgramRun run = runProgram(BUSCALC_PATH, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(IsOneA4Page(path));
+    const std::string text = PdfText(path);
+    for (const std::string& piece : row.present)
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    for (const std::string& piece : row.absent)
+        EXPECT_EQ(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReportChartOnPage,
+    testing::Values(ChartOnPageCase {"OrdinarySweep", {"--sweep", "fuel-price=12..18"},
+                        {kLegend, " 12 ", " 18 "}, {kLeftOut, "…"}},
+        // Eleven texts of twelve digits were cut to "400000…"; fewer are
+        // shown, whole.
+        ChartOnPageCase {"TwelveDigitTextsThinnedOut",
+            {"--sweep", "depreciation=0..1000000000000/100000000000"}, {kLegend, " 400000000000 "},
+            {kLeftOut, "…"}},
+        ChartOnPageCase {"HundredsOfDecimalsCutInTheMiddle", {"--sweep", kLongStep},
+            {kLegend, "…000003", "…000009", "от 14,2 до 15,1"}, {kLeftOut}},
+        ChartOnPageCase {"HugeAmounts",
+            {"--sweep", "work-days=1..5", "--driver-salary", "100000000000000"},
+            {kLegend, " 1 ", " 5 "}, {kLeftOut, "…"}},
+        ChartOnPageCase {"HugeAmountsAndLongTexts",
+            {"--sweep", kLongStep, "--driver-salary", "100000000000000"}, {kLegend, "…000003"},
+            {kLeftOut}},
+        // The texts differ past a double's digits: every point on one place.
+        ChartOnPageCase {"TextsBeyondTheChartsDigits",
+            {"--sweep",
+                "fuel-price=14,2" + std::string(300, '0') + "1..14,2" + std::string(300, '0')
+                    + "5/0,0" + std::string(300, '0') + "1"},
+            {kLeftOut + ": значения поля различаются лишь в дальних цифрах."}, {kLegend}},
+        // Was a strip with "…" for texts and its legend off the page.
+        ChartOnPageCase {"InputsFillThePage",
+            {"--sweep", "students=100..500/100", "--bus-capacity", kLeadingZeros + "050",
+                "--fuel-price", kLeadingZeros + "14,2", "--driver-salary",
+                kLeadingZeros + "100000000000000", "--mileage-all", kLeadingZeros + "212",
+                "--work-days", kLeadingZeros + "24", "--depreciation", kLeadingZeros + "1000",
+                "--conductor-salary", kLeadingZeros + "1000"},
+            {kLeftOut + ": длинные исходные данные заняли страницу."}, {kLegend}}),
+    rowName);
+
+}  // namespace
