@@ -207,7 +207,10 @@ QString RefusalText(const Variant& variant, const VariantScenario& scenario)
     case VariantRefusal::MileageAndRoutes:
         return QString::fromUtf8("Пробег задан и числом, и автобусами по маршрутам");
     case VariantRefusal::BusCountDiffers:
-        return QString::fromUtf8("Количество автобусов не равно числу автобусов на маршрутах");
+        return QString::fromUtf8(
+            "Количество автобусов (%1) не равно числу автобусов на маршрутах (%2)")
+            .arg(Utf8(variant.Inputs.BusCount))
+            .arg(static_cast<qlonglong>(scenario.RouteBusTotal));
     case VariantRefusal::RoutesUndrivable: {
         QStringList lines;
         for (const TownFault& fault : scenario.TownFaults)
@@ -222,19 +225,6 @@ QString RefusalText(const Variant& variant, const VariantScenario& scenario)
 bool Computed(const VariantScenario& scenario)
 {
     return scenario.Refusal == VariantRefusal::None && scenario.Result.Outcome == CalcOutcome::Done;
-}
-
-// Until the batch's resolution of a variant is in: the fields alone, as a
-// single run computes them.
-VariantScenario ComputeColumn(const Variant& variant, const std::string& folder)
-{
-    (void)folder;
-    VariantScenario scenario;
-    scenario.Name = variant.Name;
-    scenario.Inputs = variant.Inputs;
-    scenario.BusCountGiven = variant.BusCountGiven;
-    scenario.Result = ComputeScenario(scenario.Inputs, variant.BusCountGiven);
-    return scenario;
 }
 
 // The dialog of a sweep: the field by its caption, the range as the
@@ -578,7 +568,7 @@ void TVariantsForm::AddColumn(Variant variant, bool showChart)
 void TVariantsForm::Recompute(int column)
 {
     Scenarios[static_cast<std::size_t>(column)]
-        = ComputeColumn(Columns[static_cast<std::size_t>(column)], Folder);
+        = ComputeVariant(Columns[static_cast<std::size_t>(column)], Folder);
 }
 
 void TVariantsForm::ShowAll()

@@ -31,6 +31,8 @@
 #include "fields.h"
 #include "form_test_support.h"
 #include "key_filters.h"
+#include "planning_town.h"
+#include "route_mileage.h"
 #include "routes_form.h"
 #include "sweep.h"
 #include "variants_form.h"
@@ -135,6 +137,28 @@ const BadFileRow kBadFileRows[] = {
     {"not UTF-8", "{\"variants\": [{\"name\": \"\xff\"}]}",
         "текст не в кодировке UTF-8 (%1, строка 1, столбец 25)"},
     {"no file", nullptr, "файл не удалось прочитать (%1)"},
+};
+
+// A variant of routes the window cannot compute, and what its column says.
+struct RouteRefusalRow {
+    const char* name;
+    const char* variant;  // one variant of a variants file
+    const char* says;
+};
+
+const RouteRefusalRow kRouteRefusalRows[] = {
+    {"five counts", R"({"name": "a", "inputs": {}, "route-buses": "2,2,2,1,1"})",
+        "Автобусы по маршрутам «2,2,2,1,1» не прочитаны: нужно шесть чисел через запятую, "
+        "хотя бы один автобус"},
+    {"no bus at all", R"({"name": "a", "inputs": {}, "route-buses": "0,0,0,0,0,0"})",
+        "Автобусы по маршрутам «0,0,0,0,0,0» не прочитаны: нужно шесть чисел через запятую, "
+        "хотя бы один автобус"},
+    {"a mileage as well",
+        R"({"name": "a", "inputs": {"mileage-all": "50"}, "route-buses": "2,2,2,1,1,1"})",
+        "Пробег задан и числом, и автобусами по маршрутам"},
+    {"a bus count of its own",
+        R"({"name": "a", "inputs": {"bus-count": "5"}, "route-buses": "2,2,2,1,1,1"})",
+        "Количество автобусов (5) не равно числу автобусов на маршрутах (9)"},
 };
 
 const DepartureDifferenceRow kDepartureDifferenceRows[] = {
@@ -476,6 +500,30 @@ private slots:
         if (row.buses)
             QCOMPARE(*variant.RouteBuses, std::string(row.buses));
         QVERIFY(!window_->VariantAt(0).RouteBuses);
+        if (!row.buses)
+            return;
+        // The mileage and the count are the planner's sum of the routes.
+        const PlanningTown town = loadPlanningTown(folder_->path().toStdString());
+        RouteBuses buses {};
+        int64_t total = 0;
+        const QStringList counts = QString::fromUtf8(row.buses).split(QLatin1Char(','));
+        for (int route = 0; route < routeCountInTable; ++route) {
+            buses[static_cast<std::size_t>(route)] = counts[route].toInt();
+            total += counts[route].toInt();
+        }
+        const RouteMileage mileage = routeMileage(town.scene, town.routes, buses);
+        const VariantScenario& scenario = window_->ScenarioAt(1);
+        QCOMPARE(scenario.Result.Outcome, CalcOutcome::Done);
+        QCOMPARE(scenario.Inputs.MileageAll, mileage.fieldText);
+        QCOMPARE(scenario.Inputs.BusCount, std::to_string(total));
+        QCOMPARE(inputCell(&CostInputs::MileageAll, 1)->text(), Utf8(mileage.fieldText));
+        QVERIFY(inputCell(&CostInputs::MileageAll, 1)->font().italic());
+        QVERIFY(inputCell(&CostInputs::MileageAll, 1)->toolTip().contains(Utf8(mileage.formula)));
+        // Typing a mileage makes it a variant of its own fields again.
+        typeInto(TVariantsForm::InputRow(&CostInputs::MileageAll), 1, QStringLiteral("100"));
+        QVERIFY(!window_->VariantAt(1).RouteBuses);
+        QCOMPARE(window_->VariantAt(1).Inputs.BusCount, std::to_string(total));
+        QCOMPARE(window_->ScenarioAt(1).Inputs.MileageAll, std::string("100"));
     }
 
     void saveAndReopen()
@@ -527,6 +575,25 @@ private slots:
                 scenario.Result.Report.MoneyMonthText, computed[k].Result.Report.MoneyMonthText);
         }
         QCOMPARE(forms_->boxes->seen.size(), 0U);
+    }
+
+    void refusedVariantsOfRoutes_data() { AddRows<RouteRefusalRow>(kRouteRefusalRows); }
+    void refusedVariantsOfRoutes()
+    {
+        const RouteRefusalRow& row = CurrentRow<RouteRefusalRow>(kRouteRefusalRows);
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(WriteFile(path,
+            QByteArray(R"({"variants": [{"name": "b", "inputs": {"students": "500"}}, )")
+                + row.variant + "]}",
+            false));
+        QVERIFY(window_->OpenFile(path));
+        QCOMPARE(window_->ColumnCount(), 3);
+        QCOMPARE(cell(TVariantsForm::ResultRow(0), 2)->text(), QString::fromUtf8(row.says));
+        QVERIFY(grid()->rowSpan(TVariantsForm::ResultRow(0), 2) > 1);
+        for (const int computed : {0, 1}) {
+            QCOMPARE(window_->ScenarioAt(computed).Result.Outcome, CalcOutcome::Done);
+            expectSingleRun(computed);
+        }
     }
 
     void saveFailures()
