@@ -200,10 +200,15 @@ QString RefusalText(const Variant& variant, const VariantScenario& scenario)
     switch (scenario.Refusal) {
     case VariantRefusal::None:
         break;
-    case VariantRefusal::RouteBusesUnread:
-        return QString::fromUtf8("Автобусы по маршрутам «%1» не прочитаны: нужно шесть чисел через "
-                                 "запятую, хотя бы один автобус")
-            .arg(Utf8(variant.RouteBuses.value_or("")));
+    case VariantRefusal::RouteBusesUnread: {
+        QString why = QString::fromUtf8("нужно шесть чисел через запятую, например 2,2,2,1,1,1");
+        if (scenario.BusesFault == RouteBusesFault::NoBuses)
+            why = QString::fromUtf8("ни на одном маршруте нет автобусов");
+        if (scenario.BusesFault == RouteBusesFault::TooManyBuses)
+            why = QString::fromUtf8("вместе больше %1 автобусов").arg(kMostBuses);
+        return QString::fromUtf8("Автобусы по маршрутам «%1» не прочитаны: %2")
+            .arg(Utf8(variant.RouteBuses.value_or("")), why);
+    }
     case VariantRefusal::MileageAndRoutes:
         return QString::fromUtf8("Пробег задан и числом, и автобусами по маршрутам");
     case VariantRefusal::BusCountDiffers:

@@ -143,16 +143,23 @@ const BadFileRow kBadFileRows[] = {
 struct RouteRefusalRow {
     const char* name;
     const char* variant;  // one variant of a variants file
-    const char* says;
+    const char* says;     // the whole text, or how it starts without the route file
+    bool routeFile = true;
 };
 
 const RouteRefusalRow kRouteRefusalRows[] = {
     {"five counts", R"({"name": "a", "inputs": {}, "route-buses": "2,2,2,1,1"})",
         "Автобусы по маршрутам «2,2,2,1,1» не прочитаны: нужно шесть чисел через запятую, "
-        "хотя бы один автобус"},
+        "например 2,2,2,1,1,1"},
     {"no bus at all", R"({"name": "a", "inputs": {}, "route-buses": "0,0,0,0,0,0"})",
-        "Автобусы по маршрутам «0,0,0,0,0,0» не прочитаны: нужно шесть чисел через запятую, "
-        "хотя бы один автобус"},
+        "Автобусы по маршрутам «0,0,0,0,0,0» не прочитаны: ни на одном маршруте нет автобусов"},
+    {"more buses than a count holds",
+        R"({"name": "a", "inputs": {}, "route-buses": "2147483647,1,0,0,0,0"})",
+        "Автобусы по маршрутам «2147483647,1,0,0,0,0» не прочитаны: вместе больше 2147483647 "
+        "автобусов"},
+    {"no route file: the routes have no roads",
+        R"({"name": "a", "inputs": {}, "route-buses": "2,2,2,1,1,1"})",
+        "Маршруты не годятся для расчёта: ", false},
     {"a mileage as well",
         R"({"name": "a", "inputs": {"mileage-all": "50"}, "route-buses": "2,2,2,1,1,1"})",
         "Пробег задан и числом, и автобусами по маршрутам"},
@@ -581,6 +588,8 @@ private slots:
     void refusedVariantsOfRoutes()
     {
         const RouteRefusalRow& row = CurrentRow<RouteRefusalRow>(kRouteRefusalRows);
+        if (!row.routeFile)
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("mars.dat"))));
         const QString path = folder_->filePath(QStringLiteral("plan.json"));
         QVERIFY(WriteFile(path,
             QByteArray(R"({"variants": [{"name": "b", "inputs": {"students": "500"}}, )")
@@ -588,7 +597,14 @@ private slots:
             false));
         QVERIFY(window_->OpenFile(path));
         QCOMPARE(window_->ColumnCount(), 3);
-        QCOMPARE(cell(TVariantsForm::ResultRow(0), 2)->text(), QString::fromUtf8(row.says));
+        const QString says = cell(TVariantsForm::ResultRow(0), 2)->text();
+        if (row.routeFile)
+            QCOMPARE(says, QString::fromUtf8(row.says));
+        // Then the checker's own lines follow.
+        else
+            QVERIFY2(says.startsWith(QString::fromUtf8(row.says))
+                    && says.size() > QString::fromUtf8(row.says).size(),
+                qPrintable(says));
         QVERIFY(grid()->rowSpan(TVariantsForm::ResultRow(0), 2) > 1);
         for (const int computed : {0, 1}) {
             QCOMPARE(window_->ScenarioAt(computed).Result.Outcome, CalcOutcome::Done);
