@@ -342,8 +342,12 @@ std::string ResultDifferenceText(
     const std::string text = std::visit(
         [difference](auto member) -> std::string {
             using Member = decltype(member);
+            // Two counts far apart may differ by more than a count holds.
+            constexpr long double kCountLimit = 9.2e18L;
             if constexpr (std::is_same_v<Member, int64_t CostReport::*>)
-                return IntegerText(static_cast<int64_t>(difference));
+                return difference > -kCountLimit && difference < kCountLimit
+                    ? IntegerText(static_cast<int64_t>(difference))
+                    : TextUpToOneDecimal(difference);
             else if constexpr (std::is_same_v<Member, long double CostReport::*>)
                 return TextUpToOneDecimal(difference);
             else

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -662,6 +663,21 @@ private slots:
                     ResultDifferenceText(field, zero, result.Report), "-" + difference.substr(1));
             }
         }
+    }
+
+    void countsFarApartDifferAsNumbers()
+    {
+        // The pass prices at both ends of a count's range.
+        CostReport high;
+        CostReport low;
+        high.TicketPrice = std::numeric_limits<int64_t>::max();
+        low.TicketPrice = -std::numeric_limits<int64_t>::max();
+        const ResultField& pass = *ResultFieldByControl("iresTicketPrice");
+        QCOMPARE(ResultDifferenceText(pass, high, low), std::string("+18446744073709551600"));
+        QCOMPARE(ResultDifferenceText(pass, low, high), std::string("-18446744073709551600"));
+        high.TicketPrice = 9'000'000'000'000'000'001;
+        low.TicketPrice = 0;
+        QCOMPARE(ResultDifferenceText(pass, high, low), std::string("+9000000000000000001"));
     }
 
     void departureDifferences_data() { AddRows<DepartureDifferenceRow>(kDepartureDifferenceRows); }
