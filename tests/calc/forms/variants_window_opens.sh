@@ -46,7 +46,7 @@ start() {
 }
 
 cp "$ship/town.fig" "$ship/mars.dat" "$work/"
-cd "$work"
+cd "$work" || exit 1
 printf '{"variants": [{"name": "10 автобусов", "inputs": {"bus-count": "10"}}]}\n' >good.json
 printf '{"variants": [{"name": "a", "inputs": {"bus-cout": "10"}}]}\n' >bad.json
 
