@@ -11,6 +11,7 @@
 #include "message_boxes.h"
 #include "results_form.h"
 #include "routes_form.h"
+#include "variants_form.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,6 +44,7 @@ int RunWindows(int argc, char** argv)
     // Closing the input form ends the program, also with the results open;
     // unsaved routes are asked about first, and kept if the user says so.
     std::unique_ptr<TRoutesForm> Routes;
+    std::unique_ptr<TVariantsForm> Variants;
     QObject::connect(&Form1, &TForm1::closed, &app, [&Routes] {
         if (CloseRoutesForm(Routes))
             QApplication::quit();
@@ -53,12 +55,32 @@ int RunWindows(int argc, char** argv)
     QObject::connect(&Form1, &TForm1::RoutesRequested, &app, showRoutes);
     QObject::connect(&Form2, &TForm2::RoutesRequested, &app, showRoutes);
 
-    // "--routes" opens the route planner instead of the input form; its
-    // "В форму" shows the input form.
-    if (std::any_of(argv + 1, argv + argc,
-            [](const char* arg) { return std::strcmp(arg, "--routes") == 0; }))
+    // The variants window, from either form's context menu; "Из маршрутов"
+    // takes the planner's buses when it is open.
+    auto showVariants = [&Variants, &Routes, &Form1] {
+        ShowVariantsForm(Variants, &Form1,
+            [&Routes] { return Routes && Routes->isVisible() ? Routes.get() : nullptr; });
+    };
+    QObject::connect(&Form1, &TForm1::VariantsRequested, &app, showVariants);
+    QObject::connect(&Form2, &TForm2::VariantsRequested, &app, showVariants);
+
+    // "--routes" opens the route planner and "--variants" the variants
+    // window instead of the input form; their "В форму" shows the input form.
+    const auto given = [argc, argv](const char* option) {
+        return std::any_of(argv + 1, argv + argc,
+            [option](const char* arg) { return std::strcmp(arg, option) == 0; });
+    };
+    if (given("--routes")) {
         showRoutes();
-    else
+    } else if (given("--variants")) {
+        showVariants();
+        // "--variants FILE.json" opens with the file's variants.
+        const char* const* option = std::find_if(argv + 1, argv + argc,
+            [](const char* arg) { return std::strcmp(arg, "--variants") == 0; });
+        if (option + 1 < argv + argc && option[1][0] != '-')
+            Variants->OpenFile(QString::fromLocal8Bit(option[1]));
+    } else {
         Form1.show();
+    }
     return app.exec();
 }

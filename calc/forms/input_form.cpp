@@ -13,6 +13,7 @@
 #include "message_boxes.h"
 #include "results_form.h"
 #include "routes_form.h"
+#include "variants_form.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ TForm1::TForm1(QWidget* parent)
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::EditsChange);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     AddRoutesItem(this, [this] { emit RoutesRequested(); });
+    AddVariantsItem(this, [this] { emit VariantsRequested(); });
     InstallHelp(this);
     // No control is named to take the focus first: it goes to the first
     // one in the tab order.

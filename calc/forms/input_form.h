@@ -29,6 +29,8 @@ signals:
     void closed();
     // The context menu's route planning item.
     void RoutesRequested();
+    // The context menu's variants item.
+    void VariantsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

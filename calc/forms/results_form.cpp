@@ -12,6 +12,7 @@
 #include "help_popup.h"
 #include "message_boxes.h"
 #include "routes_form.h"
+#include "variants_form.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ TForm2::TForm2(QWidget* parent)
     AddShortcutItem(this, "PrintItem", "Печать…", QKeySequence(Qt::CTRL | Qt::Key_P),
         [this] { PrintItemClick(); });
     AddRoutesItem(this, [this] { emit RoutesRequested(); });
+    AddVariantsItem(this, [this] { emit VariantsRequested(); });
     InstallHelp(this);
     FormCreate();
 }

@@ -34,6 +34,8 @@ public:
 signals:
     // The context menu's route planning item.
     void RoutesRequested();
+    // The context menu's variants item.
+    void VariantsRequested();
 
 private:
     void FormCreate();

@@ -171,6 +171,8 @@ check "menu entry has no Russian name" [ -n "$(entry 'Name\[ru\]')" ]
 check "menu entry starts the packaged launcher" [ -x "$root$(entry Exec)" ]
 check "menu action opens the route planner" \
   [ "$(sed -n '/^\[Desktop Action routes\]/,/^\[/s/^Exec=//p' "$desktop")" = "$(entry Exec) --routes" ]
+check "menu action opens the variants window" \
+  [ "$(sed -n '/^\[Desktop Action variants\]/,/^\[/s/^Exec=//p' "$desktop")" = "$(entry Exec) --variants" ]
 check "menu entry's icon is not named after the application id" \
   [ "$(entry Icon)" = "$(basename "$desktop" .desktop)" ]
 for size in 32 256; do

@@ -1,0 +1,836 @@
+// The variants window driven as a user drives it: variants added, typed
+// into through the form's key filters, deleted and renamed, a sweep made
+// into variants, a variant put into the input form, and the marks of what
+// differs from the form. Each column is held against the single run of
+// its inputs.
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "cost_model.h"
+#include "display_text.h"
+#include "fields.h"
+#include "form_test_support.h"
+#include "key_filters.h"
+#include "planning_town.h"
+#include "route_mileage.h"
+#include "routes_form.h"
+#include "sweep.h"
+#include "variants_form.h"
+
+namespace {
+
+using Member = std::string CostInputs::*;
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The single run of `inputs`, as the batch computes it.
+CalcResult SingleRun(CostInputs inputs, bool busCountGiven)
+{
+    return ComputeScenario(inputs, busCountGiven);
+}
+
+// One edit of a variant's cell: the keys typed over its text, what the
+// field then holds, and what the model makes of it.
+struct EditRow {
+    const char* name;
+    Member field;
+    const char* typed;
+    const char* held;
+    bool busCountProposed;  // the variant's count follows students and seats
+    bool refused;           // the model refuses the variant
+};
+
+const EditRow kEditRows[] = {
+    {"a fuel price with a decimal comma", &CostInputs::FuelPrice, "15,5", "15,5", false, false},
+    {"letters are refused by the field's filter", &CostInputs::Students, "6x0y0", "600", true,
+        false},
+    {"a second comma is refused", &CostInputs::FuelRate, "2,5,1", "2,51", false, false},
+    {"a class start an hour earlier", &CostInputs::ClassStart, "07:15", "07:15", false, false},
+    {"seats propose the count anew", &CostInputs::BusCapacity, "30", "30", true, false},
+    {"a typed bus count is kept", &CostInputs::BusCount, "12", "12", false, false},
+    {"no working days is refused by the model", &CostInputs::WorkDays, "0", "0", false, true},
+};
+
+// A sweep typed into the window, and the variants it adds.
+struct SweepRow {
+    const char* name;
+    const char* sweep;
+    Member field;
+    std::vector<const char*> texts;  // none: refused with a message
+};
+
+const SweepRow kSweepRows[] = {
+    {"students in steps of 50", "students=400..500/50", &CostInputs::Students,
+        {"400", "450", "500"}},
+    {"a fuel price with decimal steps", "fuel-price=14,2..14,6/0,2", &CostInputs::FuelPrice,
+        {"14,2", "14,4", "14,6"}},
+    {"class start in minutes", "class-start=07:30..08:00/15", &CostInputs::ClassStart,
+        {"07:30", "07:45", "08:00"}},
+    {"more variants than the window takes", "students=1..51", &CostInputs::Students, {}},
+    {"a range that does not read", "students=4x0..500", &CostInputs::Students, {}},
+    {"an unknown field", "pupils=1..3", &CostInputs::Students, {}},
+};
+
+struct DepartureDifferenceRow {
+    const char* name;
+    int32_t minutes;
+    int32_t baseMinutes;
+    const char* text;
+};
+
+// "Из маршрутов" on a variant with a bus count, and the buses it sets.
+struct RoutesRow {
+    const char* name;
+    const char* busCount;  // typed into the variant
+    bool plannerOpen;      // the planner's buses, set to 1,0,0,0,0,3
+    bool routeFile;        // mars.dat in the folder
+    const char* buses;     // nothing: refused with a message
+};
+
+const RoutesRow kRoutesRows[] = {
+    {"the shipped routes share nine buses", "9", false, true, "2,2,2,1,1,1"},
+    {"twelve buses, two on each route", "12", false, true, "2,2,2,2,2,2"},
+    {"the planner's buses when it is open", "9", true, true, "1,0,0,0,0,3"},
+    {"no route file: no route has roads", "9", false, false, nullptr},
+    {"no bus to spread", "0", false, true, nullptr},
+};
+
+// A variants file that does not open, and the box that says why.
+struct BadFileRow {
+    const char* name;
+    const char* content;  // nothing: no file at all
+    const char* says;     // the box's text after the file's name
+};
+
+const BadFileRow kBadFileRows[] = {
+    {"not JSON", "{\"variants\": [\n  {\"name\": \"a\",}\n]}\n",
+        "текст не в формате JSON (%1, строка 2, столбец 16)"},
+    {"a misspelt input",
+        "{\"variants\": [\n  {\"name\": \"a\",\n   \"inputs\": {\"bus-cout\": \"10\"}}\n]}\n",
+        "неизвестный ключ «bus-cout» (%1, строка 3, столбец 15)"},
+    {"a field as a number", "{\"variants\": [{\"name\": \"a\", \"inputs\": {\"students\": 10}}]}",
+        "значение «students» не того типа: у полей — текст в кавычках, у флажков — true или "
+        "false (%1, строка 1, столбец 52)"},
+    {"not UTF-8", "{\"variants\": [{\"name\": \"\xff\"}]}",
+        "текст не в кодировке UTF-8 (%1, строка 1, столбец 25)"},
+    {"no file", nullptr, "файл не удалось прочитать (%1)"},
+};
+
+// A variant of routes the window cannot compute, and what its column says.
+struct RouteRefusalRow {
+    const char* name;
+    const char* variant;  // one variant of a variants file
+    const char* says;     // the whole text, or how it starts without the route file
+    bool routeFile = true;
+};
+
+const RouteRefusalRow kRouteRefusalRows[] = {
+    {"five counts", R"({"name": "a", "inputs": {}, "route-buses": "2,2,2,1,1"})",
+        "Автобусы по маршрутам «2,2,2,1,1» не прочитаны: нужно шесть чисел через запятую, "
+        "например 2,2,2,1,1,1"},
+    {"no bus at all", R"({"name": "a", "inputs": {}, "route-buses": "0,0,0,0,0,0"})",
+        "Автобусы по маршрутам «0,0,0,0,0,0» не прочитаны: ни на одном маршруте нет автобусов"},
+    {"more buses than a count holds",
+        R"({"name": "a", "inputs": {}, "route-buses": "2147483647,1,0,0,0,0"})",
+        "Автобусы по маршрутам «2147483647,1,0,0,0,0» не прочитаны: вместе больше 2147483647 "
+        "автобусов"},
+    {"no route file: the routes have no roads",
+        R"({"name": "a", "inputs": {}, "route-buses": "2,2,2,1,1,1"})",
+        "Маршруты не годятся для расчёта: ", false},
+    {"a mileage as well",
+        R"({"name": "a", "inputs": {"mileage-all": "50"}, "route-buses": "2,2,2,1,1,1"})",
+        "Пробег задан и числом, и автобусами по маршрутам"},
+    {"a bus count of its own",
+        R"({"name": "a", "inputs": {"bus-count": "5"}, "route-buses": "2,2,2,1,1,1"})",
+        "Количество автобусов (5) не равно числу автобусов на маршрутах (9)"},
+};
+
+const DepartureDifferenceRow kDepartureDifferenceRows[] = {
+    {"an hour earlier", 455, 515, "-1:00"},
+    {"five minutes later", 520, 515, "+0:05"},
+    {"before midnight against after", -10, 20, "-0:30"},
+};
+
+// Latin letters left in a text once the key names are taken out.
+QString LatinLeft(QString text)
+{
+    static const QRegularExpression allowed(
+        QStringLiteral("\\b(?:(?:Ctrl|Shift|Alt)\\+)+[A-Z]\\b"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    text.remove(allowed);
+    QStringList words;
+    for (const QRegularExpressionMatch& word : latin.globalMatch(text))
+        words << word.captured();
+    return words.join(QLatin1Char(' '));
+}
+
+// The two marks of a cell that differs from the form's.
+bool Bold(const QTableWidgetItem* item)
+{
+    return item->font().bold();
+}
+bool Tinted(const QTableWidgetItem* item)
+{
+    return item->background().style() != Qt::NoBrush;
+}
+
+}  // namespace
+
+class VariantsFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<BothForms> forms_;
+    std::unique_ptr<TVariantsForm> window_;
+    BeepFunction savedBeep_;
+    int beeps_ = 0;
+    std::optional<std::string> sweepAnswer_;
+    std::optional<QString> nameAnswer_;
+
+    // The window on the case's folder, working for the input form.
+    void openWindow()
+    {
+        window_ = std::make_unique<TVariantsForm>(folder_->path().toStdString());
+        window_->AttachInputForm(forms_->form1.get());
+        window_->SetDialogs({
+            [](QWidget*) { return QString(); },
+            [](QWidget*) { return QString(); },
+            [this](QWidget*) { return sweepAnswer_; },
+            [this](QWidget*, const QString&) { return nameAnswer_; },
+        });
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    QTableWidget* grid() const { return window_->Grid(); }
+    QTableWidgetItem* cell(int row, int column) const { return grid()->item(row, column); }
+    QTableWidgetItem* inputCell(Member field, int column) const
+    {
+        return cell(TVariantsForm::InputRow(field), column);
+    }
+    QLineEdit* formField(Member member) const
+    {
+        return forms_->form1->findChild<QLineEdit*>(InputFieldOf(member)->Control);
+    }
+
+    void action(const char* name)
+    {
+        QAction* found = window_->findChild<QAction*>(name);
+        QVERIFY2(found, name);
+        found->trigger();
+    }
+
+    // Types over a cell's text through the grid's editor, as a user does.
+    void typeInto(int row, int column, const QString& keys)
+    {
+        grid()->setCurrentCell(row, column);
+        grid()->editItem(cell(row, column));
+        auto* edit
+            = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(row, column)));
+        QVERIFY(edit);
+        // The filters judge a key against the whole text, as in the form:
+        // the old text goes first.
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The grid takes the text from its editor after the key.
+        QCoreApplication::processEvents();
+    }
+
+    // The column's results are those of the single run of its inputs.
+    void expectSingleRun(int column)
+    {
+        const VariantScenario& scenario = window_->ScenarioAt(column);
+        const Variant& variant = window_->VariantAt(column);
+        const CalcResult single = SingleRun(variant.Inputs, variant.BusCountGiven);
+        QCOMPARE(scenario.Result.Outcome, single.Outcome);
+        if (single.Outcome != CalcOutcome::Done) {
+            const QString shown = cell(TVariantsForm::ResultRow(0), column)->text();
+            QCOMPARE(shown, Utf8(single.Message));
+            return;
+        }
+        for (std::size_t k = 0; k < ResultFields().size(); ++k) {
+            const ResultField& field = ResultFields()[k];
+            QVERIFY(cell(TVariantsForm::ResultRow(static_cast<int>(k)), column)
+                        ->text()
+                        .startsWith(Utf8(single.Report.*field.Text)));
+        }
+        for (std::size_t k = 0; k < single.Report.Schedule.size(); ++k)
+            QVERIFY(cell(TVariantsForm::DepartureRow(static_cast<int>(k)), column)
+                        ->text()
+                        .startsWith(Utf8(single.Report.Schedule[k].DepartureText)));
+    }
+
+private slots:
+    void init()
+    {
+        savedBeep_ = SetBeep([this] { ++beeps_; });
+        beeps_ = 0;
+        // The shipped town, for variants of routes.
+        folder_ = std::make_unique<QTemporaryDir>();
+        for (const char* name : {"town.fig", "mars.dat"})
+            QVERIFY(QFile::copy(QStringLiteral(BUSES_DATA_DIR "/") + QString::fromLatin1(name),
+                folder_->filePath(QString::fromLatin1(name))));
+        forms_ = std::make_unique<BothForms>();
+        forms_->form1->AttachResultsForm(forms_->form2.get());
+        forms_->form1->show();
+        openWindow();
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        forms_.reset();
+        folder_.reset();
+        SetBeep(savedBeep_);
+    }
+
+    void theFirstColumnIsTheForm()
+    {
+        QCOMPARE(window_->ColumnCount(), 1);
+        const CostInputs form = forms_->form1->GatherInputs();
+        for (const InputField& field : InputFields())
+            QCOMPARE(inputCell(field.Member, 0)->text(), Utf8(form.*field.Member));
+        expectSingleRun(0);
+        // Edited in the form only, and it follows the form.
+        QVERIFY(!(inputCell(&CostInputs::FuelPrice, 0)->flags() & Qt::ItemIsEditable));
+        formField(&CostInputs::FuelPrice)->setText(QStringLiteral("20"));
+        QCOMPARE(inputCell(&CostInputs::FuelPrice, 0)->text(), QStringLiteral("20"));
+        expectSingleRun(0);
+        QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
+    }
+
+    void editsOfAVariant_data() { AddRows<EditRow>(kEditRows); }
+    void editsOfAVariant()
+    {
+        const EditRow& row = CurrentRow<EditRow>(kEditRows);
+        action("AddVariantAction");
+        action("AddVariantAction");
+        QCOMPARE(window_->ColumnCount(), 3);
+        QCOMPARE(window_->SelectedColumn(), 2);
+        const int edited = 1;
+        typeInto(TVariantsForm::InputRow(row.field), edited, QString::fromUtf8(row.typed));
+        QCOMPARE(inputCell(row.field, edited)->text(), QString::fromUtf8(row.held));
+        QCOMPARE(window_->VariantAt(edited).Inputs.*row.field, std::string(row.held));
+        QCOMPARE(window_->VariantAt(edited).BusCountGiven, !row.busCountProposed);
+        // The input is marked; the form's column and the untouched copy are not.
+        QVERIFY(Bold(inputCell(row.field, edited)));
+        QVERIFY(Tinted(inputCell(row.field, edited)));
+        for (const int unmarked : {0, 2}) {
+            QVERIFY(!Bold(inputCell(row.field, unmarked)));
+            QVERIFY(!Tinted(inputCell(row.field, unmarked)));
+        }
+        for (int column = 0; column < 3; ++column)
+            expectSingleRun(column);
+        const VariantScenario& scenario = window_->ScenarioAt(edited);
+        QCOMPARE(scenario.Result.Outcome != CalcOutcome::Done, row.refused);
+        // The refused column spans its results; the others still compute.
+        QCOMPARE(grid()->rowSpan(TVariantsForm::ResultRow(0), edited) > 1, row.refused);
+        QCOMPARE(window_->ScenarioAt(2).Result.Outcome, CalcOutcome::Done);
+        QCOMPARE(window_->ScenarioAt(0).Result.Outcome, CalcOutcome::Done);
+        if (row.refused)
+            return;
+        // A result that differs shows its difference, the one that does not
+        // shows its text alone.
+        const CostReport& base = window_->ScenarioAt(0).Result.Report;
+        for (std::size_t k = 0; k < ResultFields().size(); ++k) {
+            const ResultField& field = ResultFields()[k];
+            const QTableWidgetItem* item = cell(TVariantsForm::ResultRow(static_cast<int>(k)), 1);
+            const bool differs = scenario.Result.Report.*field.Text != base.*field.Text;
+            QCOMPARE(Bold(item), differs);
+            QCOMPARE(item->text(),
+                differs ? QStringLiteral("%1 (%2)").arg(Utf8(scenario.Result.Report.*field.Text),
+                    Utf8(ResultDifferenceText(field, scenario.Result.Report, base)))
+                        : Utf8(scenario.Result.Report.*field.Text));
+        }
+    }
+
+    void keyFilterRefusesLetters()
+    {
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 1, QStringLiteral("2a2"));
+        QCOMPARE(inputCell(&CostInputs::WorkDays, 1)->text(), QStringLiteral("22"));
+        QCOMPARE(beeps_, 1);
+    }
+
+    void checkBoxOfAVariant()
+    {
+        action("AddVariantAction");
+        QTableWidgetItem* conductor = inputCell(&CostInputs::ConductorSalary, 1);
+        QCOMPARE(conductor->checkState(), Qt::Checked);
+        conductor->setCheckState(Qt::Unchecked);
+        QVERIFY(!window_->VariantAt(1).Inputs.WithConductor);
+        QVERIFY(Bold(conductor));
+        expectSingleRun(1);
+        // Without a conductor the day costs less.
+        QVERIFY(window_->ScenarioAt(1).Result.Report.MoneyDay
+            < window_->ScenarioAt(0).Result.Report.MoneyDay);
+        QVERIFY(cell(TVariantsForm::ResultRow(4), 1)->text().contains(QStringLiteral("(-")));
+    }
+
+    void deleteAndRename()
+    {
+        for (int k = 0; k < 3; ++k) {
+            window_->SelectColumn(0);
+            action("AddVariantAction");
+        }
+        QCOMPARE(window_->ColumnCount(), 4);
+        window_->SelectColumn(2);
+        nameAnswer_ = QString::fromUtf8("  Дорогой бензин ");
+        action("RenameVariantAction");
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), QString::fromUtf8("Дорогой бензин"));
+        QCOMPARE(window_->VariantAt(2).Name, std::string("Дорогой бензин"));
+        // An empty name or a cancelled dialog keeps the name.
+        nameAnswer_ = QStringLiteral("   ");
+        action("RenameVariantAction");
+        nameAnswer_.reset();
+        action("RenameVariantAction");
+        QCOMPARE(window_->VariantAt(2).Name, std::string("Дорогой бензин"));
+
+        const std::string third = window_->VariantAt(3).Name;
+        action("DeleteVariantAction");
+        QCOMPARE(window_->ColumnCount(), 3);
+        QCOMPARE(window_->VariantAt(2).Name, third);
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), Utf8(third));
+        // The form's column stays.
+        window_->SelectColumn(0);
+        QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
+        window_->DeleteVariantClick();
+        QCOMPARE(window_->ColumnCount(), 3);
+        // A new variant never takes a name a deleted one had.
+        action("AddVariantAction");
+        for (int column = 0; column + 1 < window_->ColumnCount(); ++column)
+            QVERIFY(window_->VariantAt(column).Name != window_->VariantAt(3).Name);
+    }
+
+    void sweepIntoVariants_data() { AddRows<SweepRow>(kSweepRows); }
+    void sweepIntoVariants()
+    {
+        const SweepRow& row = CurrentRow<SweepRow>(kSweepRows);
+        forms_->boxes->seen.clear();
+        sweepAnswer_ = row.sweep;
+        action("SweepAction");
+        QCOMPARE(window_->ColumnCount(), 1 + static_cast<int>(row.texts.size()));
+        QCOMPARE(forms_->boxes->seen.size(), row.texts.empty() ? 1U : 0U);
+        for (std::size_t k = 0; k < row.texts.size(); ++k) {
+            const int column = 1 + static_cast<int>(k);
+            QCOMPARE(window_->VariantAt(column).Inputs.*row.field, std::string(row.texts[k]));
+            QVERIFY(grid()->horizontalHeaderItem(column)->text().endsWith(
+                QString::fromUtf8(row.texts[k])));
+            expectSingleRun(column);
+        }
+    }
+
+    void cancelledSweepAddsNothing()
+    {
+        sweepAnswer_.reset();
+        action("SweepAction");
+        QCOMPARE(window_->ColumnCount(), 1);
+    }
+
+    void variantIntoTheForm()
+    {
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::Students), 1, QStringLiteral("600"));
+        typeInto(TVariantsForm::InputRow(&CostInputs::FuelPrice), 1, QStringLiteral("16,1"));
+        inputCell(&CostInputs::Depreciation, 1)->setCheckState(Qt::Unchecked);
+        const CostInputs wanted = window_->ScenarioAt(1).Inputs;
+        const CalcResult single = SingleRun(window_->VariantAt(1).Inputs, false);
+        action("ToFormAction");
+        const CostInputs form = forms_->form1->GatherInputs();
+        for (const InputField& field : InputFields())
+            QCOMPARE(form.*field.Member, wanted.*field.Member);
+        for (const CheckField& box : CheckFields())
+            QCOMPARE(form.*box.Member, wanted.*box.Member);
+        QCOMPARE(form.BusCount, std::string("12"));
+        // The form's column follows it: nothing differs any more.
+        for (int row = 0; row < TVariantsForm::RowCount(); ++row)
+            QVERIFY(!Bold(cell(row, 1)));
+        // The form computes what the column showed, once it has warned
+        // that the bus count changed since it started.
+        auto* calculate = forms_->form1->findChild<QPushButton*>("Button1");
+        forms_->boxes->seen.clear();
+        calculate->click();
+        QCOMPARE(forms_->boxes->seen.size(), 1U);
+        calculate->click();
+        QCOMPARE(forms_->boxes->seen.size(), 1U);
+        for (const ResultField& field : ResultFields())
+            QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
+                Utf8(single.Report.*field.Text));
+    }
+
+    void variantFromTheRoutes_data() { AddRows<RoutesRow>(kRoutesRows); }
+    void variantFromTheRoutes()
+    {
+        const RoutesRow& row = CurrentRow<RoutesRow>(kRoutesRows);
+        if (!row.routeFile)
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("mars.dat"))));
+        std::unique_ptr<TRoutesForm> planner;
+        if (row.plannerOpen) {
+            planner = std::make_unique<TRoutesForm>(folder_->path().toStdString());
+            planner->PutBuses({1, 0, 0, 0, 0, 3});
+        }
+        window_->AttachRoutesForm([&planner] { return planner.get(); });
+        action("AddVariantAction");
+        typeInto(
+            TVariantsForm::InputRow(&CostInputs::BusCount), 1, QString::fromUtf8(row.busCount));
+        forms_->boxes->seen.clear();
+        action("FromRoutesAction");
+        const Variant& variant = window_->VariantAt(1);
+        QCOMPARE(forms_->boxes->seen.size(), row.buses ? 0U : 1U);
+        QCOMPARE(variant.RouteBuses.has_value(), row.buses != nullptr);
+        if (row.buses)
+            QCOMPARE(*variant.RouteBuses, std::string(row.buses));
+        QVERIFY(!window_->VariantAt(0).RouteBuses);
+        if (!row.buses)
+            return;
+        // The mileage and the count are the planner's sum of the routes.
+        const PlanningTown town = loadPlanningTown(folder_->path().toStdString());
+        RouteBuses buses {};
+        int64_t total = 0;
+        const QStringList counts = QString::fromUtf8(row.buses).split(QLatin1Char(','));
+        for (int route = 0; route < routeCountInTable; ++route) {
+            buses[static_cast<std::size_t>(route)] = counts[route].toInt();
+            total += counts[route].toInt();
+        }
+        const RouteMileage mileage = routeMileage(town.scene, town.routes, buses);
+        const VariantScenario& scenario = window_->ScenarioAt(1);
+        QCOMPARE(scenario.Result.Outcome, CalcOutcome::Done);
+        QCOMPARE(scenario.Inputs.MileageAll, mileage.fieldText);
+        QCOMPARE(scenario.Inputs.BusCount, std::to_string(total));
+        QCOMPARE(inputCell(&CostInputs::MileageAll, 1)->text(), Utf8(mileage.fieldText));
+        QVERIFY(inputCell(&CostInputs::MileageAll, 1)->font().italic());
+        QVERIFY(inputCell(&CostInputs::MileageAll, 1)->toolTip().contains(Utf8(mileage.formula)));
+        // Typing a mileage makes it a variant of its own fields again.
+        typeInto(TVariantsForm::InputRow(&CostInputs::MileageAll), 1, QStringLiteral("100"));
+        QVERIFY(!window_->VariantAt(1).RouteBuses);
+        QCOMPARE(window_->VariantAt(1).Inputs.BusCount, std::to_string(total));
+        QCOMPARE(window_->ScenarioAt(1).Inputs.MileageAll, std::string("100"));
+    }
+
+    void saveAndReopen()
+    {
+        // Variants of each kind the file holds: a decimal comma, a cleared
+        // box, a proposed count, a variant of routes, a new name.
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::FuelPrice), 1, QStringLiteral("15,55"));
+        inputCell(&CostInputs::ConductorSalary, 1)->setCheckState(Qt::Unchecked);
+        window_->SelectColumn(0);
+        action("AddVariantAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::Students), 2, QStringLiteral("700"));
+        window_->RenameVariant(2, QString::fromUtf8("700 студентов"));
+        action("AddVariantAction");
+        action("FromRoutesAction");
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(window_->SaveFile(path));
+        std::vector<Variant> saved;
+        std::vector<VariantScenario> computed;
+        for (int column = 1; column < window_->ColumnCount(); ++column) {
+            saved.push_back(window_->VariantAt(column));
+            computed.push_back(window_->ScenarioAt(column));
+        }
+        QCOMPARE(saved.size(), 3U);
+
+        // Read back into a window with other variants: they give way.
+        window_.reset();
+        openWindow();
+        action("AddVariantAction");
+        action("AddVariantAction");
+        action("AddVariantAction");
+        action("AddVariantAction");
+        QVERIFY(window_->OpenFile(path));
+        QCOMPARE(window_->ColumnCount(), 1 + static_cast<int>(saved.size()));
+        for (std::size_t k = 0; k < saved.size(); ++k) {
+            const int column = 1 + static_cast<int>(k);
+            const Variant& read = window_->VariantAt(column);
+            QCOMPARE(read.Name, saved[k].Name);
+            QCOMPARE(grid()->horizontalHeaderItem(column)->text(), Utf8(saved[k].Name));
+            QCOMPARE(read.BusCountGiven, saved[k].BusCountGiven);
+            QCOMPARE(read.RouteBuses, saved[k].RouteBuses);
+            const VariantScenario& scenario = window_->ScenarioAt(column);
+            for (const InputField& field : InputFields())
+                QCOMPARE(scenario.Inputs.*field.Member, computed[k].Inputs.*field.Member);
+            for (const CheckField& box : CheckFields())
+                QCOMPARE(scenario.Inputs.*box.Member, computed[k].Inputs.*box.Member);
+            QCOMPARE(scenario.Result.Outcome, computed[k].Result.Outcome);
+            QCOMPARE(
+                scenario.Result.Report.MoneyMonthText, computed[k].Result.Report.MoneyMonthText);
+        }
+        QCOMPARE(forms_->boxes->seen.size(), 0U);
+    }
+
+    void refusedVariantsOfRoutes_data() { AddRows<RouteRefusalRow>(kRouteRefusalRows); }
+    void refusedVariantsOfRoutes()
+    {
+        const RouteRefusalRow& row = CurrentRow<RouteRefusalRow>(kRouteRefusalRows);
+        if (!row.routeFile)
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("mars.dat"))));
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(WriteFile(path,
+            QByteArray(R"({"variants": [{"name": "b", "inputs": {"students": "500"}}, )")
+                + row.variant + "]}",
+            false));
+        QVERIFY(window_->OpenFile(path));
+        QCOMPARE(window_->ColumnCount(), 3);
+        const QString says = cell(TVariantsForm::ResultRow(0), 2)->text();
+        if (row.routeFile)
+            QCOMPARE(says, QString::fromUtf8(row.says));
+        // Then the checker's own lines follow.
+        else
+            QVERIFY2(says.startsWith(QString::fromUtf8(row.says))
+                    && says.size() > QString::fromUtf8(row.says).size(),
+                qPrintable(says));
+        QVERIFY(grid()->rowSpan(TVariantsForm::ResultRow(0), 2) > 1);
+        for (const int computed : {0, 1}) {
+            QCOMPARE(window_->ScenarioAt(computed).Result.Outcome, CalcOutcome::Done);
+            expectSingleRun(computed);
+        }
+    }
+
+    void saveFailures()
+    {
+        // Nothing but the form's column: nothing to save.
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(!window_->SaveFile(path));
+        QVERIFY(!QFile::exists(path));
+        action("AddVariantAction");
+        const QString nowhere = folder_->filePath(QStringLiteral("missing/plan.json"));
+        QVERIFY(!window_->SaveFile(nowhere));
+        QCOMPARE(forms_->boxes->seen.size(), 2U);
+        QCOMPARE(forms_->boxes->seen[1].icon, QMessageBox::Critical);
+        QCOMPARE(forms_->boxes->seen[1].text,
+            QString::fromUtf8("Варианты не сохранены: папки нет (%1)").arg(nowhere));
+    }
+
+    void badFilesDoNotOpen_data() { AddRows<BadFileRow>(kBadFileRows); }
+    void badFilesDoNotOpen()
+    {
+        const BadFileRow& row = CurrentRow<BadFileRow>(kBadFileRows);
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        if (row.content)
+            QVERIFY(WriteFile(path, QByteArray(row.content), false));
+        action("AddVariantAction");
+        QVERIFY(!window_->OpenFile(path));
+        // The variants on show stay.
+        QCOMPARE(window_->ColumnCount(), 2);
+        QCOMPARE(forms_->boxes->seen.size(), 1U);
+        QCOMPARE(forms_->boxes->seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(forms_->boxes->seen[0].text,
+            QString::fromUtf8("Варианты не прочитаны: ") + QString::fromUtf8(row.says).arg(path));
+    }
+
+    void resultDifferencesInTheModelsPattern()
+    {
+        // Against a report of zeros the difference is the value itself: it
+        // must read as the model's own text of the value.
+        const CostReport zero;
+        for (const char* students : {"450", "451", "97"}) {
+            CostInputs inputs;
+            inputs.Students = students;
+            const CalcResult result = SingleRun(inputs, false);
+            QCOMPARE(result.Outcome, CalcOutcome::Done);
+            for (const ResultField& field : ResultFields()) {
+                const std::string difference = ResultDifferenceText(field, result.Report, zero);
+                QCOMPARE(difference.front(), '+');
+                QCOMPARE(WithRoubles(difference.substr(1)), result.Report.*field.Text);
+                QCOMPARE(
+                    ResultDifferenceText(field, zero, result.Report), "-" + difference.substr(1));
+            }
+        }
+    }
+
+    void countsFarApartDifferAsNumbers()
+    {
+        // The pass prices at both ends of a count's range.
+        CostReport high;
+        CostReport low;
+        high.TicketPrice = std::numeric_limits<int64_t>::max();
+        low.TicketPrice = -std::numeric_limits<int64_t>::max();
+        const ResultField& pass = *ResultFieldByControl("iresTicketPrice");
+        QCOMPARE(ResultDifferenceText(pass, high, low), std::string("+18446744073709551600"));
+        QCOMPARE(ResultDifferenceText(pass, low, high), std::string("-18446744073709551600"));
+        high.TicketPrice = 9'000'000'000'000'000'001;
+        low.TicketPrice = 0;
+        QCOMPARE(ResultDifferenceText(pass, high, low), std::string("+9000000000000000001"));
+    }
+
+    void departureDifferences_data() { AddRows<DepartureDifferenceRow>(kDepartureDifferenceRows); }
+    void departureDifferences()
+    {
+        const DepartureDifferenceRow& row
+            = CurrentRow<DepartureDifferenceRow>(kDepartureDifferenceRows);
+        QCOMPARE(DepartureDifferenceText(row.minutes, row.baseMinutes), std::string(row.text));
+    }
+
+    void chartOfTheChosenResult()
+    {
+        sweepAnswer_ = "students=400..500/50";
+        action("SweepAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 2, QStringLiteral("0"));
+        window_->ChartChoice()->setCurrentIndex(5);
+        auto* view = window_->findChild<QChartView*>("VariantsChart");
+        QVERIFY(view);
+        QCOMPARE(view->chart()->title(), QString::fromUtf8(ResultFields()[5].Caption));
+        const auto* series = qobject_cast<QBarSeries*>(view->chart()->series().front());
+        QVERIFY(series);
+        // The refused variant has no bar; the others have their month.
+        const QBarSet* bars = series->barSets().front();
+        QCOMPARE(bars->count(), 3);
+        const int columns[] = {0, 1, 3};
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(bars->at(k), window_->ScenarioAt(columns[k]).Result.Report.MoneyMonth);
+    }
+
+    void textsFitTheirColumns()
+    {
+        // A month's cost in the tens of thousands, with its difference.
+        sweepAnswer_ = "students=450..2450/1000";
+        action("SweepAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 2, QStringLiteral("0"));
+        for (int column = 0; column < window_->ColumnCount(); ++column) {
+            const int width = grid()->columnWidth(column);
+            for (int row = 0; row < TVariantsForm::RowCount(); ++row) {
+                const QTableWidgetItem* item = cell(row, column);
+                // A message wraps in the rows it spans.
+                if (grid()->rowSpan(row, column) > 1)
+                    continue;
+                const int needed = QFontMetrics(item->font()).horizontalAdvance(item->text());
+                QVERIFY2(needed < width,
+                    qPrintable(QStringLiteral("%1 in %2 px").arg(item->text()).arg(width)));
+            }
+        }
+    }
+
+    void formColumnStaysInView()
+    {
+        sweepAnswer_ = "students=100..1000/100";
+        action("SweepAction");
+        window_->SelectColumn(window_->ColumnCount() - 1);
+        QVERIFY(grid()->horizontalScrollBar()->value() > 0);
+        auto* form = grid()->findChild<QTableView*>("FormColumn");
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(form->x(), grid()->verticalHeader()->width() + grid()->frameWidth());
+        QVERIFY(form->width() >= grid()->columnWidth(0));
+        QCOMPARE(form->model()->data(form->model()->index(0, 0)).toString(), cell(0, 0)->text());
+        // The variant brought into view is not under it.
+        const QRect last
+            = grid()->visualRect(grid()->model()->index(0, window_->ColumnCount() - 1));
+        QVERIFY(last.left() >= form->width());
+        QVERIFY(last.right() <= grid()->viewport()->width());
+        window_->SelectColumn(1);
+        QVERIFY(grid()->visualRect(grid()->model()->index(0, 1)).left() >= form->width());
+    }
+
+    void sweepDialogAsksInTheFieldsWords()
+    {
+        // The system's dialog, answered as a user answers it.
+        std::optional<std::string> asked;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* fields = dialog->findChild<QComboBox*>("SweepField");
+            fields->setCurrentIndex(
+                fields->findText(QString::fromUtf8(InputFieldOf(&CostInputs::FuelPrice)->Caption)));
+            dialog->findChild<QLineEdit*>("SweepRange")->setText(QStringLiteral("14..15/0,5"));
+            dialog->accept();
+        });
+        asked = SystemVariantsDialogs().SweepText(window_.get());
+        QCOMPARE(asked.value_or("none"), std::string("fuel-price=14..15/0,5"));
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->reject();
+        });
+        QVERIFY(!SystemVariantsDialogs().SweepText(window_.get()));
+    }
+
+    void everyTextIsRussian()
+    {
+        // A sweep, a refused variant, a message: every text on show.
+        sweepAnswer_ = "class-start=07:30..07:45/15";
+        action("SweepAction");
+        typeInto(TVariantsForm::InputRow(&CostInputs::WorkDays), 1, QStringLiteral("0"));
+        sweepAnswer_ = "students=1..1000";
+        action("SweepAction");
+        QStringList texts;
+        for (const SeenBox& box : forms_->boxes->seen)
+            texts << box.text;
+        texts << window_->windowTitle();
+        for (const QAction* action : window_->findChildren<QAction*>())
+            texts << action->text() << action->toolTip();
+        for (int column = 0; column < grid()->columnCount(); ++column)
+            texts << grid()->horizontalHeaderItem(column)->text();
+        for (int row = 0; row < grid()->rowCount(); ++row) {
+            texts << grid()->verticalHeaderItem(row)->text();
+            for (int column = 0; column < grid()->columnCount(); ++column)
+                texts << cell(row, column)->text() << cell(row, column)->toolTip();
+        }
+        for (int k = 0; k < window_->ChartChoice()->count(); ++k)
+            texts << window_->ChartChoice()->itemText(k);
+        for (const QLabel* label : window_->findChildren<QLabel*>())
+            texts << label->text();
+        texts << window_->findChild<QChartView*>("VariantsChart")->chart()->title();
+        QVERIFY(forms_->boxes->seen.size() == 1);
+        for (const QString& text : texts)
+            QVERIFY2(LatinLeft(text).isEmpty(),
+                qPrintable(QStringLiteral("%1 in: %2").arg(LatinLeft(text), text)));
+    }
+
+    void bothFormsOfferTheWindow_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("input form") << 1;
+        QTest::newRow("results form") << 2;
+    }
+    void bothFormsOfferTheWindow()
+    {
+        QFETCH(int, form);
+        window_.reset();
+        QWidget* shown = forms_->form(form);
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        auto* item = shown->findChild<QAction*>("VariantsItem");
+        QVERIFY(item);
+        QVERIFY(shown->actions().contains(item));
+        QCOMPARE(item->text(), QString::fromUtf8("Варианты…"));
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+        // No other item of the form answers the same key.
+        for (const QAction* other : shown->actions())
+            if (other != item)
+                QVERIFY(other->shortcut() != item->shortcut());
+        QSignalSpy requested(shown, SIGNAL(VariantsRequested()));
+        QTest::keyClick(
+            shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(requested.count(), 1);
+    }
+};
+
+QTEST_MAIN(VariantsFormTest)
+#include "variants_form_test.moc"
