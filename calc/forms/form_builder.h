@@ -8,9 +8,11 @@
 #include <QColor>
 #include <QFont>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 #include <optional>
 #include <span>
+#include <string>
 
 enum class ControlKind { Label, Edit, CheckBox, Button, Picture, Grid };
 
@@ -50,6 +52,12 @@ struct ControlEntry {
 QFont VerdanaFont(bool bold = false);
 // "MS Sans Serif" at 11 pixels (8 points at 96 dpi).
 QFont MsSansSerifFont();
+
+// A text of the program's own tables, which are UTF-8, as Qt shows it.
+inline QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 inline constexpr char kLogoResource[] = ":/buscalc/logo.jpg";
 inline constexpr char kIconResource[] = ":/buscalc/buscalc-icon.png";

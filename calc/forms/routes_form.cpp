@@ -84,11 +84,6 @@ constexpr int kSpeedHeadingLines = 3;
 // A route's state that is not "в порядке".
 const QColor kFaultColour(190, 0, 0);
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // Undo steps of the buses alone that merge: the user's changes of one
 // route's buses, from kBusesOfRoute + route.
 constexpr int kBusesOfRoute = 1;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,14 +45,10 @@
 #include "results_actions.h"
 #include "route_mileage.h"
 #include "routes_form.h"
+#include "town_files.h"
 #include "variants_file.h"
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The grid's rows, top to bottom.
 const int kInputRows = static_cast<int>(InputFields().size());
@@ -981,7 +978,7 @@ void TVariantsForm::SaveClick()
 
 bool TVariantsForm::OpenFile(const QString& path)
 {
-    const VariantsReading reading = ReadVariantsFile(path.toStdString());
+    const VariantsReading reading = ReadVariantsFile(QFile::encodeName(path).toStdString());
     if (!reading.Ok()) {
         const QString where = reading.Line > 0
             ? QString::fromUtf8(", строка %1, столбец %2").arg(reading.Line).arg(reading.Column)
@@ -1022,8 +1019,9 @@ bool TVariantsForm::SaveFile(const QString& path)
             QString::fromUtf8("Сохранять нечего: добавьте вариант кнопкой «Добавить вариант»"));
         return false;
     }
+    // A variant of routes reads the town's files: the save never lands on them.
     if (const std::optional<OutputError> error
-        = ::SaveFile(path.toStdString(), VariantsText(variants))) {
+        = SaveVariantsFile(QFile::encodeName(path).toStdString(), variants, townInputs())) {
         ShowErrorBox(this,
             QString::fromUtf8("Варианты не сохранены: %1 (%2)")
                 .arg(OutputFailureReason(*error), path));
