@@ -730,7 +730,7 @@ bool WalkScenarios(const BatchRequest& request, BatchOutputs& outputs)
     const SweepGrid& grid = request.Grid;
     ScenarioWriter writer = StartScenarioOutput(grid, RowFormat(request), stdout);
     if (request.Routes)
-        AppendRoutesJsonMembers(writer.JsonMembers, *request.Routes);
+        writer.Routes = &*request.Routes;
     bool allDone = true;
     const int jobs = request.Jobs > 0 ? request.Jobs : UsableCores();
     if (jobs == 1) {

@@ -318,7 +318,11 @@ void AppendScenario(ScenarioWriter& writer, const Scenario& scenario)
         AppendOutcomeJson(line, scenario.Result, &writer.Numbers);
         line.pop_back();
         line += scenario.JsonMembers;
-        line += writer.JsonMembers;
+        if (writer.Routes != nullptr) {
+            const std::vector<RouteTimetable> timetables
+                = PlanTimetables(*writer.Routes, scenario.Inputs);
+            AppendRoutesJsonMembers(line, *writer.Routes, &timetables);
+        }
         if (writer.Named) {
             line += ",\"";
             line += kVariantMember;

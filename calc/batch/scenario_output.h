@@ -3,6 +3,7 @@
 // (RFC 4180), JSON Lines, or an aligned text table. Nothing is kept but
 // the line being written.
 
+#include "route_buses.h"
 #include "sweep.h"
 
 #include <cstdio>
@@ -19,9 +20,10 @@ struct ScenarioWriter {
     std::string Line;                 // reused for every row
     std::string Scratch;              // reused for a computed cell
     RememberedNumberTexts Numbers;    // the CSV's and JSON Lines' numbers
-    // Members each JSON line carries after the outcome's, each led by a
-    // comma: those of the single run's object beyond the outcome.
-    std::string JsonMembers;
+    // The routes that gave every scenario its mileage, if they did: each
+    // JSON line carries them, with each route's timetable for that
+    // scenario's inputs, as the single run's object does.
+    const RoutePlan* Routes = nullptr;
 };
 
 // Prepares the writer for the grid's swept fields and writes the header

@@ -167,18 +167,32 @@ struct JsonLinesCase {
 
 class RouteBusesJsonLines : public testing::TestWithParam<JsonLinesCase> {};
 
-// Each line of a sweep is the line by hand with the single run's routes
-// before the swept texts, whatever the scenario's outcome.
-TEST_P(RouteBusesJsonLines, EachLineCarriesTheSingleRunsRoutes)
+// The options a JSON line's "Inputs" member names, as the single run of
+// that scenario takes them.
+std::vector<std::string> SweptOptions(const std::string& line)
+{
+    static const std::regex pair(R"re("([a-z-]+)":"([^"]*)")re");
+    const std::size_t inputs = line.rfind(",\"Inputs\":{");
+    std::vector<std::string> options;
+    if (inputs == std::string::npos)
+        return options;
+    const std::string tail = line.substr(inputs + std::string(",\"Inputs\":").size());
+    for (std::sregex_iterator it(tail.begin(), tail.end(), pair), end; it != end; ++it) {
+        options.push_back("--" + (*it)[1].str());
+        options.push_back((*it)[2].str());
+    }
+    return options;
+}
+
+// Each line of a sweep is the single run of its scenario with the routes,
+// each route's timetable for that scenario's inputs among them, then the
+// swept texts; and without the routes' members it is the line by hand,
+// whatever the scenario's outcome.
+TEST_P(RouteBusesJsonLines, EachLineIsItsScenariosSingleRun)
 {
     const ShippedTownFolder folder;
     const std::vector<std::string> routes {"--json", "--route-buses", "2,2,2,1,1,1"};
     const std::vector<std::string> hand {"--json", "--mileage-all", "79,5", "--bus-count", "9"};
-    // A sweep's lines carry the routes without the timetables of one run.
-    const std::string members
-        = WithoutRouteSchedules(RoutesMembers(Batch(routes).out, Batch(hand).out));
-    ASSERT_TRUE(members.starts_with(",\"RouteMileageAll\":\"79,5\",\"Routes\":[")) << members;
-
     const ProgramRun fromRoutes = Batch(With(routes, GetParam().sweeps));
     const ProgramRun byHand = Batch(With(hand, GetParam().sweeps));
     EXPECT_EQ(fromRoutes.status, GetParam().status) << fromRoutes.err;
@@ -188,11 +202,20 @@ TEST_P(RouteBusesJsonLines, EachLineCarriesTheSingleRunsRoutes)
     ASSERT_EQ(routeLines.size(), handLines.size());
     ASSERT_GT(handLines.size(), 1u);
     for (std::size_t k = 0; k < handLines.size(); ++k) {
+        const std::string& line = routeLines[k];
+        const std::size_t inputs = line.rfind(",\"Inputs\":{");
+        ASSERT_NE(inputs, std::string::npos) << line;
+        const std::vector<std::string> options = SweptOptions(line);
+        ASSERT_EQ(options.size(), GetParam().sweeps.size()) << line;
+        const ProgramRun single = Batch(With(routes, options));
+        ASSERT_TRUE(single.out.ends_with("}\n")) << single.out;
+        EXPECT_EQ(line.substr(0, inputs), single.out.substr(0, single.out.size() - 2));
+
+        const std::string members = RoutesMembers(single.out, Batch(With(hand, options)).out);
+        ASSERT_TRUE(members.starts_with(",\"RouteMileageAll\":\"79,5\",\"Routes\":[")) << members;
         std::string expected = handLines[k];
-        const std::size_t inputs = expected.rfind(",\"Inputs\":{");
-        ASSERT_NE(inputs, std::string::npos) << expected;
-        expected.insert(inputs, members);
-        EXPECT_EQ(routeLines[k], expected);
+        expected.insert(expected.rfind(",\"Inputs\":{"), members);
+        EXPECT_EQ(line, expected);
     }
 }
 
