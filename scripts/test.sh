@@ -40,10 +40,14 @@ configure() {
 build() { cmake --build "$1" -j "$jobs"; }
 run_tests() { ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout 600; }
 
+# Each step's heading, with the minutes and seconds since the start, so
+# that a slow step shows (the time includes the package installs).
+step() { printf '== %s [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
 which=${1:-both}
 status=0
 # Every C++ file in the one format of .clang-format, without exception.
-echo "== format"
+step "format"
 cpp_files() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git ls-files -z -- '*.cpp' '*.h'
@@ -87,25 +91,25 @@ finish_build() {
 
 normal_built=1
 if [ "$which" = normal ] || [ "$which" = both ]; then
-  echo "== normal build"
+  step "normal build"
   { configure build-test "${normal_options[@]}" && build build-test; } && normal_built=0 || status=1
 fi
 asan_built=1
 if [ "$which" = both ]; then
-  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, beside the normal tests (output: build-asan/build.log)"
+  step "AddressSanitizer + UndefinedBehaviorSanitizer build, beside the normal tests (output: build-asan/build.log)"
   if configure build-asan "${asan_options[@]}"; then
     start_build build-asan "${asan_env[@]}"
   fi
 fi
 if [ $normal_built -eq 0 ]; then
-  echo "== normal tests"
+  step "normal tests"
   run_tests build-test || status=1
 fi
 if [ "$which" = both ] && [ -n "$background" ]; then
-  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (ran beside the normal tests)"
+  step "AddressSanitizer + UndefinedBehaviorSanitizer build (ran beside the normal tests)"
   finish_build build-asan && asan_built=0
 elif [ "$which" = asan ]; then
-  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+  step "AddressSanitizer + UndefinedBehaviorSanitizer build"
   { configure build-asan "${asan_options[@]}" && "${asan_env[@]}" cmake --build build-asan -j "$jobs"; } && asan_built=0
 fi
 if [ "$which" = asan ] || [ "$which" = both ]; then
@@ -115,28 +119,29 @@ fi
 # sweep tests (BUSES_TSAN), no Qt and no GL, so the step stays short.
 tsan_built=1
 if [ "$which" = both ]; then
-  echo "== ThreadSanitizer build of the sweeps, beside the AddressSanitizer tests (output: build-tsan/build.log)"
+  step "ThreadSanitizer build of the sweeps, beside the AddressSanitizer tests (output: build-tsan/build.log)"
   if configure build-tsan "${tsan_options[@]}"; then
     start_build build-tsan
   fi
 fi
 if [ $asan_built -eq 0 ]; then
-  echo "== AddressSanitizer + UndefinedBehaviorSanitizer tests"
+  step "AddressSanitizer + UndefinedBehaviorSanitizer tests"
   LP_NUM_THREADS=0 run_tests build-asan || status=1
 fi
 if [ "$which" = both ] && [ -n "$background" ]; then
-  echo "== ThreadSanitizer build of the sweeps (ran beside the AddressSanitizer tests)"
+  step "ThreadSanitizer build of the sweeps (ran beside the AddressSanitizer tests)"
   finish_build build-tsan && tsan_built=0
 elif [ "$which" = tsan ]; then
-  echo "== ThreadSanitizer build of the sweeps"
+  step "ThreadSanitizer build of the sweeps"
   { configure build-tsan "${tsan_options[@]}" && build build-tsan; } && tsan_built=0
 fi
 if [ "$which" = tsan ] || [ "$which" = both ]; then
   if [ $tsan_built -eq 0 ]; then
-    echo "== ThreadSanitizer tests of the sweeps"
+    step "ThreadSanitizer tests of the sweeps"
     TSAN_OPTIONS="halt_on_error=1" run_tests build-tsan || status=1
   else
     status=1
   fi
 fi
+step "done"
 exit $status
