@@ -19,8 +19,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
+# Line tables only (-g1) in the optimised test builds: a backtrace still
+# names file and line, and -O2's full variable tracking took two fifths
+# of a file's compile time.
+optimised_flags="-O2 -g1 -DNDEBUG"
 normal_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_UNITY=ON -DBUSES_SANITIZE=OFF -DBUSES_FUZZ=OFF
-  -DBUSES_BENCH=ON -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
+  -DBUSES_BENCH=ON -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimised_flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$optimised_flags")
 asan_options=(-DCMAKE_BUILD_TYPE=Debug -DBUSES_UNITY=ON -DBUSES_SANITIZE=ON -DBUSES_FUZZ=OFF
   -DBUSES_BENCH=OFF -DBUSES_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr)
 # Mesa's llvmpipe worker threads, still running at exit, can crash
@@ -58,7 +63,8 @@ cpp_files() {
 cpp_files | xargs -0 clang-format --dry-run --Werror || { echo "not formatted: run clang-format -i on the files named"; status=1; }
 
 tsan_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSES_UNITY=ON -DBUSES_TSAN=ON -DBUSES_SANITIZE=OFF
-  -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON)
+  -DBUSES_FUZZ=OFF -DBUSES_BENCH=OFF -DBUSES_WERROR=ON
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimised_flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$optimised_flags")
 
 # With both, each sanitizer build runs while the tests before it run: those
 # leave a processor idle much of the time (the package test's
