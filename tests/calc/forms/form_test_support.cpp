@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <cerrno>
 #include <sys/wait.h>
@@ -78,4 +79,24 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable)
 bool NoChildLeft()
 {
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+QString FirstLatinText(const QStringList& texts, const QStringList& allowed)
+{
+    QStringList names {QStringLiteral("\\b(?:(?:Ctrl|Shift|Alt)\\+)+[A-Z]\\b"),
+        QStringLiteral("Ctrl|Shift|Backspace")};
+    for (const QString& word : allowed)
+        names << QRegularExpression::escape(word);
+    const QRegularExpression named(names.join(QLatin1Char('|')));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    for (const QString& text : texts) {
+        QString left = text;
+        left.remove(named);
+        QStringList words;
+        for (const QRegularExpressionMatch& word : latin.globalMatch(left))
+            words << word.captured();
+        if (!words.isEmpty())
+            return words.join(QLatin1Char(' ')) + QStringLiteral(" in: ") + text;
+    }
+    return {};
 }

@@ -81,3 +81,8 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable);
 
 // True when this process has no child left, running or unreaped.
 bool NoChildLeft();
+
+// The first of `texts` with Latin words left once key names (Ctrl+Shift+Z,
+// Backspace) and the `allowed` words are taken out, as "WORDS in: TEXT";
+// empty when there is none: a Russian window shows no other Latin.
+QString FirstLatinText(const QStringList& texts, const QStringList& allowed = {});

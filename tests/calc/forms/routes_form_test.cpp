@@ -521,20 +521,6 @@ const TimetableRow kTimetableRows[] = {
         {}, nullptr},
 };
 
-// What is left of a text once the names it may give in Latin letters are
-// taken out: the two file names and the keys (Ctrl+Shift+Z, Backspace).
-QString LatinLeft(QString text)
-{
-    static const QRegularExpression allowed(QStringLiteral(
-        "town\\.fig|mars\\.dat|\\b(?:(?:Ctrl|Shift|Alt)\\+)+[A-Z]\\b|Ctrl|Shift|Backspace"));
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
-    text.remove(allowed);
-    QStringList words;
-    for (const QRegularExpressionMatch& word : latin.globalMatch(text))
-        words << word.captured();
-    return words.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 class RoutesFormTest : public QObject {
@@ -1234,9 +1220,9 @@ private slots:
                   << action->iconText();
         for (int road = 0; road < town_.scene.segmentCount; ++road)
             texts << window_->Map()->RoadToolTip(road);
-        for (const QString& text : texts)
-            QVERIFY2(LatinLeft(text).isEmpty(),
-                qPrintable(QStringLiteral("%1 in: %2").arg(LatinLeft(text), text)));
+        const QString latin
+            = FirstLatinText(texts, {QStringLiteral("town.fig"), QStringLiteral("mars.dat")});
+        QVERIFY2(latin.isEmpty(), qPrintable(latin));
     }
 
     void bothFormsOfferThePlanner_data()

@@ -175,19 +175,6 @@ const DepartureDifferenceRow kDepartureDifferenceRows[] = {
     {"before midnight against after", -10, 20, "-0:30"},
 };
 
-// Latin letters left in a text once the key names are taken out.
-QString LatinLeft(QString text)
-{
-    static const QRegularExpression allowed(
-        QStringLiteral("\\b(?:(?:Ctrl|Shift|Alt)\\+)+[A-Z]\\b"));
-    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
-    text.remove(allowed);
-    QStringList words;
-    for (const QRegularExpressionMatch& word : latin.globalMatch(text))
-        words << word.captured();
-    return words.join(QLatin1Char(' '));
-}
-
 // The two marks of a cell that differs from the form's.
 bool Bold(const QTableWidgetItem* item)
 {
@@ -797,9 +784,8 @@ private slots:
             texts << label->text();
         texts << window_->findChild<QChartView*>("VariantsChart")->chart()->title();
         QVERIFY(forms_->boxes->seen.size() == 1);
-        for (const QString& text : texts)
-            QVERIFY2(LatinLeft(text).isEmpty(),
-                qPrintable(QStringLiteral("%1 in: %2").arg(LatinLeft(text), text)));
+        const QString latin = FirstLatinText(texts);
+        QVERIFY2(latin.isEmpty(), qPrintable(latin));
     }
 
     void bothFormsOfferTheWindow_data()
