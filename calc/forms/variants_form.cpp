@@ -151,11 +151,12 @@ public:
         Frozen->setColumnHidden(0, false);
         Frozen->setColumnWidth(0, columnWidth(0));
         Frozen->clearSpans();
-        for (int row = 0; row < rowCount(); ++row) {
+        for (int row = 0; row < rowCount(); ++row)
             Frozen->setRowHeight(row, rowHeight(row));
+        // A span answers for every row it covers: set each once, from its top.
+        for (int row = 0; row < rowCount(); row += std::max(1, rowSpan(row, 0)))
             if (rowSpan(row, 0) > 1)
                 Frozen->setSpan(row, 0, rowSpan(row, 0), 1);
-        }
         Frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
         Frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
             viewport()->height() + horizontalHeader()->height());
