@@ -100,3 +100,19 @@ QString FirstLatinText(const QStringList& texts, const QStringList& allowed)
     }
     return {};
 }
+
+QString Shipped(const char* name)
+{
+    return QStringLiteral(BUSES_DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+std::unique_ptr<QTemporaryDir> ShippedTownCopy()
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    for (const char* name : {"town.fig", "mars.dat"})
+        if (!QFile::copy(Shipped(name), folder->filePath(QString::fromLatin1(name))))
+            return nullptr;
+    QFile::setPermissions(
+        folder->filePath(QStringLiteral("mars.dat")), QFile::ReadOwner | QFile::WriteOwner);
+    return folder;
+}

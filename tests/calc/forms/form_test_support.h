@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -81,6 +82,14 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable);
 
 // True when this process has no child left, running or unreaped.
 bool NoChildLeft();
+
+// A shipped data file's path: "town.fig", "mars.dat".
+QString Shipped(const char* name);
+
+// A scratch folder holding copies of the shipped town.fig and mars.dat, the
+// routes writable by their owner as a saved file is; nullptr when a copy
+// fails.
+std::unique_ptr<QTemporaryDir> ShippedTownCopy();
 
 // The first of `texts` with Latin words left once key names (Ctrl+Shift+Z,
 // Backspace) and the `allowed` words are taken out, as "WORDS in: TEXT";

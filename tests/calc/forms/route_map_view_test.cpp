@@ -41,11 +41,6 @@ const char* const kTownActions[] = {"ShortestAction", "BackspaceAction", "ClearA
 // tooltip (0.7 s) and the fade of a tooltip being hidden (0.3 s) together.
 constexpr int kRestMs = 2000;
 
-QString Shipped(const char* name)
-{
-    return QStringLiteral(BUSES_DATA_DIR "/") + QString::fromLatin1(name);
-}
-
 QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
@@ -219,10 +214,8 @@ private:
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QFile::copy(Shipped("town.fig"), inFolder("town.fig")));
-        QVERIFY(QFile::copy(Shipped("mars.dat"), inFolder("mars.dat")));
-        QFile::setPermissions(inFolder("mars.dat"), QFile::ReadOwner | QFile::WriteOwner);
+        folder_ = ShippedTownCopy();
+        QVERIFY(folder_);
         boxes_ = std::make_unique<ModalAnswerer>();
     }
 

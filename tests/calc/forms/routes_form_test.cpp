@@ -43,11 +43,6 @@ const Roads kShippedRoute5 {7, 19, 29, 34, 41, 49, 65, 69, 70, 71, 66};
 
 enum Column { NumberColumn = 1, LengthColumn = 3, StateColumn = 5 };
 
-QString Shipped(const char* name)
-{
-    return QStringLiteral(BUSES_DATA_DIR "/") + QString::fromLatin1(name);
-}
-
 QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
@@ -634,10 +629,8 @@ private:
 private slots:
     void init()
     {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QFile::copy(Shipped("town.fig"), inFolder("town.fig")));
-        QVERIFY(QFile::copy(Shipped("mars.dat"), inFolder("mars.dat")));
-        QFile::setPermissions(inFolder("mars.dat"), QFile::ReadOwner | QFile::WriteOwner);
+        folder_ = ShippedTownCopy();
+        QVERIFY(folder_);
         boxes_ = std::make_unique<ModalAnswerer>();
     }
 

@@ -280,10 +280,8 @@ private slots:
         savedBeep_ = SetBeep([this] { ++beeps_; });
         beeps_ = 0;
         // The shipped town, for variants of routes.
-        folder_ = std::make_unique<QTemporaryDir>();
-        for (const char* name : {"town.fig", "mars.dat"})
-            QVERIFY(QFile::copy(QStringLiteral(BUSES_DATA_DIR "/") + QString::fromLatin1(name),
-                folder_->filePath(QString::fromLatin1(name))));
+        folder_ = ShippedTownCopy();
+        QVERIFY(folder_);
         forms_ = std::make_unique<BothForms>();
         forms_->form1->AttachResultsForm(forms_->form2.get());
         forms_->form1->show();
