@@ -20,17 +20,8 @@ fail() {
   exit 1
 }
 
-# Waits for a visible window whose title matches and prints its id. Titles
-# are matched whole: each window shows its own caption and nothing added.
-window_named() {
-  local id
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# window_named TITLE: waits for the window and prints its id.
+. "$(dirname "$0")/../../support/x_windows.sh"
 
 # The UTF-8 title that desktops show (xdotool's search reads only WM_NAME).
 utf8_title() {

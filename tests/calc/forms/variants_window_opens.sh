@@ -26,16 +26,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Waits for a visible window whose title matches and prints its id.
-window_named() {
-  local id
-  for _ in $(seq 1 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+# window_named TITLE: waits for the window and prints its id.
+. "$(dirname "$0")/../../support/x_windows.sh"
 
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
