@@ -1,8 +1,12 @@
 #include "output_file.h"
 
+#include <acl/libacl.h>
 #include <atomic>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -111,6 +115,96 @@ std::string FolderOf(const std::string& target)
 {
     const fs::path parent = fs::path(target).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
+}
+
+// A sticky folder anyone may write, such as /tmp: where the kernel's
+// fs.protected_symlinks and fs.protected_regular rules apply.
+bool SharedStickyFolder(const struct stat& folder)
+{
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & kShared) == kShared;
+}
+
+// Whether what `owner` put in a shared sticky folder may be trusted: the
+// folder's owner's or this process's user's.
+bool TrustedOwner(const struct stat& folder, uid_t owner)
+{
+    return owner == folder.st_uid || owner == geteuid();
+}
+
+// fs.protected_symlinks: a link in a shared sticky folder is followed only
+// when it belongs to the folder's owner or to this process's user. The
+// links of an output are followed here by hand, where the kernel's own rule
+// never applies.
+bool ForbiddenLink(const fs::path& link, const struct stat& linkStatus)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(link.string()).c_str(), &folder) != 0)
+        return false;
+    return SharedStickyFolder(folder) && !TrustedOwner(folder, linkStatus.st_uid);
+}
+
+// fs.protected_regular, for a replacement as the kernel applies it to
+// O_CREAT: a file of another user in a shared sticky folder may be a trap
+// laid for this run, and its replacement would be handed to that user.
+bool ForeignFileInSharedFolder(const struct stat& folder, const struct stat& file)
+{
+    return SharedStickyFolder(folder) && !TrustedOwner(folder, file.st_uid);
+}
+
+// The sticky rule: in a sticky folder only the file's owner, the folder's
+// owner or root may rename over a file; anyone who may write it may still
+// write into it, as cp does.
+bool StickyForbidsRenaming(const struct stat& folder, const struct stat& file)
+{
+    const uid_t user = geteuid();
+    return (folder.st_mode & S_ISVTX) != 0 && user != 0 && file.st_uid != user
+        && folder.st_uid != user;
+}
+
+// The links of `name` followed to the file they end at; `forbidden`, when
+// given, gets the first link the rule above forbids following, where the
+// walk stops. Nothing when the links loop.
+std::optional<std::string> FollowLinks(const std::string& name, std::string* forbidden)
+{
+    fs::path path = name;
+    for (int hop = 0; hop < kLargestLinkChain; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path.string();
+        if (forbidden != nullptr && ForbiddenLink(path, status)) {
+            *forbidden = path.string();
+            return path.string();
+        }
+        std::error_code error;
+        const fs::path link = fs::read_symlink(path, error);
+        if (error)
+            return path.string();
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return std::nullopt;
+}
+
+// What libacl and libattr report while copying: the first cause. The
+// context is the first member, so the library's pointer leads back here.
+struct CopyErrors {
+    error_context Context;
+    int First = 0;
+};
+
+void RecordCopyError(error_context* context, const char*, ...)
+{
+    const int cause = errno;
+    CopyErrors* errors = reinterpret_cast<CopyErrors*>(context);
+    if (errors->First == 0)
+        errors->First = cause != 0 ? cause : EIO;
+}
+
+CopyErrors NewCopyErrors()
+{
+    CopyErrors errors {};
+    errors.Context.error = RecordCopyError;
+    return errors;
 }
 
 std::string BaseName(const std::string& target)
@@ -238,6 +332,12 @@ std::string OutputReason(const OutputError& error)
         return error.Other;
     case OutputFault::HeldBack:
         return "another file of the run could not be written";
+    case OutputFault::ForeignLink:
+        return (error.Other.empty() ? std::string("it is")
+                                    : "it leads through " + error.Other + ",")
+            + " a link of another user in a sticky folder anyone may write";
+    case OutputFault::ForeignFile:
+        return "it is a file of another user in a sticky folder anyone may write";
     }
     return std::strerror(error.SystemError);
 }
@@ -249,17 +349,7 @@ std::string OutputErrorLine(const OutputError& error)
 
 std::optional<std::string> FinalTarget(const std::string& name)
 {
-    fs::path path = name;
-    for (int hop = 0; hop < kLargestLinkChain; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
-            return path.string();
-        const fs::path link = fs::read_symlink(path, error);
-        if (error)
-            return path.string();
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return std::nullopt;
+    return FollowLinks(name, nullptr);
 }
 
 bool LeadsToSameFile(const std::string& a, const std::string& b)
@@ -305,6 +395,8 @@ void OutputFile::Discard()
 {
     if (spool_ >= 0)
         ::close(std::exchange(spool_, -1));
+    if (replaced_ >= 0)
+        ::close(std::exchange(replaced_, -1));
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -349,7 +441,8 @@ bool OutputFile::Open()
         return Refuse(OutputFault::OptionWord);
     if (name_.empty())
         return Refuse(OutputFault::System, ENOENT);
-    const std::optional<std::string> target = FinalTarget(name_);
+    std::string forbiddenLink;
+    const std::optional<std::string> target = FollowLinks(name_, &forbiddenLink);
     if (!target)
         return Refuse(OutputFault::System, ELOOP);
     target_ = *target;
@@ -360,6 +453,9 @@ bool OutputFile::Open()
         state_ = State::Abandoned;
         return true;
     }
+    if (!forbiddenLink.empty())
+        return Refuse(OutputFault::ForeignLink, EACCES,
+            forbiddenLink == name_ ? std::string() : forbiddenLink);
     if (::stat(target_.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
             return Refuse(OutputFault::Folder, EISDIR);
@@ -378,6 +474,8 @@ bool OutputFile::Open()
         mode_ = status.st_mode & 07777;
         owner_ = status.st_uid;
         group_ = status.st_gid;
+        replacedDevice_ = status.st_dev;
+        replacedInode_ = status.st_ino;
     } else if (errno != ENOENT) {
         return Refuse(OutputFault::System, errno);
     }
@@ -389,10 +487,21 @@ bool OutputFile::Open()
         return Refuse(OutputFault::System, ENOTDIR);
     if (ProtectedAgainstWriting(folder_, folder, W_OK | X_OK))
         return Refuse(OutputFault::ProtectedFolder, EACCES);
+    if (replaces_) {
+        if (ForeignFileInSharedFolder(folder, status))
+            return Refuse(OutputFault::ForeignFile, EACCES);
+        inPlace_ = StickyForbidsRenaming(folder, status);
+        // Read for its access list and attributes; one this process may
+        // not read keeps its mode alone (its user attributes are closed to
+        // it anyway).
+        if (!inPlace_)
+            replaced_ = ::open(
+                target_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    }
 
     RemoveLeftovers(folder_, BaseName(target_));
     // A new file gets 0666 less the umask, as any program's.
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
         unnamed_ = true;
     } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
@@ -400,7 +509,7 @@ bool OutputFile::Open()
         // failure and on the ending signals.
         for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
             const std::string candidate = NamedTemporary(folder_, BaseName(target_), attempt);
-            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
                 temporaryName_ = candidate;
                 RegisterNamedTemporary(candidate);
@@ -523,17 +632,91 @@ bool OutputFile::Finish()
         state_ = State::Finished;
         return true;
     }
-    // The replacement looks like the file it replaces. The owner first:
-    // changing it may clear the set-id bits the mode then restores.
-    if (replaces_) {
-        if (fchown(fd_, owner_, group_) != 0 && errno != EPERM)
-            return Refuse(OutputFault::System, errno);
-        if (fchmod(fd_, mode_) != 0)
-            return Refuse(OutputFault::System, errno);
-    }
+    if (replaces_ && !inPlace_ && !KeepLooks())
+        return false;
     if (fsync(fd_) != 0)
         return Refuse(OutputFault::System, errno);
     state_ = State::Finished;
+    return true;
+}
+
+// The replacement looks like the file it replaces, as cp -p makes it.
+bool OutputFile::KeepLooks()
+{
+    // The owner and group first: changing them may clear the set-id bits
+    // the mode then restores. An ordinary user may not give the file away
+    // but may keep its group when a member of it; a set-id bit is kept only
+    // with the owner or group it speaks for.
+    mode_t mode = mode_;
+    if (fchown(fd_, owner_, group_) != 0) {
+        if (errno != EPERM)
+            return Refuse(OutputFault::System, errno);
+        mode &= ~S_ISUID;
+        if (fchown(fd_, static_cast<uid_t>(-1), group_) != 0) {
+            if (errno != EPERM)
+                return Refuse(OutputFault::System, errno);
+            mode &= ~S_ISGID;
+        }
+    }
+    if (fchmod(fd_, mode) != 0)
+        return Refuse(OutputFault::System, errno);
+    if (replaced_ < 0)
+        return true;
+    // The access list sets the group's bits from its own group entry, not
+    // the mask the mode holds; a list that cannot be kept would widen or
+    // narrow the rights, so it fails the output.
+    CopyErrors aclErrors = NewCopyErrors();
+    if (perm_copy_fd(target_.c_str(), replaced_, name_.c_str(), fd_, &aclErrors.Context) != 0)
+        return Refuse(OutputFault::System, aclErrors.First != 0 ? aclErrors.First : EIO);
+    // Attributes of a namespace this process may not set, or that the file
+    // system does not hold, are left behind, as cp -p leaves them.
+    CopyErrors attrErrors = NewCopyErrors();
+    if (attr_copy_fd(target_.c_str(), replaced_, name_.c_str(), fd_, nullptr, &attrErrors.Context)
+            != 0
+        && attrErrors.First != EPERM && attrErrors.First != ENOTSUP)
+        return Refuse(OutputFault::System, attrErrors.First != 0 ? attrErrors.First : EIO);
+    ::close(std::exchange(replaced_, -1));
+    return true;
+}
+
+// The finished text copied into the file it replaces, which stays the same
+// file: with the ending signals held, over the old bytes (no new room is
+// needed for them), then cut to its length and synced.
+bool OutputFile::CommitInPlace()
+{
+    const EndingSignalsHeld held;
+    const int file
+        = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0)
+        return Refuse(OutputFault::System, errno);
+    struct stat status {};
+    int failure = 0;
+    if (fstat(file, &status) != 0)
+        failure = errno;
+    else if (status.st_dev != replacedDevice_ || status.st_ino != replacedInode_)
+        failure = ESTALE;  // another file took its name meanwhile
+    char chunk[kBufferSize];
+    off_t at = 0;
+    while (failure == 0) {
+        const ssize_t got = ::pread(fd_, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failure = got < 0 ? errno : 0;
+            break;
+        }
+        if (!WriteAll(file, chunk, static_cast<std::size_t>(got)))
+            failure = errno;
+        at += got;
+    }
+    if (failure == 0 && (ftruncate(file, at) != 0 || fsync(file) != 0))
+        failure = errno;
+    if (::close(file) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0)
+        return Refuse(OutputFault::System, failure);
+    Discard();
+    state_ = State::Committed;
     return true;
 }
 
@@ -548,6 +731,8 @@ bool OutputFile::Commit()
         state_ = State::Committed;
         return true;
     }
+    if (inPlace_)
+        return CommitInPlace();
     const EndingSignalsHeld held;
     if (unnamed_) {
         // Named beside the target only now, with the ending signals held

@@ -12,8 +12,20 @@
 // - A file or folder whose permission bits forbid writing to the process is
 //   refused. Root may write anything, so for root the bits are read as for
 //   the owner: the owner's wish, as cp honours it for an ordinary user.
-// - A replaced file keeps its mode, its owner and group where the process
-//   may set them, and the link that led to it.
+// - In a sticky folder anyone may write (/tmp), the kernel's link and file
+//   protections are kept, root included, as the links here are followed by
+//   hand and the text renamed into place: a link is followed only when it
+//   belongs to the folder's owner or to the process's user, and a file of
+//   another user (not the folder's owner) is refused, since its replacement
+//   would be handed to that user.
+// - A replaced file keeps its mode, access list and extended attributes (as
+//   cp -p keeps them), its owner and group where the process may set them
+//   (a member of the file's group may keep the group alone), and the link
+//   that led to it.
+// - In a sticky folder, a file the process may write but not rename over
+//   (neither it nor the folder is the process's user's) is written in place
+//   at the commit, as cp writes it: it stays the same file with all it
+//   carries, but a crash during that copy may leave it cut short.
 // - The text goes to an unnamed file beside the target (O_TMPFILE), which is
 //   flushed, checked, synced and only then linked in place of the target, so
 //   a failed, interrupted or crashed run leaves nothing behind. Where the
@@ -42,6 +54,9 @@ enum class OutputFault {
     System,           // SystemError: what the system refused
     Content,          // Other: why the text could not be made
     HeldBack,         // complete, but another output of the run failed
+    ForeignLink,      // Other: the link of another user met on the way, or ""
+                      // when the name itself is that link
+    ForeignFile,      // a file of another user in a sticky folder anyone may write
 };
 
 struct OutputError {
@@ -118,6 +133,8 @@ private:
     friend class OutputRun;
 
     bool Refuse(OutputFault fault, int systemError = 0, std::string other = {});
+    bool KeepLooks();
+    bool CommitInPlace();
     bool FlushBuffer();
     bool CopySpool();
     void CloseStream();
@@ -138,6 +155,10 @@ private:
     mode_t mode_ = 0;
     uid_t owner_ = 0;
     gid_t group_ = 0;
+    int replaced_ = -1;     // the file replaced, read for its access list and attributes
+    bool inPlace_ = false;  // written into the file at commit, not renamed over it
+    dev_t replacedDevice_ = 0;
+    ino_t replacedInode_ = 0;
     std::string buffer_;
     std::FILE* stream_ = nullptr;
 };

@@ -12,6 +12,7 @@ BUILD_PACKAGES=(
   freeglut3-dev libglu1-mesa-dev libx11-dev
   libegl-dev libpng-dev libvulkan-dev
   libxlsxwriter-dev libtbb-dev nlohmann-json3-dev
+  libacl1-dev libattr1-dev
   debhelper
 )
 RUN_PACKAGES=(
@@ -40,6 +41,7 @@ TEST_PACKAGES=(
   hyperfine
   lintian desktop-file-utils appstream man-db blhc
   clang-format python3-openpyxl
+  acl attr
 )
 
 case "${1:-}" in
