@@ -45,6 +45,7 @@ from typing import Callable, Optional
 SKIPPED = 77
 NOBODY = 65534
 STRANGER = 1234  # an owner neither root nor the user: it must survive a rewrite
+PROJECT = 1235  # a group of STRANGER's that the user joins in the shared-folder rows
 OLD_TEXT = b"OLD contents, never a valid output\n"
 PAGE = 4096
 RUN_LIMIT_SECONDS = 120  # a hung run is stopped, never a measure of speed
@@ -273,6 +274,7 @@ class Cell:
         self.fsize = None
         self.preload = False
         self.fifo = None
+        self.groups = ()  # the ordinary user's supplementary groups
         self.foreign = set()  # paths whose owner the row set
         self.also_blamed = set()  # names besides the target's that a failure may name
         os.makedirs(self.work)
@@ -343,7 +345,10 @@ class Cell:
             words = column.pair(self.name, self.pair_name)
         else:
             words = column.words(self.name)
-        return [*self.setting.identity.wrap, self.setting.programs[column.program], *words]
+        wrap = list(self.setting.identity.wrap)
+        if self.groups and "--clear-groups" in wrap:
+            wrap[wrap.index("--clear-groups")] = "--groups=" + ",".join(map(str, self.groups))
+        return [*wrap, self.setting.programs[column.program], *words]
 
     def environment(self):
         env = dict(os.environ)
@@ -468,6 +473,24 @@ class Entry:
     uid: int
     gid: int
     detail: tuple  # file: inode, size, mtime, digest; link: target; device: number
+    # A file's extended attributes, its access list too: (name, value) pairs.
+    attributes: tuple = ()
+
+
+def attributes_of(p):
+    return tuple(sorted((name, os.getxattr(p, name, follow_symlinks=False))
+                        for name in os.listxattr(p, follow_symlinks=False)))
+
+
+def describe_attributes(p):
+    """An access list and attributes in the words of getfacl and getfattr."""
+    words = []
+    for command in (["getfacl", "--omit-header", "--numeric", p],
+                    ["getfattr", "--dump", "--absolute-names", p]):
+        done = subprocess.run(command, capture_output=True, text=True)
+        words += [line for line in done.stdout.splitlines()
+                  if line.strip() and not line.startswith("#")]
+    return ", ".join(words)
 
 
 def describe(p):
@@ -478,7 +501,8 @@ def describe(p):
         with open(p, "rb") as f:
             for block in iter(lambda: f.read(1 << 20), b""):
                 digest.update(block)
-        return Entry("file", *owner, (s.st_ino, s.st_size, s.st_mtime_ns, digest.hexdigest()))
+        return Entry("file", *owner, (s.st_ino, s.st_size, s.st_mtime_ns, digest.hexdigest()),
+                     attributes_of(p))
     if stat.S_ISLNK(s.st_mode):
         return Entry("link", 0, s.st_uid, s.st_gid, (os.readlink(p),))
     if stat.S_ISDIR(s.st_mode):
@@ -508,6 +532,8 @@ def difference(old, new):
         return f"owner {old.uid}:{old.gid} became {new.uid}:{new.gid}"
     if old.type == "link":
         return f"now leads to {new.detail[0]!r}"
+    if old.attributes != new.attributes:
+        return "its access list or attributes changed"
     if old.type == "file" and old.detail[3] != new.detail[3]:
         return "its contents changed"
     if old.type == "file":
@@ -524,6 +550,10 @@ LINK = "still a link"
 DEVICE = "still a device"
 FIFO = "still a FIFO"  # and a complete output came through it
 OLD_OR_NEW = "old or new"  # exactly as before or a complete output
+# A complete new output with the old file's group, mode, access list and
+# attributes; its owner too where the process may set it (root), else the
+# process's user.
+GROUP_KEPT = "written, group kept"
 
 DONE, FAILED, REFUSED, ANY = "done", "failed", "refused", "any"
 
@@ -565,8 +595,13 @@ def fate_problem(cell, outcome, key, kind, fate, before, after):
     if old is not None and old.type == "file":
         if new.mode != old.mode:
             return f"{key}: mode {old.mode:04o} became {new.mode:04o}"
-        if (new.uid, new.gid) != (old.uid, old.gid):
+        owner = old.uid if fate != GROUP_KEPT or identity.uid == 0 else identity.uid
+        if (new.uid, new.gid) != (owner, old.gid):
             return f"{key}: owner {old.uid}:{old.gid} became {new.uid}:{new.gid}"
+        if new.attributes != old.attributes:
+            return (f"{key}: access list and attributes are "
+                    f"{describe_attributes(os.path.join(cell.root, key)) or 'none'}, "
+                    f"where it had {', '.join(name for name, _ in old.attributes) or 'none'}")
         return None
     if new.mode != 0o666 & ~cell.umask:
         return f"{key}: new file of mode {new.mode:04o} under umask {cell.umask:03o}"
@@ -586,7 +621,8 @@ def check(cell, row, outcome, before, after):
     if outcome.hung:
         problems.append(f"did not end within {RUN_LIMIT_SECONDS} s and was killed")
     errors = outcome.errors
-    wanted = {DONE: 0, FAILED: 1, REFUSED: cell.column.refusal}.get(row.status)
+    status, fates, reason = row.expected(cell.setting.identity)
+    wanted = {DONE: 0, FAILED: 1, REFUSED: cell.column.refusal}.get(status)
     naming = [line for line in errors + outcome.said if any(n in line for n in cell.blame)]
     if wanted is not None and outcome.status != wanted:
         said = f" ({(naming or errors)[0]})" if naming or errors else ""
@@ -605,9 +641,11 @@ def check(cell, row, outcome, before, after):
             problems.append(f"{len(naming)} lines name one of {sorted(cell.blame)}: {shown}")
         elif [line for line in errors if line not in naming]:
             problems.append(f"more on standard error than the one line: {errors[:3]}")
+        elif reason and reason not in naming[0]:
+            problems.append(f"the line does not say {reason!r}: {naming[0]!r}")
 
     named = set()
-    for p, fate in row.fates.items():
+    for p, fate in fates.items():
         if p == "T":
             targets = [(cell.name, cell.column.kind)]
         elif p == "O":
@@ -647,6 +685,15 @@ class Row:
     root_only: str = ""  # why the row does not apply to the ordinary user
     namespace: bool = False  # runs in a private mount namespace
     signal_delays: tuple = ()  # SIGTERM after each delay (ms), each run afresh
+    reason: str = ""  # what the one line of a failure must say
+    # The ordinary user's own status, fates and reason where the kernel's
+    # answer for the user differs from root's.
+    user: Optional[tuple] = None
+
+    def expected(self, identity):
+        if self.user is not None and identity.uid != 0:
+            return self.user
+        return self.status, self.fates, self.reason
 
 
 def link_to_town(c):
@@ -828,9 +875,14 @@ def long_write(c):
 GONE_PID = 4194304
 
 
+def leftover(pid):
+    """The name a named temporary file of `left{ext}` has in process `pid`."""
+    return ".left{ext}.%d.0.tmp" % pid
+
+
 def crashed_run_leftover(c):
     c.aim("left{ext}")
-    c.write(".left{ext}.%d.0.tmp" % GONE_PID)
+    c.write(leftover(GONE_PID))
 
 
 def option_word(c):
@@ -844,6 +896,98 @@ def failing_close(c):
     c.old_others()
     c.preload = True
     c.blame_any_output()
+
+
+# --- Owners, groups, shared folders, access lists. -----------------------
+
+# Process 1 is alive and root's: another user's for the ordinary user.
+LIVE_PID = 1
+
+
+def owned(c, p, uid, gid, mode=None):
+    """`p` given to an owner of the row's choosing (a link's own owner)."""
+    os.lchown(c.path(p), uid, gid)
+    if mode is not None:
+        os.chmod(c.path(p), mode)  # after the owner: chown clears set-id bits
+    c.foreign.add(c.key(p))
+
+
+def shared_sticky_folder(c, owner):
+    """"shared", a sticky folder anyone may write, as /tmp is."""
+    c.mkdir("shared")
+    owned(c, "shared", owner, owner, 0o1777)
+
+
+def planted_link(target, folder_owner=0, far=False):
+    """A link made by STRANGER in a shared sticky folder, leading to a file
+    of the running user's (or, `far`, into a folder only that user may
+    enter)."""
+    def prepare(c):
+        shared_sticky_folder(c, folder_owner)
+        if far:
+            c.mkdir("../far", 0o700)
+        else:
+            c.write("v{ext}")
+        c.link("shared/l{ext}", target)
+        owned(c, "shared/l{ext}", STRANGER, STRANGER)
+        c.aim("shared/l{ext}")
+        c.old_others()
+    return prepare
+
+
+def file_in_shared_folder(folder_owner):
+    def prepare(c):
+        shared_sticky_folder(c, folder_owner)
+        c.write("shared/f{ext}")
+        owned(c, "shared/f{ext}", STRANGER, STRANGER, 0o666)
+        c.aim("shared/f{ext}")
+        c.old_others()
+    return prepare
+
+
+def access_list_and_attribute(c):
+    c.write(c.name, 0o664)
+    # The mask becomes rw-, the group's own entry stays r--.
+    subprocess.run(["setfacl", "-m", f"user:{STRANGER}:rw-,group::r--", c.path(c.name)],
+                   check=True)
+    subprocess.run(["setfattr", "-n", "user.note", "-v", "kept", c.path(c.name)], check=True)
+    if stat.S_IMODE(os.stat(c.path(c.name)).st_mode) != 0o664:
+        raise RuntimeError("the access list's mask is not the mode's group bits")
+
+
+def group_folder(mode):
+    """STRANGER's file in a folder STRANGER shares with the user through
+    the group PROJECT, which the user joins."""
+    def prepare(c):
+        c.mkdir("team")
+        owned(c, "team", STRANGER, PROJECT, mode)
+        c.write("team/f{ext}")
+        owned(c, "team/f{ext}", STRANGER, PROJECT, 0o664)
+        c.groups = (PROJECT,)
+        c.aim("team/f{ext}")
+        c.old_others()
+    return prepare
+
+
+def live_run_leftover(c):
+    c.aim("left{ext}")
+    c.write(leftover(LIVE_PID))
+    owned(c, leftover(LIVE_PID), STRANGER, STRANGER)
+
+
+def folder_of_another_owner(mode):
+    def prepare(c):
+        c.mkdir("theirs")
+        owned(c, "theirs", STRANGER, STRANGER, mode)
+        c.aim("theirs/n{ext}")
+        c.old_others()
+    return prepare
+
+
+def file_of_another_owner_0644(c):
+    c.write(c.name)
+    owned(c, c.name, STRANGER, STRANGER, 0o644)
+    c.old_others()
 
 
 ROWS = [
@@ -887,9 +1031,50 @@ ROWS = [
         signal_delays=(0, 1, 2, 3, 5, 7, 10, 15, 20, 30, 50, 75, 100, 150, 200, 300, 500, 750,
                        1000, 1500, 2000, 3000, 5000)),
     Row("what a crashed run left", crashed_run_leftover, DONE,
-        {"left{ext}": WRITTEN, ".left{ext}.%d.0.tmp" % GONE_PID: ABSENT, "O": WRITTEN}),
+        {"left{ext}": WRITTEN, leftover(GONE_PID): ABSENT, "O": WRITTEN}),
     Row("option word", option_word, REFUSED, {"T": ABSENT, "O": ABSENT}),
     Row("close fails", failing_close, FAILED, {"T": KEPT, "O": KEPT}),
+    # Owners, groups, shared folders, access lists: the kernel's link and
+    # file protections in sticky folders anyone may write (kept by the
+    # program itself, as it follows links by hand and renames), a group's
+    # shared folders, what a file carries besides its bytes, and the
+    # ordinary user's reasons where the owner's bits and the kernel's
+    # answer differ.
+    Row("link of another user in a sticky folder", planted_link("../v{ext}"), FAILED,
+        {"shared/l{ext}": LINK, "v{ext}": KEPT, "O": KEPT},
+        reason="a link of another user in a sticky folder"),
+    Row("dangling link of another user in a sticky folder",
+        planted_link("../../far/new{ext}", far=True), FAILED,
+        {"shared/l{ext}": LINK, "../far/new{ext}": ABSENT, "O": KEPT},
+        reason="a link of another user in a sticky folder"),
+    Row("link of the folder's owner in a sticky folder", planted_link("../v{ext}", STRANGER),
+        DONE, {"shared/l{ext}": LINK, "v{ext}": WRITTEN, "O": WRITTEN}),
+    # Its replacement would be handed to that user, who may have laid it
+    # there for the run: refused, as fs.protected_regular refuses O_CREAT.
+    Row("file of another user in a sticky folder", file_in_shared_folder(0), FAILED,
+        {"shared/f{ext}": KEPT, "O": KEPT},
+        reason="a file of another user in a sticky folder"),
+    # The user may not rename over it there: written in place, as cp does.
+    Row("file of the folder's owner in a sticky folder", file_in_shared_folder(STRANGER), DONE,
+        {"shared/f{ext}": WRITTEN, "O": WRITTEN}),
+    Row("access list and attribute", access_list_and_attribute, DONE,
+        {"T": WRITTEN, "O": WRITTEN}),
+    Row("group folder 0775, file of another owner", group_folder(0o775), DONE,
+        {"team/f{ext}": GROUP_KEPT, "O": WRITTEN}),
+    Row("sticky group folder 1775, file of another owner", group_folder(0o1775), DONE,
+        {"team/f{ext}": WRITTEN, "O": WRITTEN}),
+    Row("temporary file of a live process of another user", live_run_leftover, DONE,
+        {"left{ext}": WRITTEN, leftover(LIVE_PID): KEPT, "O": WRITTEN}),
+    Row("folder of another owner 0755", folder_of_another_owner(0o755), DONE,
+        {"theirs/n{ext}": WRITTEN, "O": WRITTEN},
+        user=(FAILED, {"theirs/n{ext}": ABSENT, "O": KEPT},
+              "the folder is protected against writing")),
+    Row("folder of another owner 0577", folder_of_another_owner(0o577), FAILED,
+        {"theirs/n{ext}": ABSENT, "O": KEPT}, reason="the folder is protected against writing",
+        user=(DONE, {"theirs/n{ext}": WRITTEN, "O": WRITTEN}, "")),
+    Row("file of another owner 0644", file_of_another_owner_0644, DONE,
+        {"T": WRITTEN, "O": WRITTEN},
+        user=(FAILED, {"T": KEPT, "O": KEPT}, "the file is protected against writing")),
 ]
 
 
