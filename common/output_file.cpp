@@ -144,9 +144,10 @@ bool ForbiddenLink(const fs::path& link, const struct stat& linkStatus)
     return SharedStickyFolder(folder) && !TrustedOwner(folder, linkStatus.st_uid);
 }
 
-// fs.protected_regular, for a replacement as the kernel applies it to
-// O_CREAT: a file of another user in a shared sticky folder may be a trap
-// laid for this run, and its replacement would be handed to that user.
+// fs.protected_regular and fs.protected_fifos, for a replacement as the
+// kernel applies them to O_CREAT: a file or FIFO of another user in a
+// shared sticky folder may be a trap laid for this run, and the text
+// written there would be handed to that user.
 bool ForeignFileInSharedFolder(const struct stat& folder, const struct stat& file)
 {
     return SharedStickyFolder(folder) && !TrustedOwner(folder, file.st_uid);
@@ -462,6 +463,10 @@ bool OutputFile::Open()
         if (ProtectedAgainstWriting(target_, status, W_OK))
             return Refuse(OutputFault::ProtectedFile, EACCES);
         if (!S_ISREG(status.st_mode)) {
+            struct stat folder {};
+            if (S_ISFIFO(status.st_mode) && ::stat(folder_.c_str(), &folder) == 0
+                && ForeignFileInSharedFolder(folder, status))
+                return Refuse(OutputFault::ForeignFile, EACCES);
             // A device or a FIFO is written into, never replaced.
             fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
             if (fd_ < 0)

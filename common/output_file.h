@@ -15,9 +15,9 @@
 // - In a sticky folder anyone may write (/tmp), the kernel's link and file
 //   protections are kept, root included, as the links here are followed by
 //   hand and the text renamed into place: a link is followed only when it
-//   belongs to the folder's owner or to the process's user, and a file of
-//   another user (not the folder's owner) is refused, since its replacement
-//   would be handed to that user.
+//   belongs to the folder's owner or to the process's user, and a file or
+//   FIFO of another user (not the folder's owner) is refused, since the
+//   text would be handed to that user.
 // - A replaced file keeps its mode, access list and extended attributes (as
 //   cp -p keeps them), its owner and group where the process may set them
 //   (a member of the file's group may keep the group alone), and the link
@@ -56,7 +56,7 @@ enum class OutputFault {
     HeldBack,         // complete, but another output of the run failed
     ForeignLink,      // Other: the link of another user met on the way, or ""
                       // when the name itself is that link
-    ForeignFile,      // a file of another user in a sticky folder anyone may write
+    ForeignFile,      // a file or FIFO of another user in a sticky folder anyone may write
 };
 
 struct OutputError {

@@ -945,6 +945,15 @@ def file_in_shared_folder(folder_owner):
     return prepare
 
 
+def fifo_in_shared_folder(c):
+    shared_sticky_folder(c, 0)
+    os.mkfifo(c.path("shared/p{ext}"))
+    owned(c, "shared/p{ext}", STRANGER, STRANGER, 0o666)
+    c.fifo = "shared/p{ext}"  # drained, should a writer open it
+    c.aim("shared/p{ext}")
+    c.old_others()
+
+
 def access_list_and_attribute(c):
     c.write(c.name, 0o664)
     # The mask becomes rw-, the group's own entry stays r--.
@@ -1053,6 +1062,9 @@ ROWS = [
     # there for the run: refused, as fs.protected_regular refuses O_CREAT.
     Row("file of another user in a sticky folder", file_in_shared_folder(0), FAILED,
         {"shared/f{ext}": KEPT, "O": KEPT},
+        reason="a file of another user in a sticky folder"),
+    Row("FIFO of another user in a sticky folder", fifo_in_shared_folder, FAILED,
+        {"shared/p{ext}": KEPT, "O": KEPT},
         reason="a file of another user in a sticky folder"),
     # The user may not rename over it there: written in place, as cp does.
     Row("file of the folder's owner in a sticky folder", file_in_shared_folder(STRANGER), DONE,
