@@ -552,7 +552,8 @@ FIFO = "still a FIFO"  # and a complete output came through it
 OLD_OR_NEW = "old or new"  # exactly as before or a complete output
 # A complete new output with the old file's group, mode, access list and
 # attributes; its owner too where the process may set it (root), else the
-# process's user.
+# process's user, and then without the set-user-id bit, which would speak
+# for that user.
 GROUP_KEPT = "written, group kept"
 
 DONE, FAILED, REFUSED, ANY = "done", "failed", "refused", "any"
@@ -593,9 +594,11 @@ def fate_problem(cell, outcome, key, kind, fate, before, after):
         return f"{key} is not a complete {kind} file: {fault}"
     identity = cell.setting.identity
     if old is not None and old.type == "file":
-        if new.mode != old.mode:
-            return f"{key}: mode {old.mode:04o} became {new.mode:04o}"
         owner = old.uid if fate != GROUP_KEPT or identity.uid == 0 else identity.uid
+        mode = old.mode if owner == old.uid else old.mode & ~stat.S_ISUID
+        if new.mode != mode:
+            return (f"{key}: mode {old.mode:04o} became {new.mode:04o}"
+                    + (f", not {mode:04o}" if mode != old.mode else ""))
         if (new.uid, new.gid) != (owner, old.gid):
             return f"{key}: owner {old.uid}:{old.gid} became {new.uid}:{new.gid}"
         if new.attributes != old.attributes:
@@ -954,6 +957,11 @@ def fifo_in_shared_folder(c):
     c.old_others()
 
 
+def set_id_file(c):
+    c.write(c.name, 0o6775)
+    c.old_others()
+
+
 def access_list_and_attribute(c):
     c.write(c.name, 0o664)
     # The mask becomes rw-, the group's own entry stays r--.
@@ -964,14 +972,14 @@ def access_list_and_attribute(c):
         raise RuntimeError("the access list's mask is not the mode's group bits")
 
 
-def group_folder(mode):
+def group_folder(mode, file_mode=0o664):
     """STRANGER's file in a folder STRANGER shares with the user through
     the group PROJECT, which the user joins."""
     def prepare(c):
         c.mkdir("team")
         owned(c, "team", STRANGER, PROJECT, mode)
         c.write("team/f{ext}")
-        owned(c, "team/f{ext}", STRANGER, PROJECT, 0o664)
+        owned(c, "team/f{ext}", STRANGER, PROJECT, file_mode)
         c.groups = (PROJECT,)
         c.aim("team/f{ext}")
         c.old_others()
@@ -1069,10 +1077,14 @@ ROWS = [
     # The user may not rename over it there: written in place, as cp does.
     Row("file of the folder's owner in a sticky folder", file_in_shared_folder(STRANGER), DONE,
         {"shared/f{ext}": WRITTEN, "O": WRITTEN}),
+    # Setting the owner and group clears the set-id bits: the mode comes after.
+    Row("set-id file 6775", set_id_file, DONE, {"T": WRITTEN, "O": WRITTEN}),
     Row("access list and attribute", access_list_and_attribute, DONE,
         {"T": WRITTEN, "O": WRITTEN}),
     Row("group folder 0775, file of another owner", group_folder(0o775), DONE,
         {"team/f{ext}": GROUP_KEPT, "O": WRITTEN}),
+    Row("group folder 0775, set-id file 6775 of another owner", group_folder(0o775, 0o6775),
+        DONE, {"team/f{ext}": GROUP_KEPT, "O": WRITTEN}),
     Row("sticky group folder 1775, file of another owner", group_folder(0o1775), DONE,
         {"team/f{ext}": WRITTEN, "O": WRITTEN}),
     Row("temporary file of a live process of another user", live_run_leftover, DONE,
