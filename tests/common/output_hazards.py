@@ -18,7 +18,11 @@ A new writer gets the whole table by one more entry in COLUMNS.
 Usage (as root; as a user it exits 77, the skip status of ctest):
   output_hazards.py --as root|user ROUTEMAP BUSCALC SAVE_ROUTES SAVE_VARIANTS FAIL_CLOSE_SO DATA_DIR
                     [--row TEXT] [--column NAME] [--workers N] [--keep]
---as user runs every program as nobody (setpriv) in folders nobody owns.
+--as user runs every program as nobody (setpriv) in folders nobody owns;
+a row may give nobody a supplementary group, and files and folders of
+other owners. Rows with access lists and attributes need setfacl and
+setfattr (Debian's acl and attr) and a file system under /tmp that holds
+them.
 --row and --column pick cells; --keep leaves each cell's folder in /tmp.
 """
 
