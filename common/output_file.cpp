@@ -496,9 +496,7 @@ bool OutputFile::Open()
         if (ForeignFileInSharedFolder(folder, status))
             return Refuse(OutputFault::ForeignFile, EACCES);
         inPlace_ = StickyForbidsRenaming(folder, status);
-        // Read for its access list and attributes; one this process may
-        // not read keeps its mode alone (its user attributes are closed to
-        // it anyway).
+        // Read for its access list and attributes.
         if (!inPlace_)
             replaced_ = ::open(
                 target_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
@@ -665,8 +663,18 @@ bool OutputFile::KeepLooks()
     }
     if (fchmod(fd_, mode) != 0)
         return Refuse(OutputFault::System, errno);
-    if (replaced_ < 0)
+    if (replaced_ < 0) {
+        // A file this process may write but not read: its access list is
+        // still read by name, which needs no read permission, and set on
+        // the new file through /proc (its user attributes are closed to
+        // it). Without /proc it keeps its mode alone.
+        CopyErrors errors = NewCopyErrors();
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (perm_copy_file(target_.c_str(), self.c_str(), &errors.Context) != 0
+            && errors.First != ENOENT)
+            return Refuse(OutputFault::System, errors.First != 0 ? errors.First : EIO);
         return true;
+    }
     // The access list sets the group's bits from its own group entry, not
     // the mask the mode holds; a list that cannot be kept would widen or
     // narrow the rights, so it fails the output.

@@ -976,6 +976,15 @@ def access_list_and_attribute(c):
         raise RuntimeError("the access list's mask is not the mode's group bits")
 
 
+def write_only_file_with_access_list(c):
+    """The user may write it, not read it: its list is kept all the same."""
+    c.write(c.name, 0o200)
+    subprocess.run(["setfacl", "-m", f"user:{STRANGER}:-w-,group::---", c.path(c.name)],
+                   check=True)
+    if stat.S_IMODE(os.stat(c.path(c.name)).st_mode) != 0o220:
+        raise RuntimeError("the access list's mask is not the mode's group bits")
+
+
 def group_folder(mode, file_mode=0o664):
     """STRANGER's file in a folder STRANGER shares with the user through
     the group PROJECT, which the user joins."""
@@ -1084,6 +1093,8 @@ ROWS = [
     # Setting the owner and group clears the set-id bits: the mode comes after.
     Row("set-id file 6775", set_id_file, DONE, {"T": WRITTEN, "O": WRITTEN}),
     Row("access list and attribute", access_list_and_attribute, DONE,
+        {"T": WRITTEN, "O": WRITTEN}),
+    Row("write-only file with an access list", write_only_file_with_access_list, DONE,
         {"T": WRITTEN, "O": WRITTEN}),
     Row("group folder 0775, file of another owner", group_folder(0o775), DONE,
         {"team/f{ext}": GROUP_KEPT, "O": WRITTEN}),
