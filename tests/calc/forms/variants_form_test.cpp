@@ -1171,7 +1171,8 @@ private slots:
 
     void sweepBarsAreToldApart()
     {
-        sweepAnswer_ = "fuel-price=14,2..15/0,2";
+        // As many bars as a sweep has when the names were all cut alike.
+        sweepAnswer_ = "fuel-price=14..16/0,2";
         action("SweepAction");
         auto* view = window_->findChild<QChartView*>("VariantsChart");
         QTRY_VERIFY(view->chart()->plotArea().width() > 0);
