@@ -42,11 +42,12 @@ int RunWindows(int argc, char** argv)
     TForm2 Form2;
     Form1.AttachResultsForm(&Form2);
     // Closing the input form ends the program, also with the results open;
-    // unsaved routes are asked about first, and kept if the user says so.
+    // unsaved routes and variants are asked about first, and kept if the
+    // user says so.
     std::unique_ptr<TRoutesForm> Routes;
     std::unique_ptr<TVariantsForm> Variants;
-    QObject::connect(&Form1, &TForm1::closed, &app, [&Routes] {
-        if (CloseRoutesForm(Routes))
+    QObject::connect(&Form1, &TForm1::closed, &app, [&Routes, &Variants] {
+        if (CloseRoutesForm(Routes) && CloseVariantsForm(Variants))
             QApplication::quit();
     });
 

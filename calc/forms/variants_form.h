@@ -4,7 +4,9 @@
 // that differ from the form's marked. The first column is the form itself:
 // it follows the form's fields while the window is open and is edited only
 // there. Each variant is computed as the batch computes it, so a column
-// equals the single run of its inputs.
+// equals the single run of its inputs. The window shows a VariantSet
+// (calc/variants/variant_set.h) through a VariantsModel; its edits, undo and
+// file are the set's.
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -14,13 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "variant_differences.h"
 #include "variant_scenario.h"
+#include "variant_set.h"
 
 class QComboBox;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class TForm1;
 class TRoutesForm;
+class VariantsModel;
 
 class QChartView;
 
@@ -57,15 +61,13 @@ public:
     void SetDialogs(VariantsDialogs dialogs) { Dialogs = std::move(dialogs); }
 
     // The columns: 0 is the form's, the rest the variants.
-    int ColumnCount() const { return static_cast<int>(Columns.size()); }
-    const Variant& VariantAt(int column) const { return Columns[static_cast<std::size_t>(column)]; }
-    const VariantScenario& ScenarioAt(int column) const
-    {
-        return Scenarios[static_cast<std::size_t>(column)];
-    }
+    int ColumnCount() const { return Set.ColumnCount(); }
+    const Variant& VariantAt(int column) const { return Set.At(column); }
+    const VariantScenario& ScenarioAt(int column) const;
+    const VariantSet& Variants() const { return Set; }
     int SelectedColumn() const;
     void SelectColumn(int column);
-    QTableWidget* Grid() const { return Table; }
+    QTableView* Grid() const { return Table; }
     QComboBox* ChartChoice() const { return ChartResult; }
 
     // The grid's rows: one per input field, then a heading, the results,
@@ -83,7 +85,12 @@ public:
     void FromRoutesClick();
     void SweepClick();
     void OpenClick();
-    void SaveClick();
+    // Into the file on show, or one asked for when there is none; false
+    // when not saved.
+    bool SaveClick();
+    bool SaveAsClick();
+    void UndoClick();
+    void RedoClick();
 
     // What the actions do once the user has answered.
     void RenameVariant(int column, const QString& name);
@@ -95,36 +102,42 @@ public:
     // Sets a variant's buses on the routes ("2,2,2,1,1,1").
     void SetRouteBuses(int column, const std::string& buses);
 
+    // Asks what to do with unsaved variants: true when they were saved or
+    // may go, false when the user keeps them on show.
+    bool SettleUnsaved();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void ReadBase();
-    void AddColumn(Variant variant, bool showChart = true);
-    void Recompute(int column);
-    void ShowAll();
-    void ShowColumn(int column);
+    void ShowColumns(int first, int last);
     void FitColumn(int column);
     void ShowChart();
-    void CellChange(QTableWidgetItem* item);
+    void ShowTitle();
+    void SetChange();
     void ActionsFollowSelection();
-    QString NextName();
 
     std::string Folder;
     TForm1* Form1 = nullptr;
     std::function<TRoutesForm*()> RoutesForm;
     VariantsDialogs Dialogs = SystemVariantsDialogs();
-    std::vector<Variant> Columns;
-    std::vector<VariantScenario> Scenarios;
-    // The grid is being filled from the variants, not edited by the user.
-    bool Filling = false;
-    int NamesGiven = 0;
+    VariantSet Set;
+    VariantsModel* Model;
 
-    QTableWidget* Table;
+    QTableView* Table;
     QComboBox* ChartResult;
     QChartView* Chart;
     QAction* DeleteAction;
     QAction* RenameAction;
     QAction* ToFormAction;
     QAction* FromRoutesAction;
+    QAction* UndoAction;
+    QAction* RedoAction;
 };
+
+// The window's title before the file's name and the modified mark.
+inline constexpr char kVariantsTitle[] = "Варианты";
 
 // The item of the forms' context menu that opens this window, with the
 // shortcut it shows.
@@ -136,8 +149,6 @@ void AddVariantsItem(QWidget* form, std::function<void()> onClick);
 TVariantsForm* ShowVariantsForm(std::unique_ptr<TVariantsForm>& window, TForm1* inputForm,
     std::function<TRoutesForm*()> routes);
 
-// A result's difference from the form's, in the model's pattern for that
-// result with its sign ("+0,45", "-12"); departures in hours and minutes.
-std::string ResultDifferenceText(
-    const ResultField& field, const CostReport& report, const CostReport& base);
-std::string DepartureDifferenceText(int32_t minutes, int32_t baseMinutes);
+// Closes the window as the program ends, asking about unsaved variants
+// first; false when the user keeps it open.
+bool CloseVariantsForm(std::unique_ptr<TVariantsForm>& window);

@@ -4,6 +4,7 @@
 // differs from the form. Each column is held against the single run of
 // its inputs.
 #include <QAction>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -13,16 +14,21 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -36,6 +42,7 @@
 #include "route_mileage.h"
 #include "routes_form.h"
 #include "sweep.h"
+#include "variants_file.h"
 #include "variants_form.h"
 
 namespace {
@@ -175,12 +182,172 @@ const DepartureDifferenceRow kDepartureDifferenceRows[] = {
     {"before midnight against after", -10, 20, "-0:30"},
 };
 
+// An edit of the window, undone and redone by its keys.
+struct UndoRow {
+    const char* name;
+    std::function<void(TVariantsForm&)> edit;
+    QKeySequence redo;
+};
+
+// Types a text into a variant's cell as the grid's editor commits it.
+void Commit(TVariantsForm& window, Member field, int column, const char* text)
+{
+    QAbstractItemModel* model = window.Grid()->model();
+    model->setData(model->index(TVariantsForm::InputRow(field), column), QString::fromUtf8(text));
+}
+
+const QKeySequence kShiftRedo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+const QKeySequence kRedo(Qt::CTRL | Qt::Key_Y);
+
+const UndoRow kUndoRows[] = {
+    {"a variant added", [](TVariantsForm& window) { window.AddVariantClick(); }, kShiftRedo},
+    {"a variant deleted",
+        [](TVariantsForm& window) {
+            window.SelectColumn(1);
+            window.DeleteVariantClick();
+        },
+        kRedo},
+    {"a variant renamed",
+        [](TVariantsForm& window) { window.RenameVariant(1, QString::fromUtf8("Дорогой бензин")); },
+        kShiftRedo},
+    {"a price typed",
+        [](TVariantsForm& window) { Commit(window, &CostInputs::FuelPrice, 1, "16"); }, kRedo},
+    {"students typed: the count proposed anew",
+        [](TVariantsForm& window) { Commit(window, &CostInputs::Students, 1, "900"); }, kRedo},
+    {"a box cleared",
+        [](TVariantsForm& window) {
+            QAbstractItemModel* model = window.Grid()->model();
+            model->setData(model->index(TVariantsForm::InputRow(&CostInputs::ConductorSalary), 1),
+                Qt::Unchecked, Qt::CheckStateRole);
+        },
+        kShiftRedo},
+    {"a sweep", [](TVariantsForm& window) { window.AddSweep("students=400..500/50"); }, kRedo},
+    {"buses on the routes", [](TVariantsForm& window) { window.SetRouteBuses(1, "2,2,2,1,1,1"); },
+        kShiftRedo},
+};
+
+// Unsaved variants when the window closes or opens a file: the answer to
+// the question, and what follows.
+struct UnsavedRow {
+    const char* name;
+    bool edited;                         // a variant added since the file was saved
+    const char* how;                     // "close" or "open"
+    QMessageBox::StandardButton answer;  // none: no question expected
+    bool saveDialogCancelled;            // the file name asked for is not given
+    bool goesOn;                         // the window closes or the file opens
+    bool fileHasTheEdit;
+};
+
+const UnsavedRow kUnsavedRows[] = {
+    {"closed with nothing new since the save", false, "close", QMessageBox::NoButton, false, true,
+        false},
+    {"closed, kept open", true, "close", QMessageBox::Cancel, false, false, false},
+    {"closed without saving", true, "close", QMessageBox::Discard, false, true, false},
+    {"closed after saving", true, "close", QMessageBox::Save, false, true, true},
+    {"closed, saving to a name not given", true, "close", QMessageBox::Save, true, false, false},
+    {"a file opened with nothing new", false, "open", QMessageBox::NoButton, false, true, false},
+    {"a file not opened over edits", true, "open", QMessageBox::Cancel, false, false, false},
+    {"a file opened over edits let go", true, "open", QMessageBox::Discard, false, true, false},
+    {"a file opened after saving", true, "open", QMessageBox::Save, false, true, true},
+};
+
+// The actions with the keys usual for them.
+struct ShortcutRow {
+    const char* name;
+    const char* action;
+    QKeySequence key;
+};
+
+const ShortcutRow kShortcutRows[] = {
+    {"undo", "UndoAction", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"redo", "RedoAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+    {"redo as elsewhere", "RedoAction", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    {"add", "AddVariantAction", QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {"open", "OpenAction", QKeySequence(Qt::CTRL | Qt::Key_O)},
+    {"save", "SaveAction", QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {"save as", "SaveAsAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+    {"close", "CloseAction", QKeySequence(Qt::CTRL | Qt::Key_W)},
+};
+
+// The letter after "&" in a menu's or an item's text; none without one.
+QChar AcceleratorOf(const QString& text)
+{
+    for (qsizetype k = 0; k + 1 < text.size(); ++k) {
+        if (text[k] != QLatin1Char('&'))
+            continue;
+        if (text[k + 1] != QLatin1Char('&'))
+            return text[k + 1].toUpper();
+        ++k;
+    }
+    return QChar();
+}
+
+// The window's title and modified mark after a few steps.
+struct TitleRow {
+    const char* name;
+    const char* steps;  // a(dd), s(ave as plan.json), u(ndo), o(pen plan.json)
+    const char* title;
+    bool modified;
+};
+
+const TitleRow kTitleRows[] = {
+    {"a new window", "", "Варианты[*]", false},
+    {"a variant added", "a", "Варианты[*]", true},
+    {"saved", "as", "Варианты — plan.json[*]", false},
+    {"saved and added to", "asa", "Варианты — plan.json[*]", true},
+    {"saved, added to and undone", "asau", "Варианты — plan.json[*]", false},
+    {"undone past the save", "asu", "Варианты — plan.json[*]", true},
+    {"a file opened over edits", "asao", "Варианты — plan.json[*]", false},
+};
+
+// A key typed on a selected cell of a variant, not yet edited.
+struct TypedOverRow {
+    const char* name;
+    Member field;
+    const char* typed;
+    const char* held;
+};
+
+const TypedOverRow kTypedOverRows[] = {
+    {"a time", &CostInputs::ClassStart, "07:30", "07:30"},
+    {"a count", &CostInputs::Students, "600", "600"},
+    {"a price with a comma", &CostInputs::FuelPrice, "15,5", "15,5"},
+    {"a letter first is refused", &CostInputs::Students, "a7", "7"},
+};
+
+// A cell of the grid's model, read as the grid shows it.
+class Cell {
+public:
+    explicit Cell(const QModelIndex& index)
+        : index_(index)
+    {
+    }
+    const Cell* operator->() const { return this; }
+    QString text() const { return index_.data(Qt::DisplayRole).toString(); }
+    QString toolTip() const { return index_.data(Qt::ToolTipRole).toString(); }
+    QFont font() const { return index_.data(Qt::FontRole).value<QFont>(); }
+    QBrush background() const { return index_.data(Qt::BackgroundRole).value<QBrush>(); }
+    Qt::ItemFlags flags() const { return index_.flags(); }
+    Qt::CheckState checkState() const
+    {
+        return static_cast<Qt::CheckState>(index_.data(Qt::CheckStateRole).toInt());
+    }
+    // As a click on the cell's box sets it.
+    void setCheckState(Qt::CheckState state) const
+    {
+        const_cast<QAbstractItemModel*>(index_.model())->setData(index_, state, Qt::CheckStateRole);
+    }
+
+private:
+    QModelIndex index_;
+};
+
 // The two marks of a cell that differs from the form's.
-bool Bold(const QTableWidgetItem* item)
+bool Bold(const Cell& item)
 {
     return item->font().bold();
 }
-bool Tinted(const QTableWidgetItem* item)
+bool Tinted(const Cell& item)
 {
     return item->background().style() != Qt::NoBrush;
 }
@@ -214,9 +381,13 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    QTableWidget* grid() const { return window_->Grid(); }
-    QTableWidgetItem* cell(int row, int column) const { return grid()->item(row, column); }
-    QTableWidgetItem* inputCell(Member field, int column) const
+    QTableView* grid() const { return window_->Grid(); }
+    Cell cell(int row, int column) const { return Cell(grid()->model()->index(row, column)); }
+    QString header(int column) const
+    {
+        return grid()->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    Cell inputCell(Member field, int column) const
     {
         return cell(TVariantsForm::InputRow(field), column);
     }
@@ -235,8 +406,8 @@ private:
     // Types over a cell's text through the grid's editor, as a user does.
     void typeInto(int row, int column, const QString& keys)
     {
-        grid()->setCurrentCell(row, column);
-        grid()->editItem(cell(row, column));
+        grid()->setCurrentIndex(grid()->model()->index(row, column));
+        grid()->edit(grid()->model()->index(row, column));
         auto* edit
             = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(row, column)));
         QVERIFY(edit);
@@ -272,6 +443,29 @@ private:
             QVERIFY(cell(TVariantsForm::DepartureRow(static_cast<int>(k)), column)
                         ->text()
                         .startsWith(Utf8(single.Report.Schedule[k].DepartureText)));
+    }
+
+    // Everything the grid shows: names, texts, marks and boxes.
+    QStringList shownGrid() const
+    {
+        QStringList texts;
+        for (int column = 0; column < grid()->model()->columnCount(); ++column) {
+            texts << header(column);
+            for (int row = 0; row < TVariantsForm::RowCount(); ++row) {
+                const Cell shown = cell(row, column);
+                texts << QStringLiteral("%1|%2|%3")
+                             .arg(shown->text())
+                             .arg(Bold(shown))
+                             .arg(static_cast<int>(shown->checkState()));
+            }
+        }
+        return texts;
+    }
+
+    void activate()
+    {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
 private slots:
@@ -346,7 +540,7 @@ private slots:
         const CostReport& base = window_->ScenarioAt(0).Result.Report;
         for (std::size_t k = 0; k < ResultFields().size(); ++k) {
             const ResultField& field = ResultFields()[k];
-            const QTableWidgetItem* item = cell(TVariantsForm::ResultRow(static_cast<int>(k)), 1);
+            const Cell item = cell(TVariantsForm::ResultRow(static_cast<int>(k)), 1);
             const bool differs = scenario.Result.Report.*field.Text != base.*field.Text;
             QCOMPARE(Bold(item), differs);
             QCOMPARE(item->text(),
@@ -367,7 +561,7 @@ private slots:
     void checkBoxOfAVariant()
     {
         action("AddVariantAction");
-        QTableWidgetItem* conductor = inputCell(&CostInputs::ConductorSalary, 1);
+        const Cell conductor = inputCell(&CostInputs::ConductorSalary, 1);
         QCOMPARE(conductor->checkState(), Qt::Checked);
         conductor->setCheckState(Qt::Unchecked);
         QVERIFY(!window_->VariantAt(1).Inputs.WithConductor);
@@ -389,7 +583,7 @@ private slots:
         window_->SelectColumn(2);
         nameAnswer_ = QString::fromUtf8("  Дорогой бензин ");
         action("RenameVariantAction");
-        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), QString::fromUtf8("Дорогой бензин"));
+        QCOMPARE(header(2), QString::fromUtf8("Дорогой бензин"));
         QCOMPARE(window_->VariantAt(2).Name, std::string("Дорогой бензин"));
         // An empty name or a cancelled dialog keeps the name.
         nameAnswer_ = QStringLiteral("   ");
@@ -402,7 +596,7 @@ private slots:
         action("DeleteVariantAction");
         QCOMPARE(window_->ColumnCount(), 3);
         QCOMPARE(window_->VariantAt(2).Name, third);
-        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), Utf8(third));
+        QCOMPARE(header(2), Utf8(third));
         // The form's column stays.
         window_->SelectColumn(0);
         QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
@@ -426,8 +620,7 @@ private slots:
         for (std::size_t k = 0; k < row.texts.size(); ++k) {
             const int column = 1 + static_cast<int>(k);
             QCOMPARE(window_->VariantAt(column).Inputs.*row.field, std::string(row.texts[k]));
-            QVERIFY(grid()->horizontalHeaderItem(column)->text().endsWith(
-                QString::fromUtf8(row.texts[k])));
+            QVERIFY(header(column).endsWith(QString::fromUtf8(row.texts[k])));
             expectSingleRun(column);
         }
     }
@@ -555,7 +748,7 @@ private slots:
             const int column = 1 + static_cast<int>(k);
             const Variant& read = window_->VariantAt(column);
             QCOMPARE(read.Name, saved[k].Name);
-            QCOMPARE(grid()->horizontalHeaderItem(column)->text(), Utf8(saved[k].Name));
+            QCOMPARE(header(column), Utf8(saved[k].Name));
             QCOMPARE(read.BusCountGiven, saved[k].BusCountGiven);
             QCOMPARE(read.RouteBuses, saved[k].RouteBuses);
             const VariantScenario& scenario = window_->ScenarioAt(column);
@@ -701,7 +894,7 @@ private slots:
         for (int column = 0; column < window_->ColumnCount(); ++column) {
             const int width = grid()->columnWidth(column);
             for (int row = 0; row < TVariantsForm::RowCount(); ++row) {
-                const QTableWidgetItem* item = cell(row, column);
+                const Cell item = cell(row, column);
                 // A message wraps in the rows it spans.
                 if (grid()->rowSpan(row, column) > 1)
                     continue;
@@ -769,11 +962,11 @@ private slots:
         texts << window_->windowTitle();
         for (const QAction* action : window_->findChildren<QAction*>())
             texts << action->text() << action->toolTip();
-        for (int column = 0; column < grid()->columnCount(); ++column)
-            texts << grid()->horizontalHeaderItem(column)->text();
-        for (int row = 0; row < grid()->rowCount(); ++row) {
-            texts << grid()->verticalHeaderItem(row)->text();
-            for (int column = 0; column < grid()->columnCount(); ++column)
+        for (int column = 0; column < grid()->model()->columnCount(); ++column)
+            texts << header(column);
+        for (int row = 0; row < grid()->model()->rowCount(); ++row) {
+            texts << grid()->model()->headerData(row, Qt::Vertical).toString();
+            for (int column = 0; column < grid()->model()->columnCount(); ++column)
                 texts << cell(row, column)->text() << cell(row, column)->toolTip();
         }
         for (int k = 0; k < window_->ChartChoice()->count(); ++k)
@@ -782,6 +975,251 @@ private slots:
             texts << label->text();
         texts << window_->findChild<QChartView*>("VariantsChart")->chart()->title();
         QVERIFY(forms_->boxes->seen.size() == 1);
+        const QString latin = FirstLatinText(texts);
+        QVERIFY2(latin.isEmpty(), qPrintable(latin));
+    }
+
+    void undoAndRedoByKeys_data() { AddRows<UndoRow>(kUndoRows); }
+    void undoAndRedoByKeys()
+    {
+        const UndoRow& row = CurrentRow<UndoRow>(kUndoRows);
+        action("AddVariantAction");
+        activate();
+        const QStringList before = shownGrid();
+        row.edit(*window_);
+        const QStringList after = shownGrid();
+        QVERIFY(after != before);
+        QVERIFY(window_->findChild<QAction*>("UndoAction")->isEnabled());
+        QVERIFY(!window_->findChild<QAction*>("RedoAction")->isEnabled());
+        // Each column its single run again (a variant of routes is the
+        // routes' run, held against its own case elsewhere).
+        const auto eachColumnItsRun = [this] {
+            for (int column = 0; column < window_->ColumnCount(); ++column)
+                if (!window_->VariantAt(column).RouteBuses)
+                    expectSingleRun(column);
+        };
+        QTest::keySequence(grid(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(shownGrid(), before);
+        eachColumnItsRun();
+        QTest::keySequence(grid(), row.redo);
+        QCOMPARE(shownGrid(), after);
+        eachColumnItsRun();
+    }
+
+    void unsavedWorkIsAskedAbout_data() { AddRows<UnsavedRow>(kUnsavedRows); }
+    void unsavedWorkIsAskedAbout()
+    {
+        const UnsavedRow& row = CurrentRow<UnsavedRow>(kUnsavedRows);
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        const QString other = folder_->filePath(QStringLiteral("other.json"));
+        QVERIFY(WriteFile(other, R"({"variants": [{"name": "Из файла", "inputs": {}}]})", false));
+        action("AddVariantAction");
+        // Saved once under a name, or (for the name not given) never.
+        if (!row.saveDialogCancelled)
+            QVERIFY(window_->SaveFile(path));
+        if (row.edited)
+            action("AddVariantAction");
+        const int columns = window_->ColumnCount();
+        window_->SetDialogs({
+            [other](QWidget*) { return other; },
+            [&row, path](QWidget*) { return row.saveDialogCancelled ? QString() : path; },
+            [](QWidget*) { return std::optional<std::string>(); },
+            [](QWidget*, const QString&) { return std::optional<QString>(); },
+        });
+        forms_->boxes->seen.clear();
+        if (row.answer != QMessageBox::NoButton)
+            forms_->boxes->answers = {row.answer};
+        bool wentOn = false;
+        if (std::string(row.how) == "close") {
+            wentOn = window_->close();
+            QCOMPARE(window_->isVisible(), !wentOn);
+        } else {
+            action("OpenAction");
+            wentOn = window_->ColumnCount() == 2 && window_->VariantAt(1).Name == "Из файла";
+            if (!wentOn)
+                QCOMPARE(window_->ColumnCount(), columns);
+        }
+        QCOMPARE(wentOn, row.goesOn);
+        QCOMPARE(forms_->boxes->seen.size(), row.answer != QMessageBox::NoButton ? 1U : 0U);
+        if (row.answer != QMessageBox::NoButton) {
+            const SeenBox& box = forms_->boxes->seen.front();
+            QCOMPARE(box.icon, QMessageBox::Question);
+            QCOMPARE(box.text, QString::fromUtf8("Варианты изменены. Сохранить изменения?"));
+            QStringList buttons = box.buttons;
+            buttons.sort();
+            QStringList expected = {QString::fromUtf8("Сохранить"),
+                QString::fromUtf8("Не сохранять"), QString::fromUtf8("Отмена")};
+            expected.sort();
+            QCOMPARE(buttons, expected);
+        }
+        // The file holds the variant added last only when saved.
+        if (!row.saveDialogCancelled) {
+            const VariantsReading reading = ReadVariantsFile(QFile::encodeName(path).toStdString());
+            QVERIFY(reading.Ok());
+            QCOMPARE(reading.Variants.size(), row.fileHasTheEdit ? 2U : 1U);
+        } else {
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    void titleShowsTheFileAndUnsavedWork_data() { AddRows<TitleRow>(kTitleRows); }
+    void titleShowsTheFileAndUnsavedWork()
+    {
+        const TitleRow& row = CurrentRow<TitleRow>(kTitleRows);
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        for (const char* step = row.steps; *step; ++step) {
+            switch (*step) {
+            case 'a':
+                action("AddVariantAction");
+                break;
+            case 's':
+                QVERIFY(window_->SaveFile(path));
+                break;
+            case 'u':
+                action("UndoAction");
+                break;
+            case 'o':
+                QVERIFY(window_->OpenFile(path));
+                break;
+            }
+        }
+        QCOMPARE(window_->windowTitle(), QString::fromUtf8(row.title));
+        QCOMPARE(window_->isWindowModified(), row.modified);
+    }
+
+    void everyActionIsInAMenuWithItsLetter()
+    {
+        QMenuBar* bar = window_->menuBar();
+        QList<QChar> menuLetters;
+        QList<QAction*> inMenus;
+        for (QAction* menuAction : bar->actions()) {
+            const QChar letter = AcceleratorOf(menuAction->text());
+            QVERIFY2(
+                !letter.isNull() && !menuLetters.contains(letter), qPrintable(menuAction->text()));
+            menuLetters << letter;
+            QList<QChar> itemLetters;
+            for (QAction* item : menuAction->menu()->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QChar itemLetter = AcceleratorOf(item->text());
+                QVERIFY2(!itemLetter.isNull() && !itemLetters.contains(itemLetter),
+                    qPrintable(item->text()));
+                itemLetters << itemLetter;
+                inMenus << item;
+            }
+        }
+        auto* tools = window_->findChild<QToolBar*>("VariantsTools");
+        for (QAction* tool : tools->actions())
+            if (!tool->isSeparator())
+                QVERIFY2(inMenus.contains(tool), qPrintable(tool->text()));
+    }
+
+    void usualKeysTakeTheirActions_data() { AddRows<ShortcutRow>(kShortcutRows); }
+    void usualKeysTakeTheirActions()
+    {
+        const ShortcutRow& row = CurrentRow<ShortcutRow>(kShortcutRows);
+        // Something to undo and redo, a file to save into.
+        action("AddVariantAction");
+        action("AddVariantAction");
+        action("UndoAction");
+        QVERIFY(window_->SaveFile(folder_->filePath(QStringLiteral("plan.json"))));
+        window_->SetDialogs({
+            [](QWidget*) { return QString(); },
+            [](QWidget*) { return QString(); },
+            [](QWidget*) { return std::optional<std::string>(); },
+            [](QWidget*, const QString&) { return std::optional<QString>(); },
+        });
+        activate();
+        auto* taken = window_->findChild<QAction*>(row.action);
+        QVERIFY(taken);
+        QSignalSpy triggered(taken, &QAction::triggered);
+        QTest::keySequence(grid(), row.key);
+        QCOMPARE(triggered.count(), 1);
+    }
+
+    void typingOverASelectedCellReplacesIt_data() { AddRows<TypedOverRow>(kTypedOverRows); }
+    void typingOverASelectedCellReplacesIt()
+    {
+        const TypedOverRow& row = CurrentRow<TypedOverRow>(kTypedOverRows);
+        action("AddVariantAction");
+        activate();
+        const QModelIndex index = grid()->model()->index(TVariantsForm::InputRow(row.field), 1);
+        grid()->setCurrentIndex(index);
+        grid()->setFocus();
+        const QString typed = QString::fromUtf8(row.typed);
+        // The first key opens the cell's editor; the rest go to it.
+        QTest::keyClick(grid(), typed[0].toLatin1());
+        auto* edit = qobject_cast<QLineEdit*>(grid()->indexWidget(index));
+        QVERIFY(edit);
+        QTest::keyClicks(edit, typed.mid(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(cell(index.row(), 1)->text(), QString::fromUtf8(row.held));
+        QCOMPARE(window_->VariantAt(1).Inputs.*row.field, std::string(row.held));
+    }
+
+    void opensWithinTheScreen()
+    {
+        const QRect room = window_->screen()->availableGeometry();
+        QVERIFY2(room.contains(window_->frameGeometry()),
+            qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                           .arg(window_->frameGeometry().width())
+                           .arg(window_->frameGeometry().height())
+                           .arg(room.width())
+                           .arg(room.height())));
+    }
+
+    void sweepBarsAreToldApart()
+    {
+        // As many bars as a sweep has when the names were all cut alike.
+        sweepAnswer_ = "fuel-price=14..16/0,2";
+        action("SweepAction");
+        auto* view = window_->findChild<QChartView*>("VariantsChart");
+        QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+        auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).front());
+        QVERIFY(axis);
+        const QStringList labels = axis->categories();
+        QCOMPARE(labels.size(), window_->ColumnCount());
+        // Each label whole under its bar, and no two alike.
+        const qreal room = view->chart()->plotArea().width() / labels.size();
+        for (const QString& label : labels) {
+            QVERIFY2(QFontMetrics(axis->labelsFont()).horizontalAdvance(label) < room,
+                qPrintable(label));
+            QCOMPARE(labels.count(label), 1);
+        }
+        QCOMPARE(labels.front(), QString::fromUtf8("Форма"));
+        QCOMPARE(axis->titleText(), QString::fromUtf8("Цена одного литра бензина"));
+    }
+
+    void renameDialogShowsItsTitleWhole()
+    {
+        // What the dialog showed, read before it is answered.
+        QString title;
+        int width = 0;
+        int needed = 0;
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            width = dialog->width();
+            // Room for the title in a title bar's bold font beside its buttons.
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            constexpr int kTitleBarButtons = 3 * 32;
+            needed = QFontMetrics(bold).horizontalAdvance(title) + kTitleBarButtons;
+            texts << title << dialog->labelText();
+            for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                texts << button->text();
+            dialog->setTextValue(QString::fromUtf8("Дешёвый бензин"));
+            dialog->accept();
+        });
+        const std::optional<QString> name
+            = SystemVariantsDialogs().NewName(window_.get(), QString::fromUtf8("Вариант 1"));
+        QCOMPARE(name.value_or(QString()), QString::fromUtf8("Дешёвый бензин"));
+        QCOMPARE(title, QString::fromUtf8("Переименовать вариант"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
         const QString latin = FirstLatinText(texts);
         QVERIFY2(latin.isEmpty(), qPrintable(latin));
     }

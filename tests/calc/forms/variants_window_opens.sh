@@ -57,7 +57,7 @@ stop
 while IFS='|' read -r name arguments box; do
   # shellcheck disable=SC2086
   start $arguments
-  window_named "^Варианты$" >/dev/null || { fail "$name: no variants window"; stop; continue; }
+  window_named "^Варианты( — .*)?$" >/dev/null || { fail "$name: no variants window"; stop; continue; }
   shown "^Экономическая задача$" && fail "$name: the input form showed as well"
   if [ "$box" = yes ]; then
     window_named "^Kelvara$" >/dev/null || fail "$name: no message box"
