@@ -7,7 +7,9 @@
 # on what scripts/run.sh configured in build/. All build with Ninja and link
 # with lld; each sanitizer build runs while the tests before it run.
 # First it checks that every C++ file is formatted (clang-format).
-# Usage: scripts/test.sh [normal|asan|tsan|both]   (default: both, which runs all three)
+# Last, the libFuzzer targets, built with clang (build-fuzz/), each
+# replaying its corpus.
+# Usage: scripts/test.sh [normal|asan|tsan|fuzz|both]   (default: both, which runs all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -145,6 +147,21 @@ if [ "$which" = tsan ] || [ "$which" = both ]; then
   if [ $tsan_built -eq 0 ]; then
     step "ThreadSanitizer tests of the sweeps"
     TSAN_OPTIONS="halt_on_error=1" run_tests build-tsan || status=1
+  else
+    status=1
+  fi
+fi
+# The fuzz targets with clang and libFuzzer: only the layers they call
+# (BUSES_FUZZ), at -O1, with the fuzzer's coverage and AddressSanitizer and
+# UndefinedBehaviorSanitizer; each target's test replays its corpus once,
+# so the targets cannot rot unbuilt and their seeds stay clean.
+fuzz_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DBUSES_FUZZ=ON -DBUSES_UNITY=ON -DBUSES_WERROR=ON
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
+if [ "$which" = fuzz ] || [ "$which" = both ]; then
+  step "fuzz targets (clang, libFuzzer): build, then each replays its corpus"
+  if configure build-fuzz "${fuzz_options[@]}" && build build-fuzz; then
+    run_tests build-fuzz || status=1
   else
     status=1
   fi

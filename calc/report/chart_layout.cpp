@@ -93,10 +93,11 @@ std::vector<std::size_t> LabelledPoints(std::size_t count, int mostTexts)
     std::vector<std::size_t> labelled;
     for (int i = 0; i < points; i += every)
         labelled.push_back(static_cast<std::size_t>(i));
-    // The last point is labelled too, in place of one that would crowd it.
+    // The last point is labelled too, in place of one that would crowd it:
+    // one at most half a step before it.
     const std::size_t last = count - 1;
     if (labelled.back() != last) {
-        if (labelled.size() > 1 && last - labelled.back() < static_cast<std::size_t>(every / 2))
+        if (labelled.size() > 1 && 2 * (last - labelled.back()) <= static_cast<std::size_t>(every))
             labelled.back() = last;
         else
             labelled.push_back(last);

@@ -147,6 +147,23 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianLines,
                 .tokens = {"010"}},
             "mars.dat, строка 1: «010» будет прочитано как 8: из-за ведущего нуля число читается "
             "как восьмеричное"},
+        // A longer word is quoted to its first 24 characters and "...".
+        RussianCase {"LongQuotedWordIsCut",
+            {.file = FaultFile::routes,
+                .line = 1,
+                .kind = FaultKind::octalNumber,
+                .numbers = faultNumbers(8),
+                .tokens = {faultToken("0123456701234567012345670123")}},
+            "mars.dat, строка 1: «012345670123456701234567...» будет прочитано как 8: из-за "
+            "ведущего нуля число читается как восьмеричное"},
+        RussianCase {"QuotedWordOfTheLongestLengthIsWhole",
+            {.file = FaultFile::routes,
+                .line = 1,
+                .kind = FaultKind::octalNumber,
+                .numbers = faultNumbers(8),
+                .tokens = {faultToken("012345670123456701234567")}},
+            "mars.dat, строка 1: «012345670123456701234567» будет прочитано как 8: из-за "
+            "ведущего нуля число читается как восьмеричное"},
         RussianCase {"Note",
             {.file = FaultFile::routes, .line = 7, .kind = FaultKind::numbersAfterSixthRoute},
             "mars.dat, строка 7 (примечание): после шестого маршрута есть ещё числа; программа "

@@ -40,16 +40,23 @@ void writeFile(const std::filesystem::path& path, std::string_view text)
     std::fclose(file);
 }
 
-// A folder of this process's own, emptied for each input.
+// A folder of this process's own, emptied for each input and removed at
+// exit, so that replaying a corpus in every test run leaves nothing behind.
+struct OwnFolder {
+    std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("fuzz-plan-" + std::to_string(getpid()));
+    OwnFolder() { std::filesystem::create_directories(path); }
+    ~OwnFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::filesystem::path& folder()
 {
-    static const std::filesystem::path path = [] {
-        auto made
-            = std::filesystem::temp_directory_path() / ("fuzz-plan-" + std::to_string(getpid()));
-        std::filesystem::create_directories(made);
-        return made;
-    }();
-    return path;
+    static const OwnFolder own;
+    return own.path;
 }
 
 bool roadTwiceInARow(const std::vector<int32_t>& roads, std::size_t from)

@@ -86,6 +86,10 @@ const AxisCase kAxisCases[] = {
     // A hundred points of a short field: a dozen texts, the last included.
     {"ManyShortTexts", Steps(1, 101), kPlotWidth, false, ChartFit::Whole, ChartOmission::None,
         {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+    // Fourteen points: every second one has a text, and the last takes
+    // the place of the one before it rather than crowd it.
+    {"FourteenPoints", Steps(1, 14), kPlotWidth, false, ChartFit::Whole, ChartOmission::None,
+        {0, 2, 4, 6, 8, 10, 13}},
     // Twelve digits each crowd eleven texts; six whole ones fit.
     {"TwelveDigitsThinned", Steps(100000000000, 11), kPlotWidth, true, ChartFit::Thinned,
         ChartOmission::None, {0, 2, 4, 6, 8, 10}},
@@ -262,6 +266,7 @@ struct PlaceCase {
 
 const PlaceCase kPlaceCases[] = {
     {"BothShareTheRoom", 1240, true, true, {480, 720, ChartOmission::None}},
+    {"BothJustFit", 900, true, true, {344, 516, ChartOmission::None}},
     {"BarsGiveWay", 899, true, true, {0, 899, ChartOmission::None}},
     {"FaresAlone", 600, false, true, {0, 600, ChartOmission::None}},
     {"BarsAlone", 300, true, false, {300, 0, ChartOmission::None}},

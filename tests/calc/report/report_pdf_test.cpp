@@ -17,6 +17,7 @@
 #include "pdf_text.h"
 #include "report_pdf.h"
 #include "report_texts.h"
+#include "route_timetable.h"
 #include "test_support.h"
 
 namespace {
@@ -62,12 +63,24 @@ ReportData ReportOf(const CostInputs& inputs)
     return ReportForInputs(inputs, result.Report);
 }
 
+// Route 4 with a fuel price the model refuses (0), then route 5 as shipped;
+// 19 and 3 buses, for the default mileage.
+std::vector<RouteTimetable> RefusedRouteAndRoute5()
+{
+    CostInputs refused = DefaultInputs();
+    refused.FuelPrice = "0";
+    return {TimetableOfRoute(refused, 4, 9.5, 19), TimetableOfRoute(DefaultInputs(), 5, 10.5, 3)};
+}
+
 struct ContentCase {
     const char* name;
     bool withConductor;
     bool withDepreciation;
     std::vector<const char*> texts;   // from the worked examples
     std::string mileageFormula = {};  // the sum the routes gave the mileage by
+    // The routes' timetables; a refused route's message stands once, under
+    // the first speed.
+    std::vector<RouteTimetable> (*routeTimetables)() = nullptr;
 };
 
 const ContentCase kContentCases[] = {
@@ -86,7 +99,17 @@ const ContentCase kContentCases[] = {
             "Дневной пробег всех автобусов по маршрутам: 2147483641 × 10,50 + 1 × "
             "10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 = 212 км"},
         "2147483641 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 + 1 × 10,50 = 212 км"},
+    {"RouteTheModelRefuses", true, true, {"Расписание по маршрутам", "5 10,50 7:34 7:44 7:49 7:52"},
+        "19 × 9,50 + 3 × 10,50 = 212 км", RefusedRouteAndRoute5},
 };
+
+// The text with no blanks, so that it can be looked for however a reader
+// splits it into words.
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
 
 // How often a text stands in another.
 std::size_t Occurrences(const std::string& text, const std::string& piece)
@@ -110,6 +133,8 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
     inputs.WithDepreciation = row.withDepreciation;
     ReportData data = ReportOf(inputs);
     data.MileageFormula = row.mileageFormula;
+    if (row.routeTimetables)
+        data.RouteTimetables = row.routeTimetables();
     const ScratchFolder folder;
     const std::string path = folder.file("report.pdf");
     ASSERT_EQ(WriteReportPdf(data, path), "");
@@ -133,9 +158,16 @@ TEST_P(ReportPdfContent, OnePageOfA4ThatReadsAsTheWindowsShowIt)
     wanted.insert(wanted.end(), {"Составлен " + data.Date, "(предложено программой)"});
     for (const std::string& piece : wanted)
         EXPECT_NE(text.find(SingleSpaced(piece)), std::string::npos) << piece;
-    // The part's caption in the table and on the bars: both charts are drawn.
-    EXPECT_EQ(Occurrences(text, "Зарплата водителей"), 2u);
+    // The part's caption in the table and on the bars: both charts are
+    // drawn, unless the routes' timetable takes the bars' room.
+    EXPECT_EQ(Occurrences(text, "Зарплата водителей"), row.routeTimetables ? 1u : 2u);
     EXPECT_EQ(text.find("по маршрутам") != std::string::npos, !row.mileageFormula.empty());
+    for (const RouteTimetable& timetable : data.RouteTimetables)
+        if (!timetable.Message.empty()) {
+            // Wrapped in its cell, a word may come out of the reader split.
+            EXPECT_EQ(Occurrences(WithoutBlanks(text), WithoutBlanks(timetable.Message)), 1u)
+                << text;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReportPdfContent, testing::ValuesIn(kContentCases), rowName);
