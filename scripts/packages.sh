@@ -12,6 +12,7 @@ BUILD_PACKAGES=(
   freeglut3-dev libglu1-mesa-dev libx11-dev
   libegl-dev libpng-dev libvulkan-dev
   libxlsxwriter-dev libtbb-dev nlohmann-json3-dev
+  libglpk-dev
   debhelper
 )
 RUN_PACKAGES=(

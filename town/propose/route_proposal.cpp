@@ -1,0 +1,322 @@
+// Routes from a pool: for few stops every set of stops in its exact best
+// order (the pool is complete and GLPK's answer is proven); for more, the
+// sets that fit the table and every stretch of one long route through all
+// stops, with a lower bound of its own.
+
+#include "route_proposal.h"
+
+#include "route_table.h"
+#include "set_partition.h"
+#include "stop_order.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Table cells (sets × states) of the exact pool: a few tens of megabytes,
+// all sets of about fifteen stops.
+constexpr std::size_t proposalCellBudget = std::size_t {4} << 20;
+constexpr double percent = 100;
+
+// The stops as an order problem over the arcs a bus may arrive on, and the
+// ways behind each state.
+struct StopStates {
+    OrderProblem problem;
+    std::vector<int32_t> arcOfState;  // -1: standing at the depot, not yet driven
+    std::vector<WalkTree> treeOfState;
+    WalkTree startTree;
+};
+
+double finishFrom(const RoadWalks& walks, const WalkTree& tree, int32_t node)
+{
+    if (node == *walks.universityNode)
+        return 0;
+    double best = noWay;
+    for (const int32_t arc : walks.arcsInto[static_cast<std::size_t>(*walks.universityNode)])
+        best = std::min(best, tree.length[static_cast<std::size_t>(arc)]);
+    return best;
+}
+
+StopStates stopStates(const RoadWalks& walks, const std::vector<Stop>& stops)
+{
+    StopStates states;
+    OrderProblem& problem = states.problem;
+    problem.stopCount = static_cast<int>(stops.size());
+    states.startTree = walksFrom(walks, *walks.depotNode, std::nullopt);
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const int32_t node = stops[i].node;
+        const auto add = [&](int32_t arc) {
+            problem.stopOfState.push_back(static_cast<int>(i));
+            states.arcOfState.push_back(arc);
+            states.treeOfState.push_back(arc < 0 ? states.startTree : walksFrom(walks, node, arc));
+            const WalkTree& tree = states.treeOfState.back();
+            problem.startCost.push_back(
+                arc < 0 ? 0.0 : states.startTree.length[static_cast<std::size_t>(arc)]);
+            problem.finishCost.push_back(finishFrom(walks, tree, node));
+        };
+        if (node == *walks.depotNode)
+            add(-1);
+        for (const int32_t arc : walks.arcsInto[static_cast<std::size_t>(node)])
+            add(arc);
+    }
+    const std::size_t count = problem.stopOfState.size();
+    problem.legCost.assign(count, std::vector<double>(count, noWay));
+    for (std::size_t s = 0; s < count; ++s)
+        for (std::size_t t = 0; t < count; ++t)
+            if (problem.stopOfState[s] != problem.stopOfState[t] && states.arcOfState[t] >= 0)
+                problem.legCost[s][t]
+                    = states.treeOfState[s].length[static_cast<std::size_t>(states.arcOfState[t])];
+    return states;
+}
+
+// The roads of a route that takes its stops in the given states.
+std::vector<int32_t> routeRoads(
+    const RoadWalks& walks, const StopStates& states, const std::vector<int>& order)
+{
+    std::vector<int32_t> roads;
+    const WalkTree* tree = &states.startTree;
+    int32_t node = *walks.depotNode;
+    for (const int s : order) {
+        const int32_t arc = states.arcOfState[static_cast<std::size_t>(s)];
+        if (arc >= 0) {
+            const std::vector<int32_t> way = walkRoads(*tree, arc);
+            roads.insert(roads.end(), way.begin(), way.end());
+            node = walks.arcHead[static_cast<std::size_t>(arc)];
+        }
+        tree = &states.treeOfState[static_cast<std::size_t>(s)];
+    }
+    if (node != *walks.universityNode) {
+        int32_t last = -1;
+        for (const int32_t arc : walks.arcsInto[static_cast<std::size_t>(*walks.universityNode)])
+            if (last < 0
+                || tree->length[static_cast<std::size_t>(arc)]
+                    < tree->length[static_cast<std::size_t>(last)])
+                last = arc;
+        const std::vector<int32_t> way = walkRoads(*tree, last);
+        roads.insert(roads.end(), way.begin(), way.end());
+    }
+    return roads;
+}
+
+int busesFor(int students, int capacity)
+{
+    return (students + capacity - 1) / capacity;
+}
+
+struct Pool {
+    std::vector<PartitionColumn> columns;
+    std::vector<std::vector<int>> orders;  // each column's states
+    bool complete = false;
+    std::optional<int> allStops;  // a column that serves every stop
+};
+
+void addColumn(Pool& pool, const OrderedSet& set, const ProposalRequest& request)
+{
+    int students = 0;
+    for (StopSet rest = set.stops; rest; rest &= rest - 1)
+        students += request.stops[static_cast<std::size_t>(std::countr_zero(rest))].students;
+    if (set.stops == (stopBit(static_cast<int>(request.stops.size()) - 1) << 1) - 1
+        || (request.stops.size() == largestStopCount && set.stops == ~StopSet {0}))
+        pool.allStops = static_cast<int>(pool.columns.size());
+    pool.columns.push_back({set.stops, busesFor(students, request.busCapacity), set.cost});
+    pool.orders.push_back(set.states);
+}
+
+Pool routePool(const StopStates& states, const ProposalRequest& request, std::size_t cellBudget)
+{
+    Pool pool;
+    // Several buses may share a route, so any set of stops fits one.
+    const OrderedPool ordered = bestOrders(
+        states.problem, [](StopSet) { return true; }, cellBudget);
+    pool.complete = ordered.complete;
+    for (const OrderedSet& set : ordered.sets)
+        addColumn(pool, set, request);
+    if (pool.complete)
+        return pool;
+    const std::vector<int> order = longRouteOrder(states.problem);
+    for (std::size_t first = 0; first < order.size(); ++first)
+        for (std::size_t last = first; last < order.size(); ++last) {
+            const std::vector<int> stretch(order.begin() + static_cast<std::ptrdiff_t>(first),
+                order.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+            if (last - first + 1 <= static_cast<std::size_t>(
+                    std::popcount(ordered.sets.empty() ? StopSet {0} : ordered.sets.back().stops)))
+                continue;  // the exact pool has it in its best order
+            if (const std::optional<OrderedSet> set = bestStatesInOrder(states.problem, stretch))
+                addColumn(pool, *set, request);
+        }
+    return pool;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+double Proposal::gapPercent() const
+{
+    if (optimal || busLength <= 0)
+        return 0;
+    return std::max(0.0, (busLength - lowerBound) / busLength * percent);
+}
+
+ProposalOutcome proposeRoutes(const TownScene& scene, const ProposalRequest& request)
+{
+    return proposeRoutes(roadWalks(scene), request, proposalCellBudget);
+}
+
+ProposalOutcome proposeRoutes(
+    const RoadWalks& walks, const ProposalRequest& request, std::size_t cellBudget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto refuse = [](ProposalRefusalKind kind) { return ProposalRefusal {.kind = kind}; };
+    if (!walks.depotNode || !walks.universityNode)
+        return refuse(ProposalRefusalKind::noRoadToUniversity);
+    if (request.stops.size() > static_cast<std::size_t>(largestStopCount)) {
+        ProposalRefusal refusal = refuse(ProposalRefusalKind::tooManyStops);
+        refusal.count = static_cast<int>(request.stops.size());
+        return refusal;
+    }
+    const WalkTree fromDepot = walksFrom(walks, *walks.depotNode, std::nullopt);
+    const double shortest = finishFrom(walks, fromDepot, *walks.depotNode);
+    if (shortest == noWay)
+        return refuse(ProposalRefusalKind::noRoadToUniversity);
+
+    const StopStates states = stopStates(walks, request.stops);
+    // The shortest route through each stop on its own.
+    double longestThroughOne = shortest;
+    for (std::size_t i = 0; i < request.stops.size(); ++i) {
+        double through = noWay;
+        for (std::size_t s = 0; s < states.problem.stopOfState.size(); ++s)
+            if (states.problem.stopOfState[s] == static_cast<int>(i))
+                through
+                    = std::min(through, states.problem.startCost[s] + states.problem.finishCost[s]);
+        if (through == noWay) {
+            ProposalRefusal refusal = refuse(ProposalRefusalKind::stopUnserved);
+            refusal.node = request.stops[i].node;
+            return refusal;
+        }
+        longestThroughOne = std::max(longestThroughOne, through);
+    }
+    int students = 0;
+    for (const Stop& stop : request.stops) {
+        students += stop.students;
+        if (request.fleet && stop.students > *request.fleet * request.busCapacity) {
+            ProposalRefusal refusal = refuse(ProposalRefusalKind::stopOverFleet);
+            refusal.node = stop.node;
+            refusal.students = stop.students;
+            return refusal;
+        }
+    }
+    // No bus carries more than its seats.
+    const int fewestBuses = busesFor(students, request.busCapacity);
+    if (request.fleet && *request.fleet < fewestBuses) {
+        ProposalRefusal refusal = refuse(ProposalRefusalKind::fleetTooSmall);
+        refusal.buses = fewestBuses;
+        return refusal;
+    }
+
+    const Pool pool = routePool(states, request, cellBudget);
+    const int stopCount = static_cast<int>(request.stops.size());
+    const auto timeLeft
+        = [&] { return std::max(0.001, request.timeLimitSeconds - secondsSince(start)); };
+    // The buses first: one route through every stop with fewestBuses proves it.
+    int buses = fewestBuses;
+    std::vector<int> startColumns;
+    if (pool.allStops) {
+        startColumns = {*pool.allStops};
+    } else {
+        const PartitionResult least = solvePartition({.stopCount = stopCount,
+            .columns = pool.columns,
+            .goal = PartitionGoal::fewestBuses,
+            .mostColumns = routeCountInTable,
+            .timeLimitSeconds = timeLeft()});
+        if (least.status == PartitionStatus::infeasible
+            || least.status == PartitionStatus::noneFound) {
+            ProposalRefusal refusal = refuse(ProposalRefusalKind::fleetTooSmall);
+            refusal.buses = static_cast<int>(std::ceil(least.bound - 1e-9));
+            return refusal;
+        }
+        buses = static_cast<int>(std::lround(least.value));
+        startColumns = least.chosen;
+        if (request.fleet && *request.fleet < buses) {
+            ProposalRefusal refusal = refuse(ProposalRefusalKind::fleetTooSmall);
+            refusal.buses = buses;
+            return refusal;
+        }
+    }
+    // Then the bus-km with that many buses.
+    PartitionResult best = solvePartition({.stopCount = stopCount,
+        .columns = pool.columns,
+        .goal = PartitionGoal::leastBusLength,
+        .mostColumns = routeCountInTable,
+        .busesExactly = buses,
+        .timeLimitSeconds = timeLeft(),
+        .startColumns = startColumns});
+    if (best.status == PartitionStatus::noneFound || best.status == PartitionStatus::infeasible) {
+        best.status = PartitionStatus::feasible;
+        best.chosen = startColumns;
+        best.bound = 0;
+    }
+    Proposal proposal;
+    proposal.buses = buses;
+    // Every bus drives at least the shortest way, and the route of the
+    // stop farthest out at least the way through it.
+    const double simpleBound = (buses - 1) * shortest + longestThroughOne;
+    std::vector<int> chosen = best.chosen;
+    std::sort(chosen.begin(), chosen.end(), [&pool](int a, int b) {
+        return std::countr_zero(pool.columns[static_cast<std::size_t>(a)].stops)
+            < std::countr_zero(pool.columns[static_cast<std::size_t>(b)].stops);
+    });
+    for (const int c : chosen) {
+        const PartitionColumn& column = pool.columns[static_cast<std::size_t>(c)];
+        const std::vector<int>& order = pool.orders[static_cast<std::size_t>(c)];
+        ProposedRoute route;
+        route.roads = routeRoads(walks, states, order);
+        route.buses = column.buses;
+        route.length = column.length;
+        for (const int s : order) {
+            const Stop& stop = request.stops[static_cast<std::size_t>(
+                states.problem.stopOfState[static_cast<std::size_t>(s)])];
+            route.stops.push_back(stop.node);
+            route.students += stop.students;
+        }
+        proposal.busLength += column.buses * column.length;
+        proposal.routes.push_back(std::move(route));
+    }
+    proposal.optimal = pool.complete && best.status == PartitionStatus::optimal;
+    proposal.lowerBound = proposal.optimal
+        ? proposal.busLength
+        : std::max(simpleBound, pool.complete ? best.bound : 0.0);
+    proposal.lowerBound = std::min(proposal.lowerBound, proposal.busLength);
+    return proposal;
+}
+
+std::string refusalLine(const ProposalRefusal& refusal, const ProposalRequest& request)
+{
+    switch (refusal.kind) {
+    case ProposalRefusalKind::noRoadToUniversity:
+        return "no way leads from the depot to the university";
+    case ProposalRefusalKind::tooManyStops:
+        return std::to_string(refusal.count) + " stops: routes are proposed for at most "
+            + std::to_string(largestStopCount);
+    case ProposalRefusalKind::stopUnserved:
+        return "stop " + std::to_string(refusal.node)
+            + " cannot be served: no way from the depot through it goes on to the university "
+              "without turning back on a road";
+    case ProposalRefusalKind::stopOverFleet:
+        return "stop " + std::to_string(refusal.node) + " has " + std::to_string(refusal.students)
+            + " students, more than the fleet of " + std::to_string(request.fleet.value_or(0))
+            + " buses of " + std::to_string(request.busCapacity) + " seats holds";
+    case ProposalRefusalKind::fleetTooSmall:
+        return "the stops need " + std::to_string(refusal.buses) + " buses of "
+            + std::to_string(request.busCapacity) + " seats; the fleet has "
+            + std::to_string(request.fleet.value_or(0));
+    }
+    return {};
+}
