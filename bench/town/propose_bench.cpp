@@ -41,8 +41,9 @@ void BM_ProposeOnShippedTown(benchmark::State& state)
             break;
         request.stops.push_back({node, students(random)});
         // Keep only stops a route can serve.
-        if (std::holds_alternative<ProposalRefusal>(proposeRoutes(
-                walks, {.stops = {request.stops.back()}, .timeLimitSeconds = 1}, 1 << 10)))
+        ProposalRequest alone;
+        alone.stops = {request.stops.back()};
+        if (std::holds_alternative<ProposalRefusal>(proposeRoutes(walks, alone, 1 << 10)))
             request.stops.pop_back();
     }
     Proposal proposal;

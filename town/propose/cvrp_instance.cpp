@@ -306,11 +306,12 @@ CvrpSolution solveCvrp(const CvrpInstance& instance, double timeLimitSeconds)
             }
         }
     }
-    const PartitionResult best = solvePartition({.stopCount = customers,
-        .columns = columns,
-        .goal = PartitionGoal::leastBusLength,
-        .timeLimitSeconds = timeLimitSeconds,
-        .startColumns = singles});
+    PartitionRequest request;
+    request.stopCount = customers;
+    request.columns = columns;
+    request.timeLimitSeconds = timeLimitSeconds;
+    request.startColumns = singles;
+    const PartitionResult best = solvePartition(request);
     std::vector<int> chosen = best.chosen;
     if (best.status == PartitionStatus::noneFound || best.status == PartitionStatus::infeasible)
         chosen = singles;

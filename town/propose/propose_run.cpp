@@ -7,6 +7,7 @@
 #include "road_export.h"
 #include "route_file.h"
 #include "ruler.h"
+#include "stop_order.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,10 +68,11 @@ int runRouteProposal(const ProposalRun& run)
             writeMessage("%s\n", stopsFaultLine(fault, run.stopsFile).c_str());
         return 2;
     }
-    const ProposalRequest request {.stops = stops.stops,
-        .busCapacity = run.busCapacity,
-        .fleet = run.fleet,
-        .timeLimitSeconds = run.timeLimitSeconds};
+    ProposalRequest request;
+    request.stops = stops.stops;
+    request.busCapacity = run.busCapacity;
+    request.fleet = run.fleet;
+    request.timeLimitSeconds = run.timeLimitSeconds;
     const ProposalOutcome outcome = proposeRoutes(town.scene, request);
     if (const ProposalRefusal* refusal = std::get_if<ProposalRefusal>(&outcome)) {
         writeMessage("%s\n", refusalLine(*refusal, request).c_str());

@@ -174,7 +174,11 @@ ProposalOutcome proposeRoutes(
     const RoadWalks& walks, const ProposalRequest& request, std::size_t cellBudget)
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto refuse = [](ProposalRefusalKind kind) { return ProposalRefusal {.kind = kind}; };
+    const auto refuse = [](ProposalRefusalKind kind) {
+        ProposalRefusal refusal;
+        refusal.kind = kind;
+        return refusal;
+    };
     if (!walks.depotNode || !walks.universityNode)
         return refuse(ProposalRefusalKind::noRoadToUniversity);
     if (request.stops.size() > static_cast<std::size_t>(largestStopCount)) {
@@ -231,11 +235,13 @@ ProposalOutcome proposeRoutes(
     if (pool.allStops) {
         startColumns = {*pool.allStops};
     } else {
-        const PartitionResult least = solvePartition({.stopCount = stopCount,
-            .columns = pool.columns,
-            .goal = PartitionGoal::fewestBuses,
-            .mostColumns = routeCountInTable,
-            .timeLimitSeconds = timeLeft()});
+        PartitionRequest fewest;
+        fewest.stopCount = stopCount;
+        fewest.columns = pool.columns;
+        fewest.goal = PartitionGoal::fewestBuses;
+        fewest.mostColumns = routeCountInTable;
+        fewest.timeLimitSeconds = timeLeft();
+        const PartitionResult least = solvePartition(fewest);
         if (least.status == PartitionStatus::infeasible
             || least.status == PartitionStatus::noneFound) {
             ProposalRefusal refusal = refuse(ProposalRefusalKind::fleetTooSmall);
@@ -251,13 +257,15 @@ ProposalOutcome proposeRoutes(
         }
     }
     // Then the bus-km with that many buses.
-    PartitionResult best = solvePartition({.stopCount = stopCount,
-        .columns = pool.columns,
-        .goal = PartitionGoal::leastBusLength,
-        .mostColumns = routeCountInTable,
-        .busesExactly = buses,
-        .timeLimitSeconds = timeLeft(),
-        .startColumns = startColumns});
+    PartitionRequest leastKm;
+    leastKm.stopCount = stopCount;
+    leastKm.columns = pool.columns;
+    leastKm.goal = PartitionGoal::leastBusLength;
+    leastKm.mostColumns = routeCountInTable;
+    leastKm.busesExactly = buses;
+    leastKm.timeLimitSeconds = timeLeft();
+    leastKm.startColumns = startColumns;
+    PartitionResult best = solvePartition(leastKm);
     if (best.status == PartitionStatus::noneFound || best.status == PartitionStatus::infeasible) {
         best.status = PartitionStatus::feasible;
         best.chosen = startColumns;

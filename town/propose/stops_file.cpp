@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -62,12 +63,18 @@ StopsRead readStops(std::string_view text, int32_t nodeCount)
         firstContent = false;
         if (header)
             continue;
+        const auto fault
+            = [&read, lineNumber](StopsFaultKind kind, std::string_view word) -> StopsFault& {
+            StopsFault found;
+            found.line = lineNumber;
+            found.kind = kind;
+            found.word = std::string(word);
+            return read.faults.emplace_back(std::move(found));
+        };
         const std::size_t separator = line.find(stopsSeparator);
         if (separator == std::string_view::npos
             || line.find(stopsSeparator, separator + 1) != std::string_view::npos) {
-            read.faults.push_back({.line = lineNumber,
-                .kind = StopsFaultKind::notTwoFields,
-                .word = std::string(line)});
+            fault(StopsFaultKind::notTwoFields, line);
             continue;
         }
         const std::string_view nodeText = trimmed(line.substr(0, separator));
@@ -75,31 +82,27 @@ StopsRead readStops(std::string_view text, int32_t nodeCount)
         const std::optional<int32_t> node = wholeNumber(nodeText);
         const std::optional<int32_t> students = wholeNumber(studentsText);
         if (!node) {
-            read.faults.push_back({.line = lineNumber,
-                .kind = StopsFaultKind::nodeNotNumber,
-                .word = std::string(nodeText)});
+            fault(StopsFaultKind::nodeNotNumber, nodeText);
         } else if (*node >= nodeCount) {
-            read.faults.push_back({.line = lineNumber,
-                .kind = StopsFaultKind::unknownNode,
-                .word = std::string(nodeText),
-                .node = *node,
-                .nodeCount = nodeCount});
+            StopsFault& unknown = fault(StopsFaultKind::unknownNode, nodeText);
+            unknown.node = *node;
+            unknown.nodeCount = nodeCount;
         } else if (const auto [first, added] = firstLineOf.emplace(*node, lineNumber); !added) {
-            read.faults.push_back({.line = lineNumber,
-                .kind = StopsFaultKind::nodeTwice,
-                .word = std::string(nodeText),
-                .node = *node,
-                .firstLine = first->second});
+            StopsFault& twice = fault(StopsFaultKind::nodeTwice, nodeText);
+            twice.node = *node;
+            twice.firstLine = first->second;
         }
         if (!students || *students <= 0)
-            read.faults.push_back({.line = lineNumber,
-                .kind = StopsFaultKind::studentsNotPositive,
-                .word = std::string(studentsText)});
+            fault(StopsFaultKind::studentsNotPositive, studentsText);
         if (node && students)
             read.stops.push_back({*node, *students});
     }
-    if (read.stops.empty() && read.faults.empty())
-        read.faults.push_back({.line = lineNumber, .kind = StopsFaultKind::noStops});
+    if (read.stops.empty() && read.faults.empty()) {
+        StopsFault none;
+        none.line = lineNumber;
+        none.kind = StopsFaultKind::noStops;
+        read.faults.push_back(none);
+    }
     return read;
 }
 

@@ -50,6 +50,15 @@ constexpr int32_t gridWest = 3;       // (0,1)
 constexpr int32_t loopCorner = 9;     // (0,-1), off every shortest way
 constexpr int32_t spurEnd = 11;       // (1.5,1.5), a dead end
 
+ProposalRequest requestOf(std::vector<Stop> stops, int busCapacity, std::optional<int> fleet = {})
+{
+    ProposalRequest request;
+    request.stops = std::move(stops);
+    request.busCapacity = busCapacity;
+    request.fleet = fleet;
+    return request;
+}
+
 struct Best {
     int buses = 0;
     double busLength = noWay;
@@ -165,7 +174,7 @@ TEST_P(ProposalAgainstEnumeration, FindsTheLeastBusesThenBusLength)
 {
     const ProposalRow& row = GetParam();
     const TownScene scene = row.town();
-    const ProposalRequest request {.stops = row.stops, .busCapacity = row.busCapacity};
+    const ProposalRequest request = requestOf(row.stops, row.busCapacity);
     const Best expected = enumerateBest(scene, request);
     const ProposalOutcome outcome = proposeRoutes(scene, request);
     ASSERT_TRUE(std::holds_alternative<Proposal>(outcome));
@@ -233,7 +242,7 @@ class ProposalRefusals : public testing::TestWithParam<RefusalRow> {};
 TEST_P(ProposalRefusals, NameTheStopOrTheCount)
 {
     const RefusalRow& row = GetParam();
-    const ProposalRequest request {.stops = row.stops, .busCapacity = 50, .fleet = row.fleet};
+    const ProposalRequest request = requestOf(row.stops, 50, row.fleet);
     const ProposalOutcome outcome = proposeRoutes(row.town(), request);
     ASSERT_TRUE(std::holds_alternative<ProposalRefusal>(outcome));
     const ProposalRefusal& refusal = std::get<ProposalRefusal>(outcome);
@@ -274,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProposalRefusals, testing::ValuesIn(refusalRows),
 TEST(ProposalBeyondTheExactPool, GivesAnHonestGap)
 {
     const TownScene scene = loopTown();
-    const ProposalRequest request {
-        .stops = {{gridCentre, 45}, {gridSouthEast, 30}, {gridNorthWest, 25}, {gridEast, 40},
-            {gridNorth, 15}, {loopCorner, 35}, {gridWest, 20}},
-        .busCapacity = 50};
+    const ProposalRequest request
+        = requestOf({{gridCentre, 45}, {gridSouthEast, 30}, {gridNorthWest, 25}, {gridEast, 40},
+                        {gridNorth, 15}, {loopCorner, 35}, {gridWest, 20}},
+            50);
     const Best expected = enumerateBest(scene, request);
     const RoadWalks walks = roadWalks(scene);
     constexpr std::size_t singlesOnly = 200;  // cells: the sets of one stop
