@@ -77,7 +77,9 @@ std::variant<CvrpInstance, CvrpFault> readCvrpInstance(std::string_view text)
     std::optional<long long> dimension;
     std::map<long long, std::pair<double, double>> coordinates;
     std::map<long long, int> demands;
+    std::map<long long, int> demandLine;
     std::vector<long long> depots;
+    int secondDepotLine = 0;
     Section section = Section::none;
     int lineNumber = 0;
     const auto fault = [&lineNumber](CvrpFaultKind kind, std::string_view word = {}) {
@@ -158,6 +160,7 @@ std::variant<CvrpInstance, CvrpFault> readCvrpInstance(std::string_view text)
             if (!demand || *demand < 0 || *demand > INT32_MAX)
                 return fault(CvrpFaultKind::badNumber, words[1]);
             demands[std::get<long long>(id)] = static_cast<int>(*demand);
+            demandLine[std::get<long long>(id)] = lineNumber;
             break;
         }
         case Section::depots:
@@ -168,6 +171,8 @@ std::variant<CvrpInstance, CvrpFault> readCvrpInstance(std::string_view text)
                 if (const CvrpFault* bad = std::get_if<CvrpFault>(&id))
                     return *bad;
                 depots.push_back(std::get<long long>(id));
+                if (depots.size() == 2)
+                    secondDepotLine = lineNumber;
             }
             break;
         case Section::none:
@@ -178,8 +183,11 @@ std::variant<CvrpInstance, CvrpFault> readCvrpInstance(std::string_view text)
         return fault(CvrpFaultKind::noDimension);
     if (instance.capacity < 1)
         return fault(CvrpFaultKind::noCapacity);
-    if (depots.size() != 1)
-        return fault(CvrpFaultKind::notOneDepot, std::to_string(depots.size()));
+    if (depots.size() != 1) {
+        CvrpFault notOne = fault(CvrpFaultKind::notOneDepot, std::to_string(depots.size()));
+        notOne.line = depots.empty() ? lineNumber : secondDepotLine;
+        return notOne;
+    }
     std::vector<long long> order {depots.front()};
     for (long long id = 1; id <= *dimension; ++id)
         if (id != depots.front())
@@ -187,8 +195,11 @@ std::variant<CvrpInstance, CvrpFault> readCvrpInstance(std::string_view text)
     for (const long long id : order) {
         if (!coordinates.count(id) || !demands.count(id))
             return fault(CvrpFaultKind::missingNode, std::to_string(id));
-        if (demands[id] > instance.capacity)
-            return fault(CvrpFaultKind::demandOverCapacity, std::to_string(id));
+        if (demands[id] > instance.capacity) {
+            CvrpFault over = fault(CvrpFaultKind::demandOverCapacity, std::to_string(id));
+            over.line = demandLine[id];
+            return over;
+        }
         instance.ids.push_back(static_cast<int>(id));
         instance.x.push_back(coordinates[id].first);
         instance.y.push_back(coordinates[id].second);

@@ -33,6 +33,8 @@ enum class CvrpFaultKind {
     demandOverCapacity,  // one customer needs more than a vehicle holds
 };
 
+// A fault of the whole file (no CAPACITY, a node left out, no depot) is on
+// the last line read.
 struct CvrpFault {
     int line = 0;
     CvrpFaultKind kind = CvrpFaultKind::badNumber;

@@ -117,10 +117,11 @@ Best enumerateBest(const TownScene& scene, const ProposalRequest& request)
                 best = {buses, length};
             return;
         }
-        for (unsigned& block : blocks) {
-            block |= 1u << stop;
+        // By index: deeper calls add blocks, which may move them.
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            blocks[b] |= 1u << stop;
             share(stop + 1);
-            block &= ~(1u << stop);
+            blocks[b] &= ~(1u << stop);
         }
         if (blocks.size() < static_cast<std::size_t>(routeCountInTable)) {
             blocks.push_back(1u << stop);

@@ -45,7 +45,7 @@ const FaultRow faultRows[] = {
     {"OneField", "1;4\n5\n", StopsFaultKind::notTwoFields, "stops.csv:2: '5' is not NODE;STUDENTS"},
     {"ThreeFields", "1;4;2\n", StopsFaultKind::notTwoFields,
         "stops.csv:1: '1;4;2' is not NODE;STUDENTS"},
-    {"HeaderAfterStops", "1;4\nnode;students\n", StopsFaultKind::nodeNotNumber,
+    {"WordForNode", "1;4\nnode;5\n", StopsFaultKind::nodeNotNumber,
         "stops.csv:2: node 'node' is not a whole number"},
     {"NegativeNode", "-1;4\n", StopsFaultKind::nodeNotNumber,
         "stops.csv:1: node '-1' is not a whole number"},
