@@ -1,9 +1,8 @@
 #include "propose_run.h"
 
 #include "cvrp_instance.h"
-#include "fault_texts.h"
+#include "input_file.h"
 #include "messages.h"
-#include "planning_town.h"
 #include "road_export.h"
 #include "route_file.h"
 #include "ruler.h"
@@ -44,17 +43,13 @@ void writeOutcomeLine(bool optimal, double gapPercent)
 
 int runRouteProposal(const ProposalRun& run)
 {
-    const PlanningTown town = loadPlanningTown(".");
-    if (!town.drawingRead) {
-        for (const TownFault& fault : town.faults)
-            if (fault.file == FaultFile::drawing && !fault.note()) {
-                writeMessage("%s\n", englishLine(fault).c_str());
-                return 1;
-            }
-        writeMessage("%s cannot be read whole\n", drawingFileName);
+    // Only the drawing: mars.dat is not read, it may be what is written.
+    TownScene scene;
+    if (readInputFile(drawingFileName, FaultFile::drawing, readDrawing, scene) != FileRead::read)
         return 1;
-    }
-    if (!town.scale) {
+    normalizeQuietly(scene);
+    const std::optional<RoadScale> scale = measureScale(scene);
+    if (!scale) {
         writeMessage("road segment 1 has no usable length, so there is no scale\n");
         return 1;
     }
@@ -62,7 +57,7 @@ int runRouteProposal(const ProposalRun& run)
     if (!stopsText)
         return 1;
     const StopsRead stops
-        = readStops(*stopsText, static_cast<int32_t>(roadNodes(town.scene).nodes.size()));
+        = readStops(*stopsText, static_cast<int32_t>(roadNodes(scene).nodes.size()));
     if (!stops.faults.empty()) {
         for (const StopsFault& fault : stops.faults)
             writeMessage("%s\n", stopsFaultLine(fault, run.stopsFile).c_str());
@@ -73,7 +68,7 @@ int runRouteProposal(const ProposalRun& run)
     request.busCapacity = run.busCapacity;
     request.fleet = run.fleet;
     request.timeLimitSeconds = run.timeLimitSeconds;
-    const ProposalOutcome outcome = proposeRoutes(town.scene, request);
+    const ProposalOutcome outcome = proposeRoutes(scene, request);
     if (const ProposalRefusal* refusal = std::get_if<ProposalRefusal>(&outcome)) {
         writeMessage("%s\n", refusalLine(*refusal, request).c_str());
         return 1;
@@ -96,7 +91,7 @@ int runRouteProposal(const ProposalRun& run)
     for (std::size_t r = 0; r < proposal.routes.size(); ++r) {
         const ProposedRoute& route = proposal.routes[r];
         writeMessage("route %d: %d buses, %d students, %.3f km\n", static_cast<int>(r), route.buses,
-            route.students, routeLength(town.scene, route.roads, *town.scale) / metresPerKilometre);
+            route.students, routeLength(scene, route.roads, *scale) / metresPerKilometre);
     }
     writeOutcomeLine(proposal.optimal, proposal.gapPercent());
     return 0;
