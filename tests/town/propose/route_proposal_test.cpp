@@ -23,6 +23,21 @@ namespace {
 // are shorter.
 constexpr int longestEnumeratedWalk = 14;
 
+// Seven lanes from the depot (0,0) to the university (10,0), lane i through
+// (5, i) as two roads; the lanes' midpoints are nodes 1, 3, 4, … 8. A route
+// through two of them drives back to the depot along a third lane.
+constexpr int laneCount = 7;
+constexpr int longestLadderWalk = 8;
+TownScene ladderTown()
+{
+    std::vector<RoadSegment> roads;
+    for (int lane = 1; lane <= laneCount; ++lane) {
+        roads.push_back(roadBetween(0, 0, 5, static_cast<float>(lane)));
+        roads.push_back(roadBetween(5, static_cast<float>(lane), 10, 0));
+    }
+    return sceneOfRoads(std::move(roads), {0, 0}, {10, 0});
+}
+
 // The grid town with a loop hung below the depot, (0,0)-(0,-1)-(1,-1)-(1,0):
 // roads 12, 13, 14. A stop at (0,-1) (node 9) needs the detour round it.
 // With `spur`, road 15 runs from (1,1) to (1.5,1.5) and ends there (node 11).
@@ -65,7 +80,8 @@ struct Best {
 };
 
 // The least (buses, bus-km) by enumeration, independent of the solver.
-Best enumerateBest(const TownScene& scene, const ProposalRequest& request)
+Best enumerateBest(
+    const TownScene& scene, const ProposalRequest& request, int longestWalk = longestEnumeratedWalk)
 {
     const RoadWalks walks = roadWalks(scene);
     const std::size_t n = request.stops.size();
@@ -80,7 +96,7 @@ Best enumerateBest(const TownScene& scene, const ProposalRequest& request)
                   passed |= 1u << stopOfNode[node];
               if (node == *walks.universityNode)
                   passing[passed] = std::min(passing[passed], length);
-              if (roads == longestEnumeratedWalk)
+              if (roads == longestWalk)
                   return;
               for (const int32_t arc : walks.arcsFrom[static_cast<std::size_t>(node)])
                   if (roadOfArc(arc) != lastRoad)
@@ -167,6 +183,7 @@ struct ProposalRow {
     std::vector<Stop> stops;
     int busCapacity;
     int busesOnOneRoute;  // at least this many on some route
+    int longestWalk = longestEnumeratedWalk;
 };
 
 class ProposalAgainstEnumeration : public testing::TestWithParam<ProposalRow> {};
@@ -176,7 +193,7 @@ TEST_P(ProposalAgainstEnumeration, FindsTheLeastBusesThenBusLength)
     const ProposalRow& row = GetParam();
     const TownScene scene = row.town();
     const ProposalRequest request = requestOf(row.stops, row.busCapacity);
-    const Best expected = enumerateBest(scene, request);
+    const Best expected = enumerateBest(scene, request, row.longestWalk);
     const ProposalOutcome outcome = proposeRoutes(scene, request);
     ASSERT_TRUE(std::holds_alternative<Proposal>(outcome));
     const Proposal& proposal = std::get<Proposal>(outcome);
@@ -221,6 +238,10 @@ const ProposalRow proposalRows[] = {
         {{gridCentre, 45}, {gridSouthEast, 30}, {gridNorthWest, 25}, {gridEast, 40},
             {gridNorth, 15}, {loopCorner, 35}, {gridWest, 20}},
         50, 1},
+    // A full bus at each of seven lanes: seven routes would be best, but
+    // the file holds six, so one route takes two stops and two buses.
+    {"SevenFullBusesOnSixRoutes", ladderTown,
+        {{1, 50}, {3, 50}, {4, 50}, {5, 50}, {6, 50}, {7, 50}, {8, 50}}, 50, 2, longestLadderWalk},
     // The depot and the university themselves as stops, beside a full bus.
     {"StopsAtTheEnds", [] { return gridTown(); }, {{0, 20}, {8, 20}, {gridSouth, 60}}, 50, 2},
 };
@@ -259,6 +280,17 @@ const RefusalRow refusalRows[] = {
     {"StopAtADeadEnd", [] { return loopTown(true); }, {{spurEnd, 5}}, std::nullopt,
         ProposalRefusalKind::stopUnserved,
         "stop 11 cannot be served: no way from the depot through it goes on to the university "
+        "without turning back on a road"},
+    // Back from (0,0) only by turning on the dead end beyond it: the bus
+    // would drive road 1 twice in a row.
+    {"StopBeyondWhichOnlyADeadEndTurns",
+        [] {
+            return sceneOfRoads(
+                {roadBetween(1, 0, 0, 0), roadBetween(0, 0, -1, 0), roadBetween(1, 0, 2, 0)},
+                {1, 0}, {2, 0});
+        },
+        {{1, 5}}, std::nullopt, ProposalRefusalKind::stopUnserved,
+        "stop 1 cannot be served: no way from the depot through it goes on to the university "
         "without turning back on a road"},
     {"FleetTooSmall", [] { return gridTown(); }, {{gridCentre, 60}, {gridEast, 50}}, 2,
         ProposalRefusalKind::fleetTooSmall, "the stops need 3 buses of 50 seats; the fleet has 2"},
