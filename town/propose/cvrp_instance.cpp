@@ -11,6 +11,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -298,34 +299,58 @@ CvrpSolution solveCvrp(const CvrpInstance& instance, double timeLimitSeconds)
     };
     for (const OrderedSet& set : ordered.sets)
         add(set);
-    if (!ordered.complete) {
-        // Every stretch of one long tour that a vehicle can carry.
-        const std::vector<int> order = longRouteOrder(problem);
-        const int exactSize = ordered.sets.empty() ? 0 : std::popcount(ordered.sets.back().stops);
-        for (std::size_t first = 0; first < order.size(); ++first) {
-            StopSet set = 0;
-            for (std::size_t last = first; last < order.size(); ++last) {
-                set |= stopBit(order[last]);
-                if (!fits(set))
-                    break;
-                if (std::popcount(set) <= exactSize)
-                    continue;
-                const std::vector<int> stretch(order.begin() + static_cast<std::ptrdiff_t>(first),
-                    order.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-                if (const std::optional<OrderedSet> tour = bestStatesInOrder(problem, stretch))
-                    add(*tour);
+    // Every stretch of one long tour that a vehicle can carry (beyond the
+    // exact pool), and the long tour's best cut into them (Beasley's split),
+    // the search's first choice.
+    const std::vector<int> order = longRouteOrder(problem);
+    const int exactSize = ordered.complete || ordered.sets.empty()
+        ? customers
+        : std::popcount(ordered.sets.back().stops);
+    const std::size_t n = order.size();
+    std::vector<int64_t> cutCost(n + 1, std::numeric_limits<int64_t>::max());
+    std::vector<std::size_t> cutFrom(n + 1, 0);
+    std::vector<std::vector<std::optional<OrderedSet>>> stretches(n);
+    cutCost[0] = 0;
+    for (std::size_t first = 0; first < n; ++first) {
+        StopSet set = 0;
+        for (std::size_t last = first; last < n; ++last) {
+            set |= stopBit(order[last]);
+            if (!fits(set))
+                break;
+            const std::vector<int> stretch(order.begin() + static_cast<std::ptrdiff_t>(first),
+                order.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+            stretches[first].push_back(bestStatesInOrder(problem, stretch));
+            const std::optional<OrderedSet>& tour = stretches[first].back();
+            if (!tour)
+                continue;
+            if (std::popcount(set) > exactSize)
+                add(*tour);
+            if (cutCost[first] == std::numeric_limits<int64_t>::max())
+                continue;
+            const int64_t cost = cutCost[first] + std::llround(tour->cost);
+            if (cost < cutCost[last + 1]) {
+                cutCost[last + 1] = cost;
+                cutFrom[last + 1] = first;
             }
+        }
+    }
+    std::vector<int> start = singles;
+    if (n > 0 && cutCost[n] != std::numeric_limits<int64_t>::max()) {
+        start.clear();
+        for (std::size_t last = n; last > 0; last = cutFrom[last]) {
+            start.push_back(static_cast<int>(columns.size()));
+            add(*stretches[cutFrom[last]][last - 1 - cutFrom[last]]);
         }
     }
     PartitionRequest request;
     request.stopCount = customers;
     request.columns = columns;
     request.timeLimitSeconds = timeLimitSeconds;
-    request.startColumns = singles;
+    request.startColumns = start;
     const PartitionResult best = solvePartition(request);
     std::vector<int> chosen = best.chosen;
     if (best.status == PartitionStatus::noneFound || best.status == PartitionStatus::infeasible)
-        chosen = singles;
+        chosen = start;
     for (const int c : chosen) {
         std::vector<int> tour;
         for (const int state : orders[static_cast<std::size_t>(c)])

@@ -112,6 +112,10 @@ struct Pool {
     std::vector<std::vector<int>> orders;  // each column's states
     bool complete = false;
     std::optional<int> allStops;  // a column that serves every stop
+    // One long route through every stop, and each stretch of it in its
+    // best states ([first][last]; none where it cannot be driven).
+    std::vector<int> longRoute;
+    std::vector<std::vector<std::optional<OrderedSet>>> stretches;
 };
 
 void addColumn(Pool& pool, const OrderedSet& set, const ProposalRequest& request)
@@ -135,20 +139,82 @@ Pool routePool(const StopStates& states, const ProposalRequest& request, std::si
     pool.complete = ordered.complete;
     for (const OrderedSet& set : ordered.sets)
         addColumn(pool, set, request);
+    pool.longRoute = longRouteOrder(states.problem);
+    const std::vector<int>& longRoute = pool.longRoute;
+    pool.stretches.assign(
+        longRoute.size(), std::vector<std::optional<OrderedSet>>(longRoute.size()));
+    for (std::size_t first = 0; first < longRoute.size(); ++first)
+        for (std::size_t last = first; last < longRoute.size(); ++last)
+            pool.stretches[first][last] = bestStatesInOrder(states.problem,
+                std::vector<int>(longRoute.begin() + static_cast<std::ptrdiff_t>(first),
+                    longRoute.begin() + static_cast<std::ptrdiff_t>(last) + 1));
     if (pool.complete)
         return pool;
-    const std::vector<int> order = longRouteOrder(states.problem);
+    const std::vector<int>& order = pool.longRoute;
+    const std::size_t exactSize = static_cast<std::size_t>(
+        std::popcount(ordered.sets.empty() ? StopSet {0} : ordered.sets.back().stops));
     for (std::size_t first = 0; first < order.size(); ++first)
-        for (std::size_t last = first; last < order.size(); ++last) {
-            const std::vector<int> stretch(order.begin() + static_cast<std::ptrdiff_t>(first),
-                order.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-            if (last - first + 1 <= static_cast<std::size_t>(
-                    std::popcount(ordered.sets.empty() ? StopSet {0} : ordered.sets.back().stops)))
-                continue;  // the exact pool has it in its best order
-            if (const std::optional<OrderedSet> set = bestStatesInOrder(states.problem, stretch))
-                addColumn(pool, *set, request);
-        }
+        for (std::size_t last = first; last < order.size(); ++last)
+            if (last - first + 1 > exactSize && pool.stretches[first][last])
+                addColumn(pool, *pool.stretches[first][last], request);
     return pool;
+}
+
+// The long route cut into at most six stretches with `buses` buses in all,
+// for the least bus-km: a good first choice for the search. The stretches'
+// columns are added to the pool; empty when no cut has that many buses.
+std::vector<int> cutLongRoute(Pool& pool, const ProposalRequest& request, int buses)
+{
+    const std::size_t n = pool.longRoute.size();
+    const std::size_t busCount = static_cast<std::size_t>(buses);
+    const std::size_t parts = routeCountInTable;
+    std::vector<int> studentsBefore {0};
+    for (const int stop : pool.longRoute)
+        studentsBefore.push_back(
+            studentsBefore.back() + request.stops[static_cast<std::size_t>(stop)].students);
+    // least[(p, i, b)]: the first i stops in p stretches with b buses.
+    const auto at = [&](std::size_t p, std::size_t i, std::size_t b) {
+        return (p * (n + 1) + i) * (busCount + 1) + b;
+    };
+    std::vector<double> least((parts + 1) * (n + 1) * (busCount + 1), noWay);
+    std::vector<std::size_t> cameFrom(least.size(), 0);
+    least[at(0, 0, 0)] = 0;
+    for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t b = 0; b <= busCount; ++b) {
+                if (least[at(p, i, b)] == noWay)
+                    continue;
+                for (std::size_t j = i + 1; j <= n; ++j) {
+                    const std::optional<OrderedSet>& stretch = pool.stretches[i][j - 1];
+                    if (!stretch)
+                        continue;
+                    const std::size_t k = static_cast<std::size_t>(
+                        busesFor(studentsBefore[j] - studentsBefore[i], request.busCapacity));
+                    if (b + k > busCount)
+                        continue;
+                    const double cost = least[at(p, i, b)] + static_cast<double>(k) * stretch->cost;
+                    if (cost < least[at(p + 1, j, b + k)]) {
+                        least[at(p + 1, j, b + k)] = cost;
+                        cameFrom[at(p + 1, j, b + k)] = i;
+                    }
+                }
+            }
+    std::size_t bestParts = 0;
+    for (std::size_t p = 1; p <= parts; ++p)
+        if (least[at(p, n, busCount)] < least[at(bestParts, n, busCount)])
+            bestParts = p;
+    if (least[at(bestParts, n, busCount)] == noWay)
+        return {};
+    std::vector<int> chosen;
+    for (std::size_t p = bestParts, j = n, b = busCount; p > 0; --p) {
+        const std::size_t i = cameFrom[at(p, j, b)];
+        b -= static_cast<std::size_t>(
+            busesFor(studentsBefore[j] - studentsBefore[i], request.busCapacity));
+        chosen.push_back(static_cast<int>(pool.columns.size()));
+        addColumn(pool, *pool.stretches[i][j - 1], request);
+        j = i;
+    }
+    return chosen;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -225,7 +291,7 @@ ProposalOutcome proposeRoutes(
         return refusal;
     }
 
-    const Pool pool = routePool(states, request, cellBudget);
+    Pool pool = routePool(states, request, cellBudget);
     const int stopCount = static_cast<int>(request.stops.size());
     const auto timeLeft
         = [&] { return std::max(0.001, request.timeLimitSeconds - secondsSince(start)); };
@@ -256,7 +322,19 @@ ProposalOutcome proposeRoutes(
             return refusal;
         }
     }
-    // Then the bus-km with that many buses.
+    // Then the bus-km with that many buses, from the long route's best cut
+    // when it is as good.
+    if (const std::vector<int> cut = cutLongRoute(pool, request, buses); !cut.empty()) {
+        const auto busLength = [&pool](const std::vector<int>& columns) {
+            double total = 0;
+            for (const int c : columns)
+                total += pool.columns[static_cast<std::size_t>(c)].buses
+                    * pool.columns[static_cast<std::size_t>(c)].length;
+            return total;
+        };
+        if (startColumns.empty() || busLength(cut) <= busLength(startColumns))
+            startColumns = cut;
+    }
     PartitionRequest leastKm;
     leastKm.stopCount = stopCount;
     leastKm.columns = pool.columns;
