@@ -13,6 +13,7 @@ BUILD_PACKAGES=(
   libegl-dev libpng-dev libvulkan-dev
   libxlsxwriter-dev libtbb-dev nlohmann-json3-dev
   libacl1-dev libattr1-dev
+  libglpk-dev
   debhelper
 )
 RUN_PACKAGES=(

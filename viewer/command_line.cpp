@@ -63,24 +63,88 @@ std::string sizeRule()
     return "each side 1 to " + std::to_string(largestPictureSide);
 }
 
+// A whole number from `least` to `most`, written plainly.
+bool readCount(std::string_view text, int least, int most, int& count)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    return error == std::errc {} && end == text.data() + text.size() && !text.empty()
+        && text[0] != '+' && count >= least && count <= most;
+}
+
+bool setBusCapacity(RunRequest& request, std::string_view value)
+{
+    return readCount(value, 1, largestBusCapacity, request.busCapacity);
+}
+
+bool setFleet(RunRequest& request, std::string_view value)
+{
+    int fleet = 0;
+    if (!readCount(value, 1, largestFleet, fleet))
+        return false;
+    request.fleet = fleet;
+    return true;
+}
+
+bool setTimeLimit(RunRequest& request, std::string_view value)
+{
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (error != std::errc {} || end != value.data() + value.size() || !(seconds > 0)
+        || seconds > largestTimeLimitSeconds)
+        return false;
+    request.timeLimitSeconds = seconds;
+    return true;
+}
+
+bool setWrite(RunRequest& request, std::string_view)
+{
+    request.write = true;
+    return true;
+}
+
+std::string busCapacityRule()
+{
+    return "1 to " + std::to_string(largestBusCapacity);
+}
+
+std::string fleetRule()
+{
+    return "1 to " + std::to_string(largestFleet);
+}
+
+std::string timeLimitRule()
+{
+    return "more than 0, at most " + std::to_string(largestTimeLimitSeconds);
+}
+
 constexpr OptionRow sizeOption {"--size", "WxH", "the picture's size in pixels", setSize, sizeRule};
 constexpr OptionRow numbersOption {
     "--numbers", nullptr, "print each road's segment number beside it", setNumbers, nullptr};
 constexpr OptionRow lightOption {
     "--light", nullptr, "for print: white paper, dark roads and routes", setLight, nullptr};
-constexpr std::array<const OptionRow*, 3> optionRows {&sizeOption, &numbersOption, &lightOption};
+constexpr OptionRow busCapacityOption {
+    "--bus-capacity", "N", "seats of one bus", setBusCapacity, busCapacityRule};
+constexpr OptionRow fleetOption {
+    "--buses", "N", "the fleet: at most N buses (default: any)", setFleet, fleetRule};
+constexpr OptionRow timeLimitOption {"--time-limit", "S",
+    "seconds to search before the best found is given", setTimeLimit, timeLimitRule};
+constexpr OptionRow writeOption {
+    "--write", nullptr, "also write the proposed routes into mars.dat", setWrite, nullptr};
+constexpr std::array<const OptionRow*, 7> optionRows {&sizeOption, &numbersOption, &lightOption,
+    &busCapacityOption, &fleetOption, &timeLimitOption, &writeOption};
 
 struct ModeRow {
     const char* word;
     RunMode mode;
     const char* operand;                      // null: the mode takes no file
     const char* suffix;                       // the operand's, in any letter case
-    std::array<const OptionRow*, 2> options;  // null: none
+    std::array<const OptionRow*, 4> options;  // null: none
     const char* meaning;
     bool otherWordsOpenWindow;  // kept from the program's first command line
+    bool readsOperand = false;  // the file is read, not written
 };
 
-constexpr std::array<ModeRow, 5> modeRows {{
+constexpr std::array<ModeRow, 7> modeRows {{
     {"--export", RunMode::exportFiles, nullptr, nullptr, {},
         "write len.txt and mat.csv without a window", true},
     {"--picture", RunMode::picture, "FILE.png", ".png", {&sizeOption, nullptr},
@@ -93,6 +157,11 @@ constexpr std::array<ModeRow, 5> modeRows {{
         "print the shortest way from the depot to the university as a line of mars.dat, then its "
         "length in metres",
         false},
+    {"--propose", RunMode::propose, "STOPS.csv", nullptr,
+        {&busCapacityOption, &fleetOption, &timeLimitOption, &writeOption},
+        "propose routes for the stops: the fewest buses, then the fewest bus-km", false, true},
+    {"--cvrplib", RunMode::cvrplib, "FILE.vrp", nullptr, {&timeLimitOption},
+        "solve a CVRPLIB instance and print the solution in its format", false, true},
 }};
 
 // The files the viewer reads and writes in the working folder, which no
@@ -180,6 +249,12 @@ RunRequest parseCommandLine(int argc, const char* const* argv)
             if (next + 1 >= argc || std::string_view(argv[next + 1]).empty())
                 return usageError(std::string(row->word) + " needs " + row->operand);
             request.file = argv[++next];
+            if (row->readsOperand) {
+                if (request.file.starts_with('-'))
+                    return usageError(std::string(row->word) + " wants " + row->operand + ", not '"
+                        + request.file + "': a file name may not begin with '-'");
+                continue;
+            }
             if (std::string fault = outputNameFault(*row, request.file); !fault.empty())
                 return usageError(std::move(fault));
             continue;
@@ -241,7 +316,16 @@ void printUsage(std::FILE* out)
         "%s, %s, %s or %s; a write-protected FILE is left as it is.\n",
         lengthsFileName, matrixFileName, drawingFileName, routeFileName, lengthsFileName,
         matrixFileName);
+    std::fprintf(out,
+        "STOPS.csv holds a line NODE;STUDENTS for each stop, NODE a road end numbered as\n"
+        "in %s; a first line node;students and comments after '#' may be given.\n"
+        "A bus has %d seats unless --bus-capacity says otherwise; the search gives its\n"
+        "best after %g s unless --time-limit says otherwise. --propose writes %s only\n"
+        "with --write; --cvrplib writes nothing.\n",
+        matrixFileName, defaultBusCapacity, defaultProposalSeconds, routeFileName);
     std::fputs("Exit status: 0 done (--check: the town checks clean), 1 a file could not be\n"
-               "read or written (--check: faults were found), 2 usage error.\n",
+               "read or written (--check: faults were found; --propose: a stop cannot be\n"
+               "served or the fleet is too small), 2 usage error (also a fault of STOPS.csv or\n"
+               "FILE.vrp).\n",
         out);
 }

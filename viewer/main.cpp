@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "offscreen_picture.h"
 #include "output_file.h"
+#include "propose_run.h"
 #include "set_up.h"
 #include "shortest_way.h"
 #include "standard_output.h"
@@ -35,6 +36,12 @@ int main(int argc, char** argv)
         return CloseStandardOutput("routemap", runTownCheck());
     case RunMode::shortest:
         return CloseStandardOutput("routemap", runShortestWay());
+    case RunMode::propose:
+        return CloseStandardOutput("routemap",
+            runRouteProposal({request.file, request.busCapacity, request.fleet,
+                request.timeLimitSeconds, request.write}));
+    case RunMode::cvrplib:
+        return CloseStandardOutput("routemap", runCvrplib(request.file, request.timeLimitSeconds));
     case RunMode::help:
         printUsage(stdout);
         return CloseStandardOutput("routemap", 0);

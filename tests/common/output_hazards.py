@@ -173,6 +173,8 @@ def kind_of(name):
 # --- The writers. -----------------------------------------------------------
 
 ROUTE_BUSES = ["--batch", "--route-buses", "2,2,2,1,1,1"]
+# Stops on road ends of the shipped town that routes can serve.
+PROPOSAL_STOPS = b"node;students\n12;30\n20;25\n"
 
 
 @dataclasses.dataclass(frozen=True)
@@ -220,6 +222,8 @@ COLUMNS = [
            room=PAGE),
     Column("routes", "save_routes", lambda n: [n], "routes", suffix=".dat", any_name=True,
            refusal=1, inputs=("town.fig",), fsize_limit=16),
+    Column("proposal", "routemap", lambda n: ["--propose", "stops.csv", "--write"], "routes",
+           fixed="mars.dat", refusal=1, inputs=("town.fig", "stops.csv"), fsize_limit=16),
     Column("variants", "save_variants", lambda n: [n], "variants", suffix=".json",
            any_name=True, refusal=1, fsize_limit=16),
 ]
@@ -283,8 +287,12 @@ class Cell:
         self.also_blamed = set()  # names besides the target's that a failure may name
         os.makedirs(self.work)
         for name in ("town.fig", "mars.dat"):
+            if name == column.fixed:
+                continue  # the target: each row makes it as it needs
             shutil.copyfile(os.path.join(setting.data, name), os.path.join(self.work, name))
             os.chmod(os.path.join(self.work, name), 0o644)
+        if "stops.csv" in column.inputs:
+            self.write("stops.csv", text=PROPOSAL_STOPS)
 
     # Paths.
     def path(self, p):

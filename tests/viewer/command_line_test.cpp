@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,69 @@ INSTANTIATE_TEST_SUITE_P(Modes, CommandLine,
             "not 'x.png'"},
         CommandLineCase {"SuffixAlone", {"--picture", ".png"}, RunMode::usageError, "", 640, 480,
             false, "not '.png'"}),
+    rowName);
+
+struct ProposeCase {
+    const char* name;
+    std::vector<const char*> words;  // after the program name
+    RunMode mode;
+    std::string file = {};
+    int busCapacity = defaultBusCapacity;
+    std::optional<int> fleet = {};
+    double timeLimitSeconds = defaultProposalSeconds;
+    bool write = false;
+    std::string errorPart = {};  // for usageError: a part of the message
+};
+
+class ProposeCommandLine : public ::testing::TestWithParam<ProposeCase> {};
+
+TEST_P(ProposeCommandLine, ReadsTheProposalsWords)
+{
+    const ProposeCase& row = GetParam();
+    std::vector<const char*> argv {"routemap"};
+    argv.insert(argv.end(), row.words.begin(), row.words.end());
+    const RunRequest request = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(request.mode, row.mode) << request.error;
+    if (row.mode == RunMode::usageError) {
+        EXPECT_NE(request.error.find(row.errorPart), std::string::npos) << request.error;
+        return;
+    }
+    EXPECT_EQ(request.file, row.file);
+    EXPECT_EQ(request.busCapacity, row.busCapacity);
+    EXPECT_EQ(request.fleet, row.fleet);
+    EXPECT_EQ(request.timeLimitSeconds, row.timeLimitSeconds);
+    EXPECT_EQ(request.write, row.write);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProposeCommandLine,
+    ::testing::Values(
+        ProposeCase {"Propose", {"--propose", "stops.csv"}, RunMode::propose, "stops.csv"},
+        ProposeCase {"ProposeWithEveryOption",
+            {"--buses", "7", "--propose", "s.csv", "--write", "--time-limit", "2.5",
+                "--bus-capacity", "40"},
+            RunMode::propose, "s.csv", 40, 7, 2.5, true},
+        // The stops are read, so any name that is no option word will do.
+        ProposeCase {"StopsOfAnyName", {"--propose", "mat.csv"}, RunMode::propose, "mat.csv"},
+        ProposeCase {"Cvrplib", {"--cvrplib", "A-n32-k5.vrp", "--time-limit", "60"},
+            RunMode::cvrplib, "A-n32-k5.vrp", defaultBusCapacity, std::nullopt, 60},
+        ProposeCase {"StopsNamedLikeAnOption", {"--propose", "--write"}, RunMode::usageError, "",
+            defaultBusCapacity, std::nullopt, defaultProposalSeconds, false,
+            "a file name may not begin with '-'"},
+        ProposeCase {"CapacityZero", {"--propose", "s.csv", "--bus-capacity", "0"},
+            RunMode::usageError, "", defaultBusCapacity, std::nullopt, defaultProposalSeconds,
+            false, "--bus-capacity wants N (1 to 1000), not '0'"},
+        ProposeCase {"FleetNotANumber", {"--propose", "s.csv", "--buses", "many"},
+            RunMode::usageError, "", defaultBusCapacity, std::nullopt, defaultProposalSeconds,
+            false, "--buses wants N (1 to 10000), not 'many'"},
+        ProposeCase {"TimeLimitZero", {"--propose", "s.csv", "--time-limit", "0"},
+            RunMode::usageError, "", defaultBusCapacity, std::nullopt, defaultProposalSeconds,
+            false, "--time-limit wants S"},
+        ProposeCase {"WriteOnCvrplib", {"--cvrplib", "a.vrp", "--write"}, RunMode::usageError, "",
+            defaultBusCapacity, std::nullopt, defaultProposalSeconds, false,
+            "--write does not go with --cvrplib"},
+        ProposeCase {"FleetOnShortest", {"--shortest", "--buses", "3"}, RunMode::usageError, "",
+            defaultBusCapacity, std::nullopt, defaultProposalSeconds, false,
+            "--buses does not go with --shortest"}),
     rowName);
 
 struct OwnFileCase {

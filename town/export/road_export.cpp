@@ -21,35 +21,10 @@ namespace {
 
 constexpr double noRoad = 100000.0;
 
-// The distinct endpoints of all segments in order of first appearance, and
-// for every segment the numbers of its two nodes.
-struct RoadGraph {
-    std::vector<RoadPoint> nodes;
-    std::vector<int32_t> startNode;
-    std::vector<int32_t> endNode;
-};
-
-RoadGraph buildRoadGraph(const TownScene& scene)
-{
-    RoadGraph graph;
-    PointNumbers numbers;
-    auto nodeFor = [&](const RoadPoint& p) {
-        const auto [node, added] = numbers.add(p);
-        if (added)
-            graph.nodes.push_back(p);
-        return node;
-    };
-    for (int32_t k = 0; k < scene.segmentCount; ++k) {
-        graph.startNode.push_back(nodeFor(scene.segments[k].start));
-        graph.endNode.push_back(nodeFor(scene.segments[k].end));
-    }
-    return graph;
-}
-
 // For each row (end node), the sorted columns (start nodes) whose cell is
 // filled: the highest-numbered segment from column to row decides, and an
 // excluded deciding segment leaves the cell empty.
-std::vector<std::vector<int32_t>> filledColumnsByRow(const TownScene& scene, const RoadGraph& graph)
+std::vector<std::vector<int32_t>> filledColumnsByRow(const TownScene& scene, const RoadNodes& graph)
 {
     std::vector<char> excluded(static_cast<std::size_t>(scene.segmentCount), 0);
     for (const int32_t k : excludedSegments) {
@@ -89,7 +64,7 @@ void appendInt(std::string& text, int32_t value)
     text.append(digits, result.ptr);
 }
 
-void writeMarkerLines(std::FILE* out, const TownScene& scene, const RoadGraph& graph)
+void writeMarkerLines(std::FILE* out, const TownScene& scene, const RoadNodes& graph)
 {
     const MarkerPoint& depot = scene.markers[0];
     const MarkerPoint& university = scene.markers[1];
@@ -114,6 +89,23 @@ void writeHeaderLine(std::FILE* out, std::size_t nodeCount)
 }
 
 }  // namespace
+
+RoadNodes roadNodes(const TownScene& scene)
+{
+    RoadNodes graph;
+    PointNumbers numbers;
+    auto nodeFor = [&](const RoadPoint& p) {
+        const auto [node, added] = numbers.add(p);
+        if (added)
+            graph.nodes.push_back(p);
+        return node;
+    };
+    for (int32_t k = 0; k < scene.segmentCount; ++k) {
+        graph.startNode.push_back(nodeFor(scene.segments[k].start));
+        graph.endNode.push_back(nodeFor(scene.segments[k].end));
+    }
+    return graph;
+}
 
 std::optional<RoadScale> exportScale(const TownScene& scene)
 {
@@ -140,7 +132,7 @@ void writeRouteLengths(
 
 void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const RoadScale& scale)
 {
-    const RoadGraph graph = buildRoadGraph(scene);
+    const RoadNodes graph = roadNodes(scene);
     const std::size_t nodeCount = graph.nodes.size();
     const std::vector<std::vector<int32_t>> filled = filledColumnsByRow(scene, graph);
 

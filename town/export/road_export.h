@@ -49,5 +49,15 @@ std::optional<RoadScale> exportScale(const TownScene& scene);
 void writeRouteLengths(
     std::FILE* out, const TownScene& scene, const RouteTable& routes, const RoadScale& scale);
 
+// The distinct end points of the roads in order of first appearance (each
+// road's start, then its end): the nodes as "mat.csv" numbers them, and for
+// every road the numbers of its two nodes.
+struct RoadNodes {
+    std::vector<RoadPoint> nodes;
+    std::vector<int32_t> startNode;
+    std::vector<int32_t> endNode;
+};
+RoadNodes roadNodes(const TownScene& scene);
+
 // The text of "mat.csv": marker lines, header line and one row per node.
 void writeDistanceMatrix(std::FILE* out, const TownScene& scene, const RoadScale& scale);
