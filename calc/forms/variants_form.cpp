@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calculator_inputs.h"
 #include "display_text.h"
 #include "fault_texts.h"
 #include "fields.h"
@@ -765,10 +766,7 @@ void TVariantsForm::CellChange(QTableWidgetItem* item)
         variant.Inputs.*field.Member = text;
         // As in the form: students or seats propose the count anew, a count
         // typed is used as it is.
-        if (field.Member == &CostInputs::Students || field.Member == &CostInputs::BusCapacity)
-            variant.BusCountGiven = false;
-        if (field.Member == &CostInputs::BusCount)
-            variant.BusCountGiven = true;
+        variant.BusCountGiven = BusCountGivenAfter(field.Member, variant.BusCountGiven);
         // A mileage or count typed in replaces that of the routes.
         if (field.Member == &CostInputs::BusCount || field.Member == &CostInputs::MileageAll) {
             if (variant.RouteBuses) {
@@ -952,10 +950,7 @@ bool TVariantsForm::AddSweep(const std::string& sweepText)
             variant.Inputs.BusCount = Scenarios[static_cast<std::size_t>(from)].Inputs.BusCount;
         variant.Inputs.*field.Member = text;
         variant.Name = SweepVariantName(field, text);
-        if (field.Member == &CostInputs::Students || field.Member == &CostInputs::BusCapacity)
-            variant.BusCountGiven = false;
-        if (field.Member == &CostInputs::BusCount)
-            variant.BusCountGiven = true;
+        variant.BusCountGiven = BusCountGivenAfter(field.Member, variant.BusCountGiven);
         AddColumn(std::move(variant), false);
     });
     ShowChart();
