@@ -6,8 +6,8 @@
 #include "digits.h"
 #include "fields.h"
 #include "outcome_json.h"
+#include "planned_routes.h"
 #include "planning_town.h"
-#include "route_state.h"
 
 #include <algorithm>
 #include <array>
@@ -116,32 +116,34 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
         plan.Faults = FaultsOfFile(town.faults, FaultFile::routes);
         return plan;
     }
-    if (!town.scale) {
+    // The planner's rule, on the routes as the files give them.
+    const PlannedRoutes planned(town.scene, town.routes, buses);
+    const PlanReadiness readiness = planned.readiness();
+    if (readiness.refusal == PlanRefusal::withoutScale) {
         plan.Faults.push_back({.kind = FaultKind::busRoutesWithoutScale});
         return plan;
     }
-    for (int r = 0; r < routeCountInTable; ++r) {
-        const int32_t count = buses[static_cast<std::size_t>(r)];
-        if (count == 0)
-            continue;
-        const std::vector<int32_t>& roads = town.routes.routeSegments[static_cast<std::size_t>(r)];
-        const RouteState state = routeState(town.scene, roads, r);
-        // The planner's "В форму" refuses every route that is not fine, a
-        // road twice in a row or a marker off the roads included; so do we.
-        if (!state.fine()) {
-            std::vector<TownFault> faults = FaultsOfRoute(town.faults, r);
-            if (faults.empty() && state.fault == RouteFault::none)
-                faults = state.faults;
-            else if (faults.empty())
-                faults.push_back(RouteStateFault(r, state));
-            plan.Faults.insert(plan.Faults.end(), faults.begin(), faults.end());
-            continue;
-        }
-        plan.Routes.push_back({r, roads, state.lengthKm.value_or(0), count});
+    // The planner's "В форму" refuses every route that is not fine, a road
+    // twice in a row or a marker off the roads included; so do we, with the
+    // checker's own faults of the route where it has any.
+    for (const int r : readiness.brokenRoutes) {
+        const RouteState& state = planned.state(r);
+        std::vector<TownFault> faults = FaultsOfRoute(town.faults, r);
+        if (faults.empty() && state.fault == RouteFault::none)
+            faults = state.faults;
+        else if (faults.empty())
+            faults.push_back(RouteStateFault(r, state));
+        plan.Faults.insert(plan.Faults.end(), faults.begin(), faults.end());
     }
+    for (int r = 0; r < routeCountInTable; ++r)
+        if (planned.busesOn(r) > 0 && planned.state(r).fine())
+            plan.Routes.push_back(
+                {r, planned.roads(r), planned.state(r).lengthKm.value_or(0), planned.busesOn(r)});
     if (!plan.Faults.empty())
         return plan;
-    const RouteMileage mileage = routeMileage(town.scene, town.routes, buses);
+    // Buses that the reading let through are never none; without any, the
+    // mileage is that of no bus, as the sum gives it.
+    const RouteMileage mileage = readiness.ready() ? readiness.mileage : planned.mileage();
     plan.MileageText = mileage.fieldText;
     plan.Formula = mileage.formula;
     plan.BusCount = mileage.busCount;

@@ -2,6 +2,7 @@
 
 #include "sweep.h"
 
+#include "calculator_inputs.h"
 #include "display_text.h"
 #include "number_text.h"
 
@@ -151,12 +152,8 @@ double AxisNumber(const SweepAxis& axis, std::string_view text)
 
 CalcResult ComputeScenario(CostInputs& inputs, bool busCountGiven, ResultTexts texts)
 {
-    if (!busCountGiven) {
-        TextResult proposal = ProposeBusCount(inputs.Students, inputs.BusCapacity);
-        if (!proposal.Ok())
-            return {CalcOutcome::Error, {}, std::move(proposal.Error)};
-        inputs.BusCount = std::move(proposal.Text);
-    }
+    if (std::string error = PutBusCountInUse(inputs, busCountGiven); !error.empty())
+        return {CalcOutcome::Error, {}, std::move(error)};
     // A count that does not read leaves the guard unarmed and Calculate
     // reports the text in its own order.
     BusCountGuard guard;

@@ -83,11 +83,6 @@ std::vector<ControlEntry> InputControls()
     return controls;
 }
 
-std::string TextOf(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -99,14 +94,17 @@ TForm1::TForm1(QWidget* parent)
 
     BuildControls(this, InputControls());
     CheckBox1 = Control<QCheckBox>(this, "CheckBox1");
-    Edit1 = Control<QLineEdit>(this, "Edit1");
-    Edit2 = Control<QLineEdit>(this, "Edit2");
     Edit3 = Control<QLineEdit>(this, "Edit3");
     Edit12 = Control<QLineEdit>(this, "Edit12");
     Button1 = Control<QPushButton>(this, "Button1");
 
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::EditsChange);
-    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::EditsChange);
+    // The document hears of each change before anyone else does.
+    for (const InputField& field : InputFields())
+        connect(Control<QLineEdit>(this, field.Control), &QLineEdit::textChanged, this,
+            [this, &field](const QString& text) { EditsChange(field, text); });
+    for (const CheckField& box : CheckFields())
+        connect(Control<QCheckBox>(this, box.Control), &QCheckBox::toggled, this,
+            [this, &box](bool checked) { Inputs.Check(box.Member, checked); });
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     AddRoutesItem(this, [this] { emit RoutesRequested(); });
     AddVariantsItem(this, [this] { emit VariantsRequested(); });
@@ -119,36 +117,46 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::FormCreate()
 {
-    EditsChange();
-    const std::string error = InitGuard(Guard, TextOf(Edit12));
+    ShowProposal(Inputs.ProposeBusCount());
+    const std::string error = Inputs.InitGuard();
     if (!error.empty())
         ShowErrorBox(this, QString::fromStdString(error));
 }
 
-void TForm1::EditsChange()
+void TForm1::EditsChange(const InputField& field, const QString& text)
 {
-    const TextResult proposal = ProposeBusCount(TextOf(Edit1), TextOf(Edit2));
-    if (!proposal.Ok()) {
-        ShowErrorBox(this, QString::fromStdString(proposal.Error));
+    const std::string error = Inputs.Type(field.Member, text.toStdString());
+    if (ProposesBusCount(field.Member))
+        ShowProposal(error);
+}
+
+void TForm1::ShowProposal(const std::string& error)
+{
+    if (!error.empty()) {
+        ShowErrorBox(this, QString::fromStdString(error));
         return;
     }
-    Edit12->setText(QString::fromStdString(proposal.Text));
+    Edit12->setText(QString::fromStdString(Inputs.Inputs().BusCount));
 }
 
 CostInputs TForm1::GatherInputs() const
 {
-    CostInputs inputs;
-    for (const InputField& field : InputFields())
-        inputs.*field.Member = TextOf(Control<QLineEdit>(this, field.Control));
-    for (const CheckField& box : CheckFields())
-        inputs.*box.Member = Control<QCheckBox>(this, box.Control)->isChecked();
-    return inputs;
+    return Inputs.Inputs();
+}
+
+void TForm1::PutRouteMileage(const std::string& mileageText, int64_t busCount)
+{
+    Inputs.PutRouteMileage(mileageText, busCount);
+    // The mileage first, then the count, each through its field as typed;
+    // the document holds them already, so their changes change nothing.
+    Edit3->setText(QString::fromStdString(Inputs.Inputs().MileageAll));
+    Edit12->setText(QString::fromStdString(Inputs.Inputs().BusCount));
 }
 
 void TForm1::Button1Click()
 {
     const CostInputs inputs = GatherInputs();
-    const CalcResult result = Calculate(inputs, Guard);
+    const CalcResult result = Inputs.Calculate();
     const QString message = QString::fromStdString(result.Message);
     switch (result.Outcome) {
     case CalcOutcome::InvalidInput:

@@ -1,15 +1,17 @@
 #pragma once
 // The input form: the twelve fields of the cost model with their key
-// filters, the live bus-count proposal, and the "Рассчитать" button.
+// filters, the live bus-count proposal, and the "Рассчитать" button. It
+// shows the calculator's inputs document and changes it as the user types.
 
 #include <QWidget>
 
-#include "cost_model.h"
+#include "calculator_inputs.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TForm2;
+struct InputField;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -20,10 +22,16 @@ public:
     void AttachResultsForm(TForm2* results) { Form2 = results; }
 
     void Button1Click();
-    void EditsChange();
+    // A field's text typed: into the document, and the proposal of the bus
+    // count into its field when students or seats change.
+    void EditsChange(const InputField& field, const QString& text);
 
     // The field texts and check states as they stand, for the cost model.
     CostInputs GatherInputs() const;
+
+    // The mileage and bus count worked out from the routes (the route
+    // planner's "В форму"), into the document and the fields.
+    void PutRouteMileage(const std::string& mileageText, int64_t busCount);
 
 signals:
     void closed();
@@ -37,17 +45,18 @@ protected:
 
 private:
     void FormCreate();
+    // The bus count's field after a proposal: the count, or the error box.
+    void ShowProposal(const std::string& error);
 
-    // The controls the handlers work with; GatherInputs finds the fields
-    // by the names in the field table.
+    // The controls the handlers work with; the document's binding finds
+    // the fields by the names in the field table.
     QCheckBox* CheckBox1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
     QLineEdit* Edit3;
     QLineEdit* Edit12;
     QPushButton* Button1;
 
     TForm2* Form2 = nullptr;
-    // One guard for the program's lifetime, kept with its only input form.
-    BusCountGuard Guard;
+    // What the fields show, with the guard: one for the program's lifetime,
+    // kept with its only input form.
+    CalculatorInputs Inputs;
 };

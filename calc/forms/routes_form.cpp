@@ -175,14 +175,6 @@ void SayButtons(QMessageBox& box)
             shown->setText(QString::fromUtf8(text));
 }
 
-QLineEdit* FieldEdit(TForm1* form, std::string CostInputs::*member)
-{
-    for (const InputField& field : InputFields())
-        if (field.Member == member)
-            return Control<QLineEdit>(form, field.Control);
-    return nullptr;
-}
-
 // The checker's faults of the route file as it would be saved, read against
 // the drawing of the folder (the same for the faults panel and the save).
 std::vector<TownFault> RouteFileFaults(const std::string& folder, const RouteTable& routes)
@@ -394,6 +386,8 @@ void TRoutesForm::FormCreate()
 {
     Town = loadPlanningTown(Folder);
     SavedRoutes = Town.routes;
+    // From here on the routes and their buses live in the plan.
+    Plan = PlannedRoutes(Town.scene, Town.routes);
     std::vector<double> roadKm;
     if (Town.scale)
         for (int32_t road = 0; road < Town.scene.segmentCount; ++road)
@@ -435,7 +429,7 @@ void TRoutesForm::AttachInputForm(TForm1* form)
             &TRoutesForm::ShowTimetable);
     // The buses start from the form's bus count, spread over the routes
     // that have roads: where the window starts, not a step to undo.
-    PutBuses(spreadBuses(FormBusCount().value_or(0), Town.routes));
+    PutBuses(spreadBuses(FormBusCount().value_or(0), Plan.routes()));
 }
 
 std::optional<int32_t> TRoutesForm::FormBusCount() const
@@ -448,11 +442,8 @@ std::optional<int32_t> TRoutesForm::FormBusCount() const
 
 int TRoutesForm::UnassignedBuses() const
 {
-    int64_t assigned = 0;
-    for (const int32_t buses : AssignedBuses())
-        assigned += buses;
-    const int64_t rest = FormBusCount().value_or(0) - assigned;
-    return static_cast<int>(std::clamp<int64_t>(rest, 0, kMostBusesOnRoute));
+    const int64_t rest = Plan.unassignedBuses(FormBusCount().value_or(0));
+    return static_cast<int>(std::min<int64_t>(rest, kMostBusesOnRoute));
 }
 
 int TRoutesForm::SelectedRoute() const
@@ -480,20 +471,17 @@ void TRoutesForm::SelectRoute(int route)
 
 const std::vector<int32_t>& TRoutesForm::Route(int route) const
 {
-    return Town.routes.routeSegments[static_cast<std::size_t>(route)];
+    return Plan.roads(route);
 }
 
 RouteBuses TRoutesForm::AssignedBuses() const
 {
-    RouteBuses buses {};
-    for (int route = 0; route < routeCountInTable; ++route)
-        buses[static_cast<std::size_t>(route)] = Buses(route);
-    return buses;
+    return Plan.buses();
 }
 
 int TRoutesForm::Buses(int route) const
 {
-    return BusBoxes[static_cast<std::size_t>(route)]->value();
+    return Plan.busesOn(route);
 }
 
 void TRoutesForm::SetBuses(int route, int buses)
@@ -507,30 +495,28 @@ void TRoutesForm::BusBoxChange(int route)
         ShowMileage();
         return;
     }
-    // The box shows the new count already: the step starts from the plan
-    // with the route's count as it was.
-    RouteBuses before = AssignedBuses();
-    const RouteBuses after = before;
-    before[static_cast<std::size_t>(route)] = LastBuses[static_cast<std::size_t>(route)];
-    LastBuses = after;
+    // The box shows the new count already, the plan still the count as it
+    // was: the step goes from the plan to the box.
+    const RouteBuses before = AssignedBuses();
+    RouteBuses after = before;
+    after[static_cast<std::size_t>(route)] = BusBoxes[static_cast<std::size_t>(route)]->value();
     Undo->push(new PlanEditCommand(this, -1, {{}, before}, {{}, after},
         QString::fromUtf8("автобусы маршрута %1").arg(route), kBusesOfRoute + route));
 }
 
 void TRoutesForm::PutBuses(const RouteBuses& buses)
 {
+    Plan.setAllBuses(buses);
     PuttingBuses = true;
     for (int route = 0; route < routeCountInTable; ++route)
         BusBoxes[static_cast<std::size_t>(route)]->setValue(buses[static_cast<std::size_t>(route)]);
     PuttingBuses = false;
-    LastBuses = buses;
     ShowMileage();
 }
 
 void TRoutesForm::PutRoute(int route, const std::vector<int32_t>& roads)
 {
-    Town.routes.routeSegments[static_cast<std::size_t>(route)] = roads;
-    Town.routes.routeCounts[static_cast<std::size_t>(route)] = static_cast<int32_t>(roads.size());
+    Plan.setRoads(route, roads);
     setWindowModified(RoutesChanged());
     ShowRoutes();
     ShowMileage();
@@ -539,22 +525,18 @@ void TRoutesForm::PutRoute(int route, const std::vector<int32_t>& roads)
 
 bool TRoutesForm::RoutesChanged() const
 {
-    return Town.routes.routeSegments != SavedRoutes.routeSegments;
+    return Plan.routes().routeSegments != SavedRoutes.routeSegments;
 }
 
 void TRoutesForm::Edit(int route, std::vector<int32_t> roads, const QString& what)
 {
     if (roads == Route(route))
         return;  // nothing changes, so there is nothing to undo either
-    const RouteBuses before = AssignedBuses();
-    RouteBuses after = before;
-    int& buses = after[static_cast<std::size_t>(route)];
-    if (Route(route).empty() && buses == 0)
-        buses = UnassignedBuses();
-    else if (roads.empty())
-        buses = 0;
-    Undo->push(new PlanEditCommand(this, route, {Route(route), before}, {std::move(roads), after},
-        QString::fromUtf8("маршрут %1, %2").arg(route).arg(what), -1));
+    PlannedRoutes after = Plan;
+    after.setRoadsWithBuses(route, roads, UnassignedBuses());
+    Undo->push(new PlanEditCommand(this, route, {Route(route), AssignedBuses()},
+        {std::move(roads), after.buses()}, QString::fromUtf8("маршрут %1, %2").arg(route).arg(what),
+        -1));
 }
 
 void TRoutesForm::EditBuses(const RouteBuses& buses, const QString& what, int mergeId)
@@ -616,7 +598,7 @@ void TRoutesForm::ShowRoutes()
     const int selected = SelectedRoute();
     std::optional<std::pair<int32_t, int32_t>> gap;
     for (int route = 0; route < routeCountInTable; ++route) {
-        const RouteState state = routeState(Town.scene, Route(route), route);
+        const RouteState& state = Plan.state(route);
         RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
         RouteGrid->item(route, LengthColumn)
             ->setText(
@@ -647,12 +629,12 @@ void TRoutesForm::ShowRoutes()
         if (route == selected && state.fault == RouteFault::gap)
             gap = {state.roadA, state.roadB};
     }
-    MapView->SetRoutes(Town.scene, Town.routes, selected, gap);
+    MapView->SetRoutes(Town.scene, Plan.routes(), selected, gap);
 }
 
 void TRoutesForm::ShowMileage()
 {
-    const RouteMileage mileage = routeMileage(Town.scene, Town.routes, AssignedBuses());
+    const RouteMileage mileage = Plan.mileage();
     BusesLabel->setText(QString::fromUtf8("Автобусов на маршрутах: %1")
                             .arg(static_cast<qlonglong>(mileage.busCount)));
     MileageLabel->setText(
@@ -667,7 +649,7 @@ void TRoutesForm::ShowTimetable()
     // Without an input form, the inputs a new form starts with.
     const CostInputs inputs = Form1 ? Form1->GatherInputs() : CostInputs();
     for (int route = 0; route < routeCountInTable; ++route) {
-        const RouteState state = routeState(Town.scene, Route(route), route);
+        const RouteState& state = Plan.state(route);
         // Only a route that can be driven has a length to drive.
         const std::optional<double> km
             = TownShown && state.fine() ? state.lengthKm : std::optional<double>();
@@ -711,7 +693,7 @@ void TRoutesForm::ShowFaults()
         if (!changed || fault.file == FaultFile::drawing)
             lines << Utf8(russianLine(fault));
     if (changed)
-        for (const TownFault& fault : RouteFileFaults(Folder, Town.routes))
+        for (const TownFault& fault : RouteFileFaults(Folder, Plan.routes()))
             lines << Utf8(russianLine(fault));
     if (!Town.routesFound)
         lines << (changed ? QString::fromUtf8("Файл %1 не найден: маршруты ещё не сохранены")
@@ -723,7 +705,7 @@ void TRoutesForm::ShowFaults()
 
 bool TRoutesForm::SaveClick()
 {
-    const std::vector<TownFault> faults = RouteFileFaults(Folder, Town.routes);
+    const std::vector<TownFault> faults = RouteFileFaults(Folder, Plan.routes());
     if (!faults.empty()) {
         QStringList lines;
         for (const TownFault& fault : faults)
@@ -741,14 +723,14 @@ bool TRoutesForm::SaveClick()
     }
     // The drawing is read beside the routes: no link may lead the save onto it.
     if (const std::optional<OutputError> error = saveRouteFile(fileInFolder(Folder, routeFileName),
-            Town.routes, {fileInFolder(Folder, drawingFileName)})) {
+            Plan.routes(), {fileInFolder(Folder, drawingFileName)})) {
         ShowErrorBox(this,
             QString::fromUtf8("Маршруты не сохранены: %1 (%2)")
                 .arg(OutputFailureReason(*error), QString::fromLatin1(routeFileName)));
         return false;
     }
     Undo->setClean();
-    SavedRoutes = Town.routes;
+    SavedRoutes = Plan.routes();
     setWindowModified(false);
     // The checker's faults now speak of the file as saved.
     const PlanningTown saved = loadPlanningTown(Folder);
@@ -795,59 +777,51 @@ void TRoutesForm::SpreadBusesClick()
                 .arg(QString::fromUtf8(BusCountField().Caption)));
         return;
     }
-    const bool anyRoads
-        = std::any_of(Town.routes.routeSegments.begin(), Town.routes.routeSegments.end(),
-            [](const std::vector<int32_t>& roads) { return !roads.empty(); });
-    if (!anyRoads) {
+    if (!Plan.anyRoads()) {
         ShowMessage(
             this, QString::fromUtf8("Автобусы не распределены: ни у одного маршрута нет дорог"));
         return;
     }
-    EditBuses(spreadBuses(*count, Town.routes), QString::fromUtf8("автобусы распределены"), -1);
+    PlannedRoutes spread = Plan;
+    spread.spreadBuses(*count);
+    EditBuses(spread.buses(), QString::fromUtf8("автобусы распределены"), -1);
 }
 
 void TRoutesForm::ToFormClick()
 {
     if (!Form1)
         return;
-    // Only routes that can be driven carry buses into the form.
-    const RouteBuses buses = AssignedBuses();
-    QStringList broken;
-    for (int route = 0; route < routeCountInTable; ++route) {
-        const int32_t count = buses[static_cast<std::size_t>(route)];
-        const RouteState state = routeState(Town.scene, Route(route), route);
-        if (count > 0 && !state.fine())
+    const PlanReadiness readiness = Plan.readiness();
+    switch (readiness.refusal) {
+    case PlanRefusal::withoutScale:
+        ShowMessage(this,
+            QString::fromUtf8("Пробег не перенесён в форму: ")
+                + Utf8(russianText({.kind = FaultKind::busRoutesWithoutScale})));
+        return;
+    case PlanRefusal::brokenRoutes: {
+        // Only routes that can be driven carry buses into the form.
+        QStringList broken;
+        for (const int route : readiness.brokenRoutes)
             broken << QString::fromUtf8("Маршрут %1 (автобусов: %2): %3")
                           .arg(route)
-                          .arg(count)
-                          .arg(StateText(state));
-    }
-    if (!broken.isEmpty()) {
+                          .arg(Buses(route))
+                          .arg(StateText(Plan.state(route)));
         ShowMessage(this,
             QString::fromUtf8("Пробег не перенесён в форму: маршруты с автобусами должны быть в "
                               "порядке.\n\n%1")
                 .arg(broken.join(QLatin1Char('\n'))));
         return;
     }
-    if (std::all_of(buses.begin(), buses.end(), [](int32_t count) { return count == 0; })) {
+    case PlanRefusal::noBuses:
         ShowMessage(this,
             QString::fromUtf8("Пробег не перенесён в форму: ни на одном маршруте нет автобусов.\n\n"
                               "Задайте их в столбце «%1» или нажмите «Распределить автобусы».")
                 .arg(QString::fromUtf8(kColumnHeadings[BusesColumn])));
         return;
+    case PlanRefusal::none:
+        break;
     }
-    if (!Town.scale) {
-        ShowMessage(this,
-            QString::fromUtf8("Пробег не перенесён в форму: ")
-                + Utf8(russianText({.kind = FaultKind::busRoutesWithoutScale})));
-        return;
-    }
-    const RouteMileage mileage = routeMileage(Town.scene, Town.routes, buses);
-    FieldEdit(Form1, &CostInputs::MileageAll)->setText(Utf8(mileage.fieldText));
-    const Reading<int32_t> count = ReadInteger(Form1->GatherInputs().BusCount);
-    if (!count.Ok() || count.Value != mileage.busCount)
-        FieldEdit(Form1, &CostInputs::BusCount)
-            ->setText(QString::number(static_cast<qlonglong>(mileage.busCount)));
+    Form1->PutRouteMileage(readiness.mileage.fieldText, readiness.mileage.busCount);
     Form1->show();
     Form1->raise();
     Form1->activateWindow();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "planned_routes.h"
 #include "planning_town.h"
 #include "road_graph.h"
 #include "route_mileage.h"
@@ -104,7 +105,9 @@ private:
     bool SettleUnsaved();
 
     std::string Folder;
+    // The files as last read; the routes and buses being planned are Plan's.
     PlanningTown Town;
+    PlannedRoutes Plan;
     bool TownShown = true;  // false: the drawing could not be read
     TForm1* Form1 = nullptr;
     int Selected = 0;
@@ -112,8 +115,6 @@ private:
     RouteTable SavedRoutes;
     // The spin boxes are being set from the plan, not by the user.
     bool PuttingBuses = false;
-    // The buses as the plan had them before the user's last change of a box.
-    RouteBuses LastBuses {};
     // Shift was held on the map's last mouse click.
     bool ExtendClick = false;
 

@@ -1,5 +1,7 @@
 #include "variant_set.h"
 
+#include "calculator_inputs.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -34,10 +36,7 @@ std::string Trimmed(const std::string& text)
 // The count follows what a field typed means for it, as in the form.
 void CountFollows(Variant& variant, const InputField& field)
 {
-    if (field.Member == &CostInputs::Students || field.Member == &CostInputs::BusCapacity)
-        variant.BusCountGiven = false;
-    if (field.Member == &CostInputs::BusCount)
-        variant.BusCountGiven = true;
+    variant.BusCountGiven = BusCountGivenAfter(field.Member, variant.BusCountGiven);
 }
 
 // A copy holds what its column shows, a proposed count included; the

@@ -23,7 +23,7 @@ import re
 import sys
 
 # The Qt-free, GL-free core both programs can build on.
-CORE_FOLDERS = ("common", "cost", "calc/variants", "calc/batch", "town/model", "town/check",
+CORE_FOLDERS = ("common", "cost", "calc/plan", "calc/variants", "calc/batch", "town/model", "town/check",
                 "town/plan", "town/export", "town/setup", "town/propose", "viewer/picture")
 # Folders that hold no library of the programs.
 OUTSIDE_FOLDERS = ("tests", "bench", "tools", "debian", "cmake", "assets", "data", "scripts")
