@@ -9,7 +9,15 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
+
+// The window's camera: its field of view, top to bottom, and its depth range.
+constexpr double fieldOfViewDegrees = 60.0;
+constexpr double nearPlane = 0.1;
+constexpr double farPlane = 50000.0;
 
 // The block labels' font: built and drawn only here.
 LabelFont labelFont;
@@ -68,12 +76,40 @@ SetUpSteps sceneSetUpSteps()
     return steps;
 }
 
-void drawSceneFrame(ViewState& view)
+namespace {
+
+// gluPerspective's matrix with its rows cut to `rows` of `height`: the
+// frustum from bottom + rows.bottom * rowHeight to bottom + (rows.bottom +
+// rows.count) * rowHeight at the near plane, as glFrustum would make it, but
+// from gluPerspective's own terms in double precision. glFrustum rounds its
+// bounds and its terms to float, so its depth and width terms would differ
+// from the window's in the last bit even for the whole frame.
+void multiplyBandPerspective(double aspect, double height, const FrameRows& rows)
+{
+    const double halfAngle = fieldOfViewDegrees / 2 * std::numbers::pi / 180;
+    const double cotangent = std::cos(halfAngle) / std::sin(halfAngle);
+    const double depth = farPlane - nearPlane;
+    const double count = rows.count;
+    // Column-major; the y row scales by the rows' share of the frame and
+    // shifts their middle to the middle of the viewport.
+    const double matrix[16] = {cotangent / aspect, 0, 0, 0, 0, cotangent * height / count, 0, 0, 0,
+        (2.0 * rows.bottom + count - height) / count, -(farPlane + nearPlane) / depth, -1, 0, 0,
+        -2 * nearPlane * farPlane / depth, 0};
+    glMultMatrixd(matrix);
+}
+
+}  // namespace
+
+void drawSceneFrameRows(ViewState& view, const FrameRows& rows)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(60.0, aspectRatio(view), 0.1, 50000.0);
+    const double height = view.windowHeight;
+    if (rows.bottom == 0 && rows.count == height)
+        gluPerspective(fieldOfViewDegrees, aspectRatio(view), nearPlane, farPlane);
+    else
+        multiplyBandPerspective(aspectRatio(view), height, rows);
     // The camera goes on the projection matrix, so the model-view matrix
     // holds only the drawing's own turn.
     gluLookAt(0.0, -view.distance, -view.distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
@@ -82,4 +118,9 @@ void drawSceneFrame(ViewState& view)
     advanceAnimation(view);
     glRotatef(view.angle, 0.0f, 0.0f, 1.0f);
     glCallList(sceneList);
+}
+
+void drawSceneFrame(ViewState& view)
+{
+    drawSceneFrameRows(view, {0, static_cast<int>(view.windowHeight)});
 }
