@@ -78,24 +78,17 @@ SetUpSteps sceneSetUpSteps()
 
 namespace {
 
-// gluPerspective's matrix with its rows cut to `rows` of `height`: the
-// frustum from bottom + rows.bottom * rowHeight to bottom + (rows.bottom +
-// rows.count) * rowHeight at the near plane, as glFrustum would make it, but
-// from gluPerspective's own terms in double precision. glFrustum rounds its
-// bounds and its terms to float, so its depth and width terms would differ
-// from the window's in the last bit even for the whole frame.
-void multiplyBandPerspective(double aspect, double height, const FrameRows& rows)
+// The frustum of gluPerspective's camera cut to `rows` of a frame `height`
+// rows high: the same near plane, sides and depth range, with its bottom
+// and top at those rows' edges (an off-axis part of the whole frustum).
+void multiplyRowsFrustum(double aspect, double height, const FrameRows& rows)
 {
     const double halfAngle = fieldOfViewDegrees / 2 * std::numbers::pi / 180;
-    const double cotangent = std::cos(halfAngle) / std::sin(halfAngle);
-    const double depth = farPlane - nearPlane;
-    const double count = rows.count;
-    // Column-major; the y row scales by the rows' share of the frame and
-    // shifts their middle to the middle of the viewport.
-    const double matrix[16] = {cotangent / aspect, 0, 0, 0, 0, cotangent * height / count, 0, 0, 0,
-        (2.0 * rows.bottom + count - height) / count, -(farPlane + nearPlane) / depth, -1, 0, 0,
-        -2 * nearPlane * farPlane / depth, 0};
-    glMultMatrixd(matrix);
+    const double top = nearPlane * std::tan(halfAngle);
+    const double right = top * aspect;
+    const double rowHeight = 2 * top / height;
+    glFrustum(-right, right, -top + rowHeight * rows.bottom,
+        -top + rowHeight * (rows.bottom + rows.count), nearPlane, farPlane);
 }
 
 }  // namespace
@@ -106,10 +99,13 @@ void drawSceneFrameRows(ViewState& view, const FrameRows& rows)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double height = view.windowHeight;
+    // The whole frame keeps gluPerspective's own matrix, so the window and a
+    // picture of one band share every term; glFrustum computes its terms
+    // another way and may round one of them differently.
     if (rows.bottom == 0 && rows.count == height)
         gluPerspective(fieldOfViewDegrees, aspectRatio(view), nearPlane, farPlane);
     else
-        multiplyBandPerspective(aspectRatio(view), height, rows);
+        multiplyRowsFrustum(aspectRatio(view), height, rows);
     // The camera goes on the projection matrix, so the model-view matrix
     // holds only the drawing's own turn.
     gluLookAt(0.0, -view.distance, -view.distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
