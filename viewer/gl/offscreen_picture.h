@@ -10,8 +10,8 @@
 // scene; 256 rows keep the memory a small part of an 8192 x 8192 picture
 // while 32 passes cost little next to filling the pixels. A picture of one
 // band is drawn exactly as the window draws it; bands drawn with a frustum of
-// their own round some texture coordinates and depths differently, which
-// changes a few pixels by a level or so.
+// their own round a few pixels differently (a level off, or a thin line's
+// pixel one over): at most one in 2000, as tests/viewer/gl states.
 constexpr int pictureBandHeight = 256;
 
 // Returns runFileMode's status: 0 when the town was read whole and the
