@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
   cmake pkg-config
   qt6-base-dev qt6-charts-dev
   freeglut3-dev libglu1-mesa-dev libx11-dev
-  libegl-dev libpng-dev libvulkan-dev
+  libegl-dev libpng-dev
   libxlsxwriter-dev libtbb-dev nlohmann-json3-dev
   libacl1-dev libattr1-dev
   libglpk-dev
@@ -19,7 +19,7 @@ BUILD_PACKAGES=(
 RUN_PACKAGES=(
   g++ make
   "${BUILD_PACKAGES[@]}"
-  libgl1-mesa-dri libegl-mesa0 mesa-vulkan-drivers
+  libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core qt6-translations-l10n
 )
 # scripts/package.sh: dpkg-buildpackage and debhelper, git for the files of

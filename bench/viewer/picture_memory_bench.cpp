@@ -1,8 +1,12 @@
 // Peak resident size and time of `routemap --picture` on the shipped town,
-// run as a process: at 8192 x 8192 the picture is 192 MiB of RGB and the GL
-// surface 256 MiB of colour plus its depth buffer, so the peak shows whether
-// the PNG is written from the read-back buffer or from a copy of it.
+// run as a process. The picture is drawn in bands of rows, so the peak
+// should stay near the program's own (Mesa and its compiler, about 90 MiB)
+// plus one band, whatever the picture's size; peak_per_pixels is the peak
+// over the picture's pixels at four bytes each (256 MiB at 8192 x 8192),
+// where holding the whole picture once would be 1.
 //   build/bench/viewer/picture_memory_bench --benchmark_filter=8192
+// ROUTEMAP_BENCH_PROGRAM names another routemap to measure, such as an
+// older build to compare with.
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +31,9 @@ long runPicture(const fs::path& folder, int side)
     if (child == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(127);
-        execl(ROUTEMAP_PROGRAM, "routemap", "--picture", "picture.png", "--size", size.c_str(),
-            static_cast<char*>(nullptr));
+        const char* other = std::getenv("ROUTEMAP_BENCH_PROGRAM");
+        execl(other ? other : ROUTEMAP_PROGRAM, "routemap", "--picture", "picture.png", "--size",
+            size.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -60,9 +65,13 @@ void BM_PicturePeakResident(benchmark::State& state)
         peak = std::max(peak, run);
     }
     fs::remove_all(folder);
-    const double image = 3.0 * side * side / (1 << 20);
-    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
-    state.counters["image_MiB"] = image;
+    // RGBA: the size of a framebuffer holding the picture's colour alone.
+    constexpr double bytesPerPixel = 4;
+    const double pixels = bytesPerPixel * side * side / (1 << 20);
+    const double peakMiB = static_cast<double>(peak) / 1024;
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["pixels_MiB"] = pixels;
+    state.counters["peak_per_pixels"] = peakMiB / pixels;
 }
 
 BENCHMARK(BM_PicturePeakResident)

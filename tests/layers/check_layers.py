@@ -10,8 +10,8 @@ by tests/layers/CMakeLists.txt) is what the build links. A link the build
 makes that is not declared is a fault, so an upward target_link_libraries
 fails as well as an upward include. A folder may include the headers of its
 own folder and of the folders it may link, directly or through the libraries
-they link; Qt headers only when it links Qt, GL, Vulkan and X headers only
-when it links GL, Vulkan or X. The core folders link neither. Every folder of the program's
+they link; Qt headers only when it links Qt, GL and X headers only
+when it links GL or X. The core folders link neither. Every folder of the program's
 sources belongs to a declared library. The include directories refuse most
 wrong includes already; this also catches headers found on the system paths
 (<GL/gl.h>) and paths that climb out of a folder. Prints one line per fault
@@ -29,9 +29,9 @@ CORE_FOLDERS = ("common", "cost", "calc/plan", "calc/variants", "calc/batch", "t
 OUTSIDE_FOLDERS = ("tests", "bench", "tools", "debian", "cmake", "assets", "data", "scripts")
 
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/)")
-GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11|vulkan)/")
+GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11)/")
 QT_TARGET = re.compile(r"^Qt\d*::")
-GL_TARGET = re.compile(r"^(OpenGL|GLUT|X11|Vulkan)::")
+GL_TARGET = re.compile(r"^(OpenGL|GLUT|X11)::")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".c", ".cpp", ".h", ".hpp")
 

@@ -124,7 +124,7 @@ done
 # --- Dependencies, as dpkg-shlibdeps found them. ---
 dpkg-deb -I "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libglut3 libglu1 libvulkan1 libc6 libstdc++6 fonts-dejavu-core; do
+for package in libqt6widgets6 libglut3 libglu1 libc6 libstdc++6 fonts-dejavu-core; do
   check "Depends lacks $package" grep -q "\b$package\b" <<<"$depends"
 done
 

@@ -7,7 +7,6 @@
 #include "png_file.h"
 #include "scene_list.h"
 #include "view_state.h"
-#include "vulkan_memory.h"
 
 // Mesa's surfaceless EGL platform renders with the software rasteriser and
 // needs no display server. The GL calls go through the same libGL as the
@@ -21,19 +20,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 // An EGL display, a pbuffer of one pixel and a desktop GL context made
-// current on it, released in reverse order. The picture is drawn into a
-// framebuffer object of its own.
+// current on it, released in reverse order. The picture is drawn into
+// framebuffer objects of its bands' size.
 class OffscreenContext {
 public:
     OffscreenContext() { ready_ = create(); }
@@ -86,7 +81,7 @@ private:
         }
         // The window asks GLUT for RGBA, double buffering and a depth buffer
         // and gets 8 bits a channel and a 24-bit depth; the context is made
-        // for the same, as are the textures the picture is drawn into.
+        // for the same, as are the textures the bands are drawn into.
         const EGLint configAttributes[]
             = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE,
                 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_NONE};
@@ -148,7 +143,7 @@ template <class Function> Function glFunction(const char* name)
     return reinterpret_cast<Function>(eglGetProcAddress(name));
 }
 
-// The GL entry points beyond 1.1 that the picture's framebuffer needs.
+// The GL entry points beyond 1.1 that the band's framebuffer needs.
 struct FramebufferGl {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
@@ -156,12 +151,6 @@ struct FramebufferGl {
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLFRAMEBUFFERPARAMETERIPROC framebufferParameteri = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    // GL_EXT_memory_object_fd; null when the driver lacks it.
-    PFNGLGETUNSIGNEDBYTEVEXTPROC getUnsignedBytev = nullptr;
-    PFNGLCREATEMEMORYOBJECTSEXTPROC createMemoryObjects = nullptr;
-    PFNGLDELETEMEMORYOBJECTSEXTPROC deleteMemoryObjects = nullptr;
-    PFNGLIMPORTMEMORYFDEXTPROC importMemoryFd = nullptr;
-    PFNGLTEXSTORAGEMEM2DEXTPROC texStorageMem2D = nullptr;
 
     // False, with the message written, when the context cannot draw the
     // picture as the window does.
@@ -181,101 +170,51 @@ struct FramebufferGl {
             = glFunction<PFNGLFRAMEBUFFERPARAMETERIPROC>("glFramebufferParameteri");
         checkFramebufferStatus
             = glFunction<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-        if (hasExtension("GL_EXT_memory_object_fd")) {
-            getUnsignedBytev = glFunction<PFNGLGETUNSIGNEDBYTEVEXTPROC>("glGetUnsignedBytevEXT");
-            createMemoryObjects
-                = glFunction<PFNGLCREATEMEMORYOBJECTSEXTPROC>("glCreateMemoryObjectsEXT");
-            deleteMemoryObjects
-                = glFunction<PFNGLDELETEMEMORYOBJECTSEXTPROC>("glDeleteMemoryObjectsEXT");
-            importMemoryFd = glFunction<PFNGLIMPORTMEMORYFDEXTPROC>("glImportMemoryFdEXT");
-            texStorageMem2D = glFunction<PFNGLTEXSTORAGEMEM2DEXTPROC>("glTexStorageMem2DEXT");
-        }
         return true;
     }
-    bool importsMemory() const { return texStorageMem2D != nullptr; }
 };
 
-// The Vulkan memory of the GL context's own driver, or none when it has no
-// Vulkan side; the picture then lies in textures the GL driver allocates.
-std::unique_ptr<VulkanMemory> openVulkanMemory(const FramebufferGl& gl)
-{
-    if (!gl.importsMemory())
-        return nullptr;
-    DeviceUuid driver {};
-    DeviceUuid device {};
-    gl.getUnsignedBytev(GL_DRIVER_UUID_EXT, driver.data());
-    gl.getUnsignedBytev(GL_DEVICE_UUID_EXT, device.data());
-    auto memory = std::make_unique<VulkanMemory>(driver, device);
-    if (!memory->ready())
-        memory.reset();
-    return memory;
-}
-
-// The colour texture, then the depth texture: 8 bits a channel and a 24-bit
+// A band's colour and depth in a framebuffer object of the band's size,
+// stored top row first like the window's: 8 bits a channel and a 24-bit
 // depth, as the window gets. The channel size is matched exactly: a deeper
 // format rounds colours such as the roads' 0.3 to another byte than the
 // window shows.
-constexpr std::array<GLenum, 2> textureFormats = {GL_RGB8, GL_DEPTH_COMPONENT24};
-// Texels are four bytes in both textures: 8-bit RGB with a padding byte, and
-// a 24-bit depth with eight bits unused.
-constexpr std::uint64_t texelBytes = 4;
-// The driver pads a texture's rows and columns; whole 64-texel squares are
-// more than it adds. Unwritten memory costs nothing, so the margin is free.
-constexpr std::uint64_t texturePadding = 64;
-
-std::uint64_t textureBytes(int width, int height)
-{
-    const auto padded = [](int side) {
-        return (static_cast<std::uint64_t>(side) + texturePadding - 1) / texturePadding
-            * texturePadding;
-    };
-    return padded(width) * padded(height) * texelBytes;
-}
-
-// The picture's colour and depth at its full size in a framebuffer object,
-// stored top row first like the window's, so that the rasteriser computes
-// every pixel from the same coordinates as in the window: a band drawn with
-// its own origin (a viewport offset or a frustum of its own) comes out with
-// texture coordinates and depths rounded differently. On Vulkan memory only
-// the rows drawn take memory, until the framebuffer goes.
-class PictureFramebuffer {
+class BandFramebuffer {
 public:
-    PictureFramebuffer(const FramebufferGl& gl, int width, int height, VulkanMemory* memory)
+    BandFramebuffer(const FramebufferGl& gl, int width, int height)
         : gl_(gl)
-        , memory_(memory)
+        , width_(width)
+        , height_(height)
     {
-        ready_ = create(width, height);
+        ready_ = create();
     }
-    ~PictureFramebuffer()
+    ~BandFramebuffer()
     {
-        // The driver is done with the memory before it goes.
-        glFinish();
         gl_.bindFramebuffer(GL_FRAMEBUFFER, 0);
         if (framebuffer_)
             gl_.deleteFramebuffers(1, &framebuffer_);
         glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
-        if (memory_) {
-            gl_.deleteMemoryObjects(
-                static_cast<GLsizei>(memoryObjects_.size()), memoryObjects_.data());
-            for (const VulkanMemory::Block& block : blocks_)
-                memory_->release(block);
-        }
     }
-    PictureFramebuffer(const PictureFramebuffer&) = delete;
-    PictureFramebuffer& operator=(const PictureFramebuffer&) = delete;
+    BandFramebuffer(const BandFramebuffer&) = delete;
+    BandFramebuffer& operator=(const BandFramebuffer&) = delete;
 
     bool ready() const { return ready_; }
+    bool fits(int width, int height) const { return width == width_ && height == height_; }
 
 private:
-    bool create(int width, int height)
+    bool create()
     {
         glGenTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
         // The storing steps are judged by the errors they raise alone.
         clearGlErrors();
-        const bool stored = memory_ ? storeInVulkanMemory(width, height) : storeInGl(width, height);
+        glBindTexture(GL_TEXTURE_2D, textures_[0]);
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGB8, width_, height_, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, textures_[1]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT,
+            GL_UNSIGNED_INT, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
-        clearGlErrors();
-        if (!stored)
+        if (glGetError() != GL_NO_ERROR)
             return false;
         gl_.genFramebuffers(1, &framebuffer_);
         gl_.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -289,49 +228,40 @@ private:
         return gl_.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
-    bool storeInGl(int width, int height)
-    {
-        glBindTexture(GL_TEXTURE_2D, textures_[0]);
-        glTexImage2D(GL_TEXTURE_2D, 0, textureFormats[0], width, height, 0, GL_RGB,
-            GL_UNSIGNED_BYTE, nullptr);
-        glBindTexture(GL_TEXTURE_2D, textures_[1]);
-        glTexImage2D(GL_TEXTURE_2D, 0, textureFormats[1], width, height, 0, GL_DEPTH_COMPONENT,
-            GL_UNSIGNED_INT, nullptr);
-        return glGetError() == GL_NO_ERROR;
-    }
-
-    // Each texture on a block of its own: the driver takes no offset into
-    // imported memory, so two textures in one block would overlap.
-    bool storeInVulkanMemory(int width, int height)
-    {
-        const std::uint64_t size = textureBytes(width, height);
-        gl_.createMemoryObjects(static_cast<GLsizei>(memoryObjects_.size()), memoryObjects_.data());
-        for (std::size_t i = 0; i < textures_.size(); ++i) {
-            blocks_[i] = memory_->allocate(size);
-            if (blocks_[i].fd < 0)
-                return false;
-            gl_.importMemoryFd(
-                memoryObjects_[i], size, GL_HANDLE_TYPE_OPAQUE_FD_EXT, blocks_[i].fd);
-            if (glGetError() != GL_NO_ERROR) {
-                // Not taken over by GL.
-                close(blocks_[i].fd);
-                return false;
-            }
-            glBindTexture(GL_TEXTURE_2D, textures_[i]);
-            gl_.texStorageMem2D(
-                GL_TEXTURE_2D, 1, textureFormats[i], width, height, memoryObjects_[i], 0);
-        }
-        return glGetError() == GL_NO_ERROR;
-    }
-
     const FramebufferGl& gl_;
-    VulkanMemory* memory_;
+    int width_;
+    int height_;
     std::array<GLuint, 2> textures_ {};
-    std::array<GLuint, 2> memoryObjects_ {};
-    std::array<VulkanMemory::Block, 2> blocks_ {};
     GLuint framebuffer_ = 0;
     bool ready_ = false;
 };
+
+// The widest thing the scene draws in pixels: its points (5 across; the
+// routes' lines are 3). GL drops a point whose centre lies outside the
+// viewport and a line outside it along its axis, though their pixels reach
+// into it; a band drawn with this many rows more on either side gets every
+// pixel of its own rows from them.
+constexpr int widestStrokePixels = 5;
+constexpr int bandOverlapRows = widestStrokePixels / 2 + 1;
+
+// The rows of the picture one pass writes, and the rows it draws: those and
+// the overlap on either side, within the picture. Counted from the top.
+struct PictureBand {
+    int top = 0;
+    int rows = 0;
+    int drawnTop = 0;
+    int drawnRows = 0;
+};
+
+PictureBand bandAt(int top, int rowsPerBand, int height)
+{
+    PictureBand band;
+    band.top = top;
+    band.rows = std::min(rowsPerBand, height - top);
+    band.drawnTop = std::max(0, top - bandOverlapRows);
+    band.drawnRows = std::min(height, top + band.rows + bandOverlapRows) - band.drawnTop;
+    return band;
+}
 
 }  // namespace
 
@@ -347,47 +277,38 @@ int runOffscreenPicture(const std::string& pngName, int width, int height, int b
     FramebufferGl gl;
     if (!gl.load())
         return 1;
-    const std::unique_ptr<VulkanMemory> memory = openVulkanMemory(gl);
-    VulkanMemory* bandMemory = memory.get();
 
     return runFileMode(pngName, sceneSetUpSteps(), [&](OutputFile& file) {
         PngRowWriter png(file, width, height);
         const int rowsPerBand = std::clamp(bandHeight, 1, height);
         const std::size_t stride = static_cast<std::size_t>(width) * 3;
-        std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(rowsPerBand));
-        std::optional<PictureFramebuffer> target;
+        std::vector<std::uint8_t> rowsRead(stride * static_cast<std::size_t>(rowsPerBand));
+        std::unique_ptr<BandFramebuffer> target;
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glEnable(GL_SCISSOR_TEST);
         for (int top = 0; top < height; top += rowsPerBand) {
-            // A framebuffer on Vulkan memory is made anew for each band, so
-            // the rows of the bands before are given back.
-            if (!target || bandMemory) {
+            const PictureBand band = bandAt(top, rowsPerBand, height);
+            // Bands at the picture's edges have less overlap and the last
+            // fewer rows; the others share one framebuffer.
+            if (!target || !target->fits(width, band.drawnRows)) {
                 target.reset();
-                target.emplace(gl, width, height, bandMemory);
-            }
-            // Memory the GL driver refuses leaves its own textures, drawn
-            // in the same way but resident whole.
-            if (!target->ready() && bandMemory) {
-                bandMemory = nullptr;
-                target.reset();
-                target.emplace(gl, width, height, bandMemory);
+                target = std::make_unique<BandFramebuffer>(gl, width, band.drawnRows);
             }
             if (!target->ready()) {
-                writeMessage(
-                    "cannot render offscreen: no framebuffer of %d x %d pixels\n", width, height);
+                writeMessage("cannot render offscreen: no framebuffer of %d x %d pixels\n", width,
+                    band.drawnRows);
                 return false;
             }
-            glViewport(0, 0, width, height);
-            const int rows = std::min(rowsPerBand, height - top);
+            glViewport(0, 0, width, band.drawnRows);
             // GL counts rows from the bottom, PNG from the top.
-            const int bottom = height - top - rows;
-            glScissor(0, bottom, width, rows);
+            const int drawnBottom = height - band.drawnTop - band.drawnRows;
             // Every band draws the same first frame.
             ViewState frame = view;
-            drawSceneFrame(frame);
-            glReadPixels(0, bottom, width, rows, GL_RGB, GL_UNSIGNED_BYTE, band.data());
-            for (int row = rows - 1; row >= 0; --row) {
-                if (!png.writeRow(band.data() + static_cast<std::size_t>(row) * stride))
+            drawSceneFrameRows(frame, {drawnBottom, band.drawnRows});
+            const int readBottom = band.drawnTop + band.drawnRows - band.top - band.rows;
+            glReadPixels(
+                0, readBottom, width, band.rows, GL_RGB, GL_UNSIGNED_BYTE, rowsRead.data());
+            for (int row = band.rows - 1; row >= 0; --row) {
+                if (!png.writeRow(rowsRead.data() + static_cast<std::size_t>(row) * stride))
                     return false;
             }
         }

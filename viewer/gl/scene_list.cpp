@@ -9,7 +9,15 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
+
+// The window's camera: its field of view, top to bottom, and its depth range.
+constexpr double fieldOfViewDegrees = 60.0;
+constexpr double nearPlane = 0.1;
+constexpr double farPlane = 50000.0;
 
 // The block labels' font: built and drawn only here.
 LabelFont labelFont;
@@ -68,12 +76,36 @@ SetUpSteps sceneSetUpSteps()
     return steps;
 }
 
-void drawSceneFrame(ViewState& view)
+namespace {
+
+// The frustum of gluPerspective's camera cut to `rows` of a frame `height`
+// rows high: the same near plane, sides and depth range, with its bottom
+// and top at those rows' edges (an off-axis part of the whole frustum).
+void multiplyRowsFrustum(double aspect, double height, const FrameRows& rows)
+{
+    const double halfAngle = fieldOfViewDegrees / 2 * std::numbers::pi / 180;
+    const double top = nearPlane * std::tan(halfAngle);
+    const double right = top * aspect;
+    const double rowHeight = 2 * top / height;
+    glFrustum(-right, right, -top + rowHeight * rows.bottom,
+        -top + rowHeight * (rows.bottom + rows.count), nearPlane, farPlane);
+}
+
+}  // namespace
+
+void drawSceneFrameRows(ViewState& view, const FrameRows& rows)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(60.0, aspectRatio(view), 0.1, 50000.0);
+    const double height = view.windowHeight;
+    // The whole frame keeps gluPerspective's own matrix, so the window and a
+    // picture of one band share every term; glFrustum computes its terms
+    // another way and may round one of them differently.
+    if (rows.bottom == 0 && rows.count == height)
+        gluPerspective(fieldOfViewDegrees, aspectRatio(view), nearPlane, farPlane);
+    else
+        multiplyRowsFrustum(aspectRatio(view), height, rows);
     // The camera goes on the projection matrix, so the model-view matrix
     // holds only the drawing's own turn.
     gluLookAt(0.0, -view.distance, -view.distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
@@ -82,4 +114,9 @@ void drawSceneFrame(ViewState& view)
     advanceAnimation(view);
     glRotatef(view.angle, 0.0f, 0.0f, 1.0f);
     glCallList(sceneList);
+}
+
+void drawSceneFrame(ViewState& view)
+{
+    drawSceneFrameRows(view, {0, static_cast<int>(view.windowHeight)});
 }

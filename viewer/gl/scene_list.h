@@ -24,3 +24,14 @@ SetUpSteps sceneSetUpSteps();
 // Draws one frame of sceneList under `view` into the current buffer, taking
 // the frame's animation step (the caller swaps or reads the buffer).
 void drawSceneFrame(ViewState& view);
+
+// Rows of a frame, counted from its bottom row as GL counts them.
+struct FrameRows {
+    int bottom = 0;
+    int count = 0;
+};
+
+// Draws only `rows` of the frame of `view`'s window size, into a viewport of
+// exactly those rows: the same camera, its frustum cut to them. The whole
+// frame's rows draw it as drawSceneFrame does, bit for bit.
+void drawSceneFrameRows(ViewState& view, const FrameRows& rows);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # `routemap --picture` draws what the window shows in its first frame: the
 # window is captured on the display this runs on and compared pixel by pixel
-# with the offscreen picture of the same size.
-# Usage: picture_matches_window.sh ROUTEMAP DATA_DIR WIDTH HEIGHT
+# with the offscreen picture of the same size, which may differ from it on at
+# most MOST_DIFFERING pixels (0 for a picture of one band).
+# Usage: picture_matches_window.sh ROUTEMAP DATA_DIR WIDTH HEIGHT MOST_DIFFERING
 set -u
-routemap=$1 data=$2 width=$3 height=$4
+routemap=$1 data=$2 width=$3 height=$4 most_differing=$5
 work=$(mktemp -d)
 viewer=
 cleanup() {
@@ -48,8 +49,9 @@ size=$(identify -format '%wx%h' "$work/picture/frame.png")
 [ "$size" = "${width}x${height}" ] || { echo "picture is $size, not ${width}x${height}"; exit 1; }
 
 different=$(compare -metric AE "$work/shot.png" "$work/picture/frame.png" null: 2>&1)
-echo "pixels that differ between window and picture: $different of $((width * height))"
-[ "$different" = 0 ] || exit 1
+echo "pixels that differ between window and picture: $different of $((width * height))," \
+  "at most $most_differing allowed"
+[[ "$different" =~ ^[0-9]+$ ]] && [ "$different" -le "$most_differing" ] || exit 1
 
 # The picture's set-up writes what the window's writes, and prints the same
 # lines but the drawing's bounding box, which belongs to the window.
@@ -60,4 +62,4 @@ box='^-?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2} -?[0-9]+\.[0-9]{2
 grep -Eq "$box" "$work/window/stdout.txt" || { echo "the window printed no bounding box"; exit 1; }
 grep -Ev "$box" "$work/window/stdout.txt" | cmp -s - "$work/picture/stdout.txt" \
   || { echo "stdout.txt differs between window and picture beyond the bounding box"; exit 1; }
-echo "identical"
+echo "the same picture"
