@@ -32,7 +32,7 @@ struct Variant {
 // What keeps a file from being read: the first fault found.
 enum class VariantsFileFault {
     None,
-    Unreadable,      // cannot be opened or read
+    Unreadable,      // cannot be opened or read, or not a regular file
     NotUtf8,         // a byte sequence that is not UTF-8
     NotJson,         // a syntax error
     NotAnObject,     // the top level, a variant or its inputs are not objects
@@ -59,7 +59,8 @@ struct VariantsReading {
 
 // Reads a file's bytes; `text` is the whole file.
 VariantsReading ReadVariantsText(std::string_view text);
-// Reads the named file (a fault of Unreadable when it cannot be read).
+// Reads the named file (a fault of Unreadable when it cannot be read or is
+// not a regular file).
 VariantsReading ReadVariantsFile(const std::string& path);
 
 // The file's text for `variants`: every field's text, each check box's

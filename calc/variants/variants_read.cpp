@@ -6,17 +6,16 @@
 #include "variants_file.h"
 
 #include "fields.h"
+#include "input_text.h"
 #include "utf8.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdio>
 #include <iterator>
+#include <optional>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -334,37 +333,15 @@ VariantsReading ReadVariantsText(std::string_view text)
 
 VariantsReading ReadVariantsFile(const std::string& path)
 {
+    // A huge file, a device or a FIFO is refused without being held or
+    // waited on.
+    InputText input = ReadInputText(path, kMaxVariantsFileBytes);
+    if (input.Ok())
+        return ReadVariantsText(input.Text);
     VariantsReading reading;
-    const auto unreadable = [&reading] {
-        reading.Fault = VariantsFileFault::Unreadable;
-        reading.Key = std::strerror(errno);
-        return reading;
-    };
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return unreadable();
-    // Read in pieces and stop past the limit: a huge file or an endless
-    // stream is refused without being held whole.
-    std::string text;
-    char piece[65536];
-    for (;;) {
-        const ssize_t got = ::read(file, piece, sizeof piece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            unreadable();
-            ::close(file);
-            return reading;
-        }
-        if (got == 0)
-            break;
-        text.append(piece, static_cast<std::size_t>(got));
-        if (static_cast<std::int64_t>(text.size()) > kMaxVariantsFileBytes) {
-            ::close(file);
-            reading.Fault = VariantsFileFault::TooLarge;
-            return reading;
-        }
-    }
-    ::close(file);
-    return ReadVariantsText(text);
+    reading.Fault = input.Fault == InputFault::TooLarge ? VariantsFileFault::TooLarge
+                                                        : VariantsFileFault::Unreadable;
+    if (reading.Fault == VariantsFileFault::Unreadable)
+        reading.Key = InputFaultReason(input, kMaxVariantsFileBytes);
+    return reading;
 }
