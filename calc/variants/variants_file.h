@@ -41,10 +41,13 @@ enum class VariantsFileFault {
     DuplicateKey,    // a key given twice in one object
     WrongType,       // a field not a string, a switch not a boolean, a name not a string
     NoName,          // a variant without a non-empty "name"
+    ControlInName,   // a name with a control character, not a tab or line break (Key: U+0000)
+    OutOfRange,      // a number beyond a double's range, as 1e999999 (Key: the number)
     TooLarge,        // beyond kMaxVariantsFileBytes or kMaxVariants
 };
 
-// A file beyond these is refused rather than read into memory.
+// A file beyond these is refused rather than read into memory (a device
+// or a FIFO is never read).
 inline constexpr std::int64_t kMaxVariantsFileBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kMaxVariants = 10'000;
 

@@ -153,6 +153,23 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenVariantsFiles,
         BrokenFile {"InputsNotAnObject",
             "{\"variants\": [{\"name\": \"a\", \"inputs\": [\"students\"]}]}", F::NotAnObject, 1,
             39, "plan.json:1:39: \"inputs\" is not an object"},
+        // A name is shown in the table, a CSV cell and the window's list:
+        // a NUL would cut it short there, an ESC command a terminal. (Tabs
+        // and line breaks are shown: see AwkwardNames below.)
+        BrokenFile {"NulInAName", "{\"variants\": [\n {\"name\": \"a\\u0000b\"}]}",
+            F::ControlInName, 2, 11, "plan.json:2:11: a name with the control character U+0000"},
+        BrokenFile {"EscapeInAName", "{\"variants\": [{\"name\": \"\\u001b[2J\"}]}",
+            F::ControlInName, 1, 24, "plan.json:1:24: a name with the control character U+001B"},
+        BrokenFile {"DeleteInAName", "{\"variants\": [{\"name\": \"a\x7F\"}]}", F::ControlInName, 1,
+            24, "plan.json:1:24: a name with the control character U+007F"},
+        BrokenFile {"C1ControlInAName", "{\"variants\": [{\"name\": \"ж\\u0085\"}]}",
+            F::ControlInName, 1, 24, "plan.json:1:24: a name with the control character U+0085"},
+        // JSON allows any number; one beyond a double is said to be so.
+        BrokenFile {"NumberBeyondADouble",
+            "{\"variants\": [{\"name\": \"a\",\n  \"inputs\": {\"students\": 1e999999}}]}",
+            F::OutOfRange, 2, 26, "plan.json:2:26: number 1e999999 is out of range"},
+        BrokenFile {"NegativeNumberBeyondADoubleAtTheEnd", "{\"variants\": -1E+400", F::OutOfRange,
+            1, 14, "plan.json:1:14: number -1E+400 is out of range"},
         BrokenFile {"TooManyVariants", ManyVariants(kMaxVariants + 1), F::TooLarge,
             static_cast<int>(kMaxVariants) + 2, 1, "plan.json:10002:1: more than 10000 variants"}),
     rowName);
