@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    SettleStandardDescriptors("routemap");
     PrepareOutputSignals();
     if (IsVersionRequest(argc, argv))
         return PrintVersion("routemap");

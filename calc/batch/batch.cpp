@@ -698,11 +698,15 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
             std::fputs(RouteTimetablesText(timetables).c_str(), stdout);
     } else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
+    // A failed standard output holds back the files, as a sweep's does:
+    // the run's outputs are written together or not at all.
+    if (!StandardOutputWritten())
+        return 1;
     outputs.Take(scenario);
     if (outputs.Book)
         FinishWorkbook(*outputs.Book, request, scenario);
     int status = 0;
-    if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
+    if (result.Outcome != CalcOutcome::Done)
         status = 1;
     if (outputs.Report && status == 0) {
         ReportData data = ReportForInputs(inputs, result.Report);
