@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "digits.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -149,7 +151,7 @@ std::string NamedTemporary(const std::string& base, int attempt, std::size_t lon
 bool AllDigits(std::string_view text)
 {
     return !text.empty()
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        && std::all_of(text.begin(), text.end(), [](char c) { return IsDecimalDigit(c); });
 }
 
 // The process that made `name` when it is a temporary file of `base` by

@@ -273,6 +273,7 @@ class Cell:
         self.ext = column.ext
         self.pair_name = None  # the second named output, when the row uses one
         self.aimed = None  # where aim() ended the target
+        self.leftover = None  # a temporary file a crashed run left
         self.long = False
         self.umask = 0o022
         self.fsize = None
@@ -658,6 +659,8 @@ def check(cell, row, outcome, before, after):
             targets = [(cell.name, cell.column.kind)]
         elif p == "A":
             targets = [(cell.aimed, cell.column.kind)]
+        elif p == "L":
+            targets = [(cell.leftover, cell.column.kind)]
         elif p == "O":
             targets = [(name, kind_of(name)) for name in cell.outputs_besides()]
         else:
@@ -691,7 +694,8 @@ class Row:
     name: str
     prepare: Callable[[Cell], None]
     status: str  # DONE 0, FAILED 1, REFUSED the column's refusal, ANY
-    fates: dict  # "T" the target as named, "A" where aim() ended it, "O" each other output, or a path
+    fates: dict  # "T" the target as named, "A" where aim() ended it, "L" the leftover,
+    # "O" each other output, or a path
     root_only: str = ""  # why the row does not apply to the ordinary user
     user_only: str = ""  # why the row does not apply to root
     namespace: bool = False  # runs in a private mount namespace
@@ -1004,6 +1008,16 @@ def longest_name(c):
     c.old_others()
 
 
+def crashed_run_leftover_of_longest_name(c):
+    # Its temporary name holds as much of the target's name as fits.
+    longest = os.pathconf(c.work, "PC_NAME_MAX")
+    target = "n" * (longest - len(c.ext)) + c.ext
+    tail = ".%d.0.tmp" % GONE_PID
+    c.aim(target)
+    c.write("." + target[: longest - 1 - len(tail)] + tail)
+    c.leftover = "." + target[: longest - 1 - len(tail)] + tail
+
+
 def path_near_path_max(c):
     # Absolute, one byte short of PATH_MAX: the table itself can still
     # name every file, and a temporary name beside it longer than the
@@ -1094,6 +1108,8 @@ ROWS += [
         {"st/p{ext}": KEPT, "O": KEPT},
         user_only="root may replace any name in a sticky folder"),
     Row("a name of NAME_MAX bytes", longest_name, DONE, {"A": WRITTEN, "O": WRITTEN}),
+    Row("what a crashed run left, a name of NAME_MAX bytes",
+        crashed_run_leftover_of_longest_name, DONE, {"A": WRITTEN, "L": ABSENT, "O": WRITTEN}),
     Row("a path one byte short of PATH_MAX", path_near_path_max, DONE,
         {"A": WRITTEN, "O": WRITTEN}),
     Row("link to /dev/fd/N, a pipe, as /dev/stdout", link_to_pipe, DONE,
