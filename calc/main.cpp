@@ -3,9 +3,11 @@
 #include "build_info.h"
 #include "output_file.h"
 #include "report_pdf.h"
+#include "standard_output.h"
 
 int main(int argc, char** argv)
 {
+    SettleStandardDescriptors("buscalc");
     PrepareOutputSignals();
     if (IsVersionRequest(argc, argv))
         return PrintVersion("buscalc");

@@ -1,6 +1,9 @@
 #include "output_file.h"
 
+#include "digits.h"
 #include <acl/libacl.h>
+
+#include <algorithm>
 #include <atomic>
 #include <attr/error_context.h>
 #include <attr/libattr.h>
@@ -13,7 +16,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits.h>
+#include <linux/fs.h>
 #include <mutex>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -32,9 +37,12 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // file beside its target and renaming it over the target.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// Named temporary files alive now, for the signal handler. Fixed slots, as
-// a handler may not allocate; a run has a handful of outputs at most.
+// Named temporary files alive now, for the signal handler: each a name in
+// a folder open as a descriptor, so that a path near PATH_MAX is no bar.
+// Fixed slots, as a handler may not allocate; a run has a handful of
+// outputs at most.
 constexpr int kNamedSlots = 16;
+int gNamedFolders[kNamedSlots];
 char gNamedTemporaries[kNamedSlots][PATH_MAX];
 std::atomic<bool> gSlotUsed[kNamedSlots];
 
@@ -42,7 +50,7 @@ void RemoveNamedTemporaries(int signal)
 {
     for (int slot = 0; slot < kNamedSlots; ++slot)
         if (gSlotUsed[slot].load())
-            unlink(gNamedTemporaries[slot]);
+            unlinkat(gNamedFolders[slot], gNamedTemporaries[slot], 0);
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -60,7 +68,7 @@ void InstallRemovalHandlers()
     });
 }
 
-int RegisterNamedTemporary(const std::string& name)
+int RegisterNamedTemporary(int folder, const std::string& name)
 {
     if (name.size() >= PATH_MAX)
         return -1;
@@ -68,6 +76,7 @@ int RegisterNamedTemporary(const std::string& name)
     for (int slot = 0; slot < kNamedSlots; ++slot) {
         if (gSlotUsed[slot].load())
             continue;
+        gNamedFolders[slot] = folder;
         std::memcpy(gNamedTemporaries[slot], name.c_str(), name.size() + 1);
         gSlotUsed[slot].store(true);
         return slot;
@@ -75,10 +84,11 @@ int RegisterNamedTemporary(const std::string& name)
     return -1;
 }
 
-void ForgetNamedTemporary(const std::string& name)
+void ForgetNamedTemporary(int folder, const std::string& name)
 {
     for (int slot = 0; slot < kNamedSlots; ++slot)
-        if (gSlotUsed[slot].load() && name == gNamedTemporaries[slot])
+        if (gSlotUsed[slot].load() && gNamedFolders[slot] == folder
+            && name == gNamedTemporaries[slot])
             gSlotUsed[slot].store(false);
 }
 
@@ -101,13 +111,14 @@ private:
     sigset_t old_;
 };
 
-// Whether the permission bits forbid this process to write `path`. An
-// ordinary user gets the kernel's answer, the one cp gets; root may write
-// anything, so for root the owner's write bit decides.
-bool ProtectedAgainstWriting(const std::string& path, const struct stat& status, int access)
+// Whether the permission bits forbid this process to write `name` (in the
+// folder open as `folder`). An ordinary user gets the kernel's answer, the
+// one cp gets; root may write anything, so for root the owner's write bit
+// decides.
+bool ProtectedAgainstWriting(int folder, const char* name, const struct stat& status, int access)
 {
     if (geteuid() != 0)
-        return faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0 && errno == EACCES;
+        return faccessat(folder, name, access, AT_EACCESS) != 0 && errno == EACCES;
     return (status.st_mode & S_IWUSR) == 0;
 }
 
@@ -213,42 +224,107 @@ std::string BaseName(const std::string& target)
     return fs::path(target).filename().string();
 }
 
-// ".NAME.PID.N.tmp" beside the target: hidden, and recognisable by the
-// next run when a crash left it.
-std::string NamedTemporary(const std::string& folder, const std::string& base, int attempt)
+// The longest name the folder's file system takes.
+std::size_t LongestName(int folder)
 {
-    return folder + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(attempt)
+    const long longest = fpathconf(folder, _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+// ".NAME.PID.N.tmp" beside the target: hidden, and recognisable by the
+// next run when a crash left it. NAME is cut so that the whole is no longer
+// than the longest name the folder takes: any name the file system takes
+// can be written.
+std::string NamedTemporary(const std::string& base, int attempt, std::size_t longest)
+{
+    const std::string tail = "." + std::to_string(getpid()) + "." + std::to_string(attempt)
         + std::string(kTemporarySuffix);
+    const std::size_t room = longest > tail.size() + 1 ? longest - tail.size() - 1 : 1;
+    return "." + base.substr(0, room) + tail;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return IsDecimalDigit(c); });
+}
+
+// The process that made `name` when it is a temporary file of `base` by
+// NamedTemporary's rule (its NAME whole, or cut to the longest name); 0
+// when it is not one.
+pid_t TemporaryOwner(std::string_view name, const std::string& base, std::size_t longest)
+{
+    if (!name.starts_with('.') || !name.ends_with(kTemporarySuffix))
+        return 0;
+    std::string_view rest = name.substr(1, name.size() - 1 - kTemporarySuffix.size());
+    const std::size_t attemptDot = rest.rfind('.');
+    if (attemptDot == std::string_view::npos || !AllDigits(rest.substr(attemptDot + 1)))
+        return 0;
+    rest = rest.substr(0, attemptDot);
+    const std::size_t pidDot = rest.rfind('.');
+    if (pidDot == std::string_view::npos || !AllDigits(rest.substr(pidDot + 1)))
+        return 0;
+    const std::string_view stem = rest.substr(0, pidDot);
+    const bool whole = stem == base;
+    const bool cut = name.size() == longest && !stem.empty() && stem.size() < base.size()
+        && std::string_view(base).starts_with(stem);
+    if (!whole && !cut)
+        return 0;
+    pid_t pid = 0;
+    for (const char c : rest.substr(pidDot + 1))
+        pid = pid * 10 + (c - '0');
+    return pid;
 }
 
 // Removes what an earlier run of a process that is gone left of `base`.
-void RemoveLeftovers(const std::string& folder, const std::string& base)
+void RemoveLeftovers(int folder, const std::string& base)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
         return;
-    const std::string prefix = "." + base + ".";
+    DIR* dir = fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    const std::size_t longest = LongestName(folder);
     while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix))
-            continue;
-        const std::string_view middle
-            = name.substr(prefix.size(), name.size() - prefix.size() - kTemporarySuffix.size());
-        const std::size_t dot = middle.find('.');
-        if (dot == std::string_view::npos || dot == 0)
-            continue;
-        pid_t pid = 0;
-        bool digits = true;
-        for (const char c : middle.substr(0, dot)) {
-            digits = digits && c >= '0' && c <= '9';
-            pid = pid * 10 + (c - '0');
-        }
-        for (const char c : middle.substr(dot + 1))
-            digits = digits && c >= '0' && c <= '9';
-        if (digits && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH)
+        const pid_t pid = TemporaryOwner(entry->d_name, base, longest);
+        if (pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH)
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);
+}
+
+// The chattr flags that forbid replacing or removing a file's name.
+constexpr int kUnchangeable = FS_IMMUTABLE_FL | FS_APPEND_FL;
+
+// The inode flags (chattr) of `name` in `folder`; 0 when they cannot be
+// read (no such file system, no right to open it): the rename then tells.
+int InodeFlags(int folder, const char* name, int openFlags)
+{
+    const int fd = openat(
+        folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | openFlags);
+    if (fd < 0)
+        return 0;
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = 0;
+    ::close(fd);
+    return flags;
+}
+
+// "/proc/self/fd/N": a name that opens the file open as `fd` again, and
+// lets an unnamed file be linked without privilege.
+std::string SelfPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Whether SelfPath works: not where /proc is not mounted.
+bool SelfPathWorks(int fd)
+{
+    return faccessat(AT_FDCWD, SelfPath(fd).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The absolute path of `name` once links and dots are resolved, as far as
@@ -353,6 +429,33 @@ std::optional<std::string> FinalTarget(const std::string& name)
     return FollowLinks(name, nullptr);
 }
 
+std::optional<OutputError> RenameHindrance(
+    int folder, const std::string& base, const std::string& name)
+{
+    const auto hindrance = [&name](OutputFault fault, int systemError) {
+        return std::optional<OutputError>(OutputError {fault, name, {}, systemError});
+    };
+    if (base.size() > LongestName(folder))
+        return hindrance(OutputFault::System, ENAMETOOLONG);
+    // Nothing in an immutable or append-only folder is renamed or removed.
+    if ((InodeFlags(folder, ".", O_DIRECTORY) & kUnchangeable) != 0)
+        return hindrance(OutputFault::ProtectedFolder, EPERM);
+    struct stat folderStatus {};
+    struct stat targetStatus {};
+    if (fstat(folder, &folderStatus) != 0
+        || fstatat(folder, base.c_str(), &targetStatus, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    if (S_ISREG(targetStatus.st_mode) && (InodeFlags(folder, base.c_str(), 0) & kUnchangeable) != 0)
+        return hindrance(OutputFault::ProtectedFile, EPERM);
+    // The sticky folder's rule: a name there is replaced only by the owner
+    // of the file or of the folder (or by root).
+    const uid_t user = geteuid();
+    if ((folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && targetStatus.st_uid != user
+        && folderStatus.st_uid != user)
+        return hindrance(OutputFault::System, EPERM);
+    return std::nullopt;
+}
+
 bool LeadsToSameFile(const std::string& a, const std::string& b)
 {
     struct stat statusA {};
@@ -385,6 +488,12 @@ OutputFile::~OutputFile()
     Discard();
 }
 
+void OutputFile::CloseFolder()
+{
+    if (folderFd_ >= 0)
+        ::close(std::exchange(folderFd_, -1));
+}
+
 void OutputFile::CloseStream()
 {
     if (stream_)
@@ -398,15 +507,26 @@ void OutputFile::Discard()
         ::close(std::exchange(spool_, -1));
     if (replaced_ >= 0)
         ::close(std::exchange(replaced_, -1));
+    RemoveSpoolName();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     if (!temporaryName_.empty()) {
-        unlink(temporaryName_.c_str());
-        ForgetNamedTemporary(temporaryName_);
+        unlinkat(folderFd_, temporaryName_.c_str(), 0);
+        ForgetNamedTemporary(folderFd_, temporaryName_);
         temporaryName_.clear();
     }
+    CloseFolder();
+}
+
+void OutputFile::RemoveSpoolName()
+{
+    if (spoolName_.empty())
+        return;
+    unlink(spoolName_.c_str());
+    ForgetNamedTemporary(AT_FDCWD, spoolName_);
+    spoolName_.clear();
 }
 
 bool OutputFile::Refuse(OutputFault fault, int systemError, std::string other)
@@ -448,6 +568,7 @@ bool OutputFile::Open()
         return Refuse(OutputFault::System, ELOOP);
     target_ = *target;
     folder_ = FolderOf(target_);
+    base_ = BaseName(target_);
 
     struct stat status {};
     if (present_ == WhenPresent::Keep && ::lstat(name_.c_str(), &status) == 0) {
@@ -457,24 +578,19 @@ bool OutputFile::Open()
     if (!forbiddenLink.empty())
         return Refuse(OutputFault::ForeignLink, EACCES,
             forbiddenLink == name_ ? std::string() : forbiddenLink);
+    // A device or a FIFO reached through links is opened as the kernel
+    // follows them: a link to /dev/stdout leads on to "pipe:[N]", which is
+    // no name when read as text.
+    if (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return OpenDirect(name_, status);
+
     if (::stat(target_.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
             return Refuse(OutputFault::Folder, EISDIR);
-        if (ProtectedAgainstWriting(target_, status, W_OK))
+        if (!S_ISREG(status.st_mode))
+            return OpenDirect(target_, status);
+        if (ProtectedAgainstWriting(AT_FDCWD, target_.c_str(), status, W_OK))
             return Refuse(OutputFault::ProtectedFile, EACCES);
-        if (!S_ISREG(status.st_mode)) {
-            struct stat folder {};
-            if (S_ISFIFO(status.st_mode) && ::stat(folder_.c_str(), &folder) == 0
-                && ForeignFileInSharedFolder(folder, status))
-                return Refuse(OutputFault::ForeignFile, EACCES);
-            // A device or a FIFO is written into, never replaced.
-            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-            if (fd_ < 0)
-                return Refuse(OutputFault::System, errno);
-            direct_ = true;
-            state_ = State::Open;
-            return true;
-        }
         replaces_ = true;
         mode_ = status.st_mode & 07777;
         owner_ = status.st_uid;
@@ -485,12 +601,13 @@ bool OutputFile::Open()
         return Refuse(OutputFault::System, errno);
     }
 
+    // Every later step names files in the folder open here, so that a
+    // path near PATH_MAX is no bar to its temporary file.
+    folderFd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     struct stat folder {};
-    if (::stat(folder_.c_str(), &folder) != 0)
+    if (folderFd_ < 0 || fstat(folderFd_, &folder) != 0)
         return Refuse(OutputFault::System, errno);
-    if (!S_ISDIR(folder.st_mode))
-        return Refuse(OutputFault::System, ENOTDIR);
-    if (ProtectedAgainstWriting(folder_, folder, W_OK | X_OK))
+    if (ProtectedAgainstWriting(folderFd_, ".", folder, W_OK | X_OK))
         return Refuse(OutputFault::ProtectedFolder, EACCES);
     if (replaces_) {
         if (ForeignFileInSharedFolder(folder, status))
@@ -498,24 +615,30 @@ bool OutputFile::Open()
         inPlace_ = StickyForbidsRenaming(folder, status);
         // Read for its access list and attributes.
         if (!inPlace_)
-            replaced_ = ::open(
-                target_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+            replaced_ = openat(folderFd_, base_.c_str(),
+                O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     }
+    if (present_ == WhenPresent::Replace && !inPlace_)
+        if (const std::optional<OutputError> hindrance = RenameHindrance(folderFd_, base_, name_))
+            return Refuse(hindrance->Fault, hindrance->SystemError);
 
-    RemoveLeftovers(folder_, BaseName(target_));
+    RemoveLeftovers(folderFd_, base_);
     // A new file gets 0666 less the umask, as any program's.
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
+    fd_ = openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0 && SelfPathWorks(fd_)) {
         unnamed_ = true;
-    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-        // No unnamed files on this file system: a named one, removed on
-        // failure and on the ending signals.
+    } else if (fd_ >= 0 || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        // No unnamed files on this file system, or no /proc to link one
+        // by: a named one, removed on failure and on the ending signals.
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+        const std::size_t longest = LongestName(folderFd_);
         for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
-            const std::string candidate = NamedTemporary(folder_, BaseName(target_), attempt);
-            fd_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const std::string candidate = NamedTemporary(base_, attempt, longest);
+            fd_ = openat(folderFd_, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
                 temporaryName_ = candidate;
-                RegisterNamedTemporary(candidate);
+                RegisterNamedTemporary(folderFd_, candidate);
             } else if (errno != EEXIST) {
                 break;
             }
@@ -524,6 +647,23 @@ bool OutputFile::Open()
     if (fd_ < 0)
         return Refuse(OutputFault::System, errno);
     buffer_.reserve(kBufferSize);
+    state_ = State::Open;
+    return true;
+}
+
+// A device or a FIFO is written into, never replaced.
+bool OutputFile::OpenDirect(const std::string& path, const struct stat& status)
+{
+    if (ProtectedAgainstWriting(AT_FDCWD, path.c_str(), status, W_OK))
+        return Refuse(OutputFault::ProtectedFile, EACCES);
+    struct stat folder {};
+    if (S_ISFIFO(status.st_mode) && ::stat(folder_.c_str(), &folder) == 0
+        && ForeignFileInSharedFolder(folder, status))
+        return Refuse(OutputFault::ForeignFile, EACCES);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0)
+        return Refuse(OutputFault::System, errno);
+    direct_ = true;
     state_ = State::Open;
     return true;
 }
@@ -571,17 +711,32 @@ std::string OutputFile::ReopenPath()
     if (fd_ < 0)
         return {};
     if (!direct_)
-        return "/proc/self/fd/" + std::to_string(fd_);
+        return unnamed_ || SelfPathWorks(fd_) ? SelfPath(fd_) : folder_ + "/" + temporaryName_;
     // A library that opens the file by name may seek in it, which a FIFO or
     // a device cannot do: it writes a spool, which Finish copies in.
     if (spool_ < 0) {
         spool_ = OpenScratch(ScratchFolder());
+        if (spool_ >= 0 && !SelfPathWorks(spool_))
+            OpenNamedSpool();
         if (spool_ < 0) {
             Refuse(OutputFault::System, errno);
             return {};
         }
     }
-    return "/proc/self/fd/" + std::to_string(spool_);
+    return spoolName_.empty() ? SelfPath(spool_) : spoolName_;
+}
+
+// Without /proc the spool needs a name: one in the scratch folder, removed
+// once copied, on failure and on the ending signals.
+void OutputFile::OpenNamedSpool()
+{
+    ::close(std::exchange(spool_, -1));
+    std::string name = ScratchFolder() + "/.spool-XXXXXX";
+    spool_ = mkostemp(name.data(), O_CLOEXEC);
+    if (spool_ < 0)
+        return;
+    spoolName_ = name;
+    RegisterNamedTemporary(AT_FDCWD, spoolName_);
 }
 
 std::string OutputFile::ScratchFolder() const
@@ -608,6 +763,7 @@ bool OutputFile::CopySpool()
         at += got;
     }
     ::close(std::exchange(spool_, -1));
+    RemoveSpoolName();
     return true;
 }
 
@@ -698,8 +854,8 @@ bool OutputFile::KeepLooks()
 bool OutputFile::CommitInPlace()
 {
     const EndingSignalsHeld held;
-    const int file
-        = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int file = openat(
+        folderFd_, base_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file < 0)
         return Refuse(OutputFault::System, errno);
     struct stat status {};
@@ -747,16 +903,17 @@ bool OutputFile::Commit()
     if (inPlace_)
         return CommitInPlace();
     const EndingSignalsHeld held;
+    const std::size_t longest = LongestName(folderFd_);
     if (unnamed_) {
         // Named beside the target only now, with the ending signals held
         // until the rename; /proc needs no privilege, AT_EMPTY_PATH does.
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        const std::string self = SelfPath(fd_);
         for (int attempt = 0; attempt < kNameAttempts && temporaryName_.empty(); ++attempt) {
-            const std::string candidate = NamedTemporary(folder_, BaseName(target_), attempt);
+            const std::string candidate = NamedTemporary(base_, attempt, longest);
             int linked
-                = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+                = linkat(AT_FDCWD, self.c_str(), folderFd_, candidate.c_str(), AT_SYMLINK_FOLLOW);
             if (linked != 0 && errno == ENOENT)
-                linked = linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+                linked = linkat(fd_, "", folderFd_, candidate.c_str(), AT_EMPTY_PATH);
             if (linked == 0)
                 temporaryName_ = candidate;
             else if (errno != EEXIST)
@@ -771,21 +928,33 @@ bool OutputFile::Commit()
         return Refuse(OutputFault::System, errno);
     if (present_ == WhenPresent::Keep) {
         // link() never replaces: a file that got there first stays.
-        if (::link(temporaryName_.c_str(), target_.c_str()) != 0 && errno != EEXIST)
+        if (linkat(folderFd_, temporaryName_.c_str(), folderFd_, base_.c_str(), 0) != 0
+            && errno != EEXIST)
             return Refuse(OutputFault::System, errno);
-        unlink(temporaryName_.c_str());
-    } else if (std::rename(temporaryName_.c_str(), target_.c_str()) != 0) {
+        unlinkat(folderFd_, temporaryName_.c_str(), 0);
+    } else if (renameat(folderFd_, temporaryName_.c_str(), folderFd_, base_.c_str()) != 0) {
         return Refuse(OutputFault::System, errno);
     }
-    ForgetNamedTemporary(temporaryName_);
+    ForgetNamedTemporary(folderFd_, temporaryName_);
     temporaryName_.clear();
     // The rename itself reaches the disk with its folder.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = openat(folderFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         ::close(dir);
     }
+    CloseFolder();
     state_ = State::Committed;
+    return true;
+}
+
+bool OutputFile::Renamable()
+{
+    // A file written in place is never renamed.
+    if (direct_ || inPlace_ || present_ == WhenPresent::Keep)
+        return true;
+    if (const std::optional<OutputError> hindrance = RenameHindrance(folderFd_, base_, name_))
+        return Refuse(hindrance->Fault, hindrance->SystemError);
     return true;
 }
 
@@ -836,6 +1005,11 @@ OutputRun::Outcome OutputRun::Commit()
     for (const std::unique_ptr<OutputFile>& file : files_)
         if (!file->Abandoned() && !file->Finish())
             ready = false;
+    // Every rename is checked before the first, so that the files are
+    // written together or not at all, save for what changes in between.
+    for (const std::unique_ptr<OutputFile>& file : files_)
+        if (ready && !file->Abandoned() && !file->Renamable())
+            ready = false;
     Outcome outcome;
     for (const std::unique_ptr<OutputFile>& file : files_) {
         if (file->Abandoned()) {
@@ -844,10 +1018,13 @@ OutputRun::Outcome OutputRun::Commit()
         }
         if (!ready && !file->Failed())
             file->Refuse(OutputFault::HeldBack);
-        if (ready && file->Commit())
+        if (ready && file->Commit()) {
             outcome.Written.push_back(file.get());
-        else
+        } else {
+            // Once a rename failed, the rest stay as they were.
             outcome.NotWritten.push_back(file.get());
+            ready = false;
+        }
     }
     return outcome;
 }

@@ -29,8 +29,14 @@
 // - The text goes to an unnamed file beside the target (O_TMPFILE), which is
 //   flushed, checked, synced and only then linked in place of the target, so
 //   a failed, interrupted or crashed run leaves nothing behind. Where the
-//   file system has no unnamed files, a named one is removed on failure and
-//   on the usual signals, and by the next run that finds it.
+//   file system has no unnamed files (or no /proc links them), a named one
+//   is removed on failure and on the usual signals, and by the next run
+//   that finds it. Its name is never longer than the target's, and every
+//   step names it in the folder opened once: any name and path the file
+//   system takes can be written.
+// - Whether every rename of a run can succeed is found before the first
+//   (RenameHindrance), so that a run's files are written together or not
+//   at all.
 // - A name beginning with '-' is an option word, never a file name.
 //
 // Nothing here prints: every failure is an OutputError for the caller's one
@@ -41,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -78,6 +85,17 @@ std::optional<std::string> FinalTarget(const std::string& name);
 
 // Whether two names lead to the same file, by the rule above.
 bool LeadsToSameFile(const std::string& a, const std::string& b);
+
+// Why a file renamed onto `base` in the folder open as `folder` (O_PATH
+// will do) would be refused, found before anything is renamed; `name` is
+// the output's name as given, for the error. The name too long for the
+// folder's file system (System, ENAMETOOLONG); the folder immutable or
+// append-only (ProtectedFolder); the file there immutable or append-only
+// (ProtectedFile); the sticky folder's rule, a file there of another owner
+// in a folder of another owner (System, EPERM). Nothing when the rename can
+// succeed as far as can be told.
+std::optional<OutputError> RenameHindrance(
+    int folder, const std::string& base, const std::string& name);
 
 // Makes a size limit a write error (EFBIG) instead of a signal that ends
 // the process without a word. Both programs call it first thing; opening an
@@ -135,6 +153,12 @@ private:
     bool Refuse(OutputFault fault, int systemError = 0, std::string other = {});
     bool KeepLooks();
     bool CommitInPlace();
+    bool OpenDirect(const std::string& path, const struct stat& status);
+    void OpenNamedSpool();
+    void RemoveSpoolName();
+    void CloseFolder();
+    // RenameHindrance for this file; false (and failed) when one is found.
+    bool Renamable();
     bool FlushBuffer();
     bool CopySpool();
     void CloseStream();
@@ -144,11 +168,14 @@ private:
     WhenPresent present_;
     std::string target_;
     std::string folder_;
+    std::string base_;   // the target's name in its folder
+    int folderFd_ = -1;  // the folder, open while the file is written
     State state_ = State::Declared;
     std::optional<OutputError> error_;
     int fd_ = -1;
     bool direct_ = false;        // a device or FIFO, written into
     int spool_ = -1;             // what a library wrote for a direct target
+    std::string spoolName_;      // its name, where /proc cannot name it
     bool unnamed_ = false;       // O_TMPFILE: no name until committed
     std::string temporaryName_;  // the named file beside the target, if any
     bool replaces_ = false;      // a regular file is there: keep its mode

@@ -1,9 +1,37 @@
 #pragma once
-// The end of a program's output on standard output, checked: a full disk or
-// a closed pipe is one line and status 1, never a silent 0.
+// The standard descriptors settled at start, and the end of a program's
+// output on standard output, checked: a full disk or a closed pipe is one
+// line and status 1, never a silent 0.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+// Settles descriptors 0, 1 and 2 before anything opens a file, so that no
+// file of the run can take one of them (a report that got descriptor 1
+// would take the table too). A closed one is opened onto /dev/null the
+// wrong way round, as gnulib's stdopen does: reading standard input or
+// writing standard output or error then fails as on the closed descriptor,
+// so a table written to a closed standard output is still a failed write.
+// Both programs call it first thing; when /dev/null cannot be opened the
+// program ends with status 1.
+inline void SettleStandardDescriptors(const char* program)
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened == fd)
+            continue;
+        // The lower ones are open, so it can only be another when open failed.
+        std::fprintf(
+            stderr, "%s: cannot open /dev/null for a closed standard descriptor\n", program);
+        std::_Exit(1);
+    }
+}
 
 // A consumer that stops reading (`| head -1`) closes the pipe. Left to
 // SIGPIPE, the next write would end the program at once without a word,

@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    SettleStandardDescriptors("routemap");
     PrepareOutputSignals();
     if (IsVersionRequest(argc, argv))
         return PrintVersion("routemap");

@@ -710,6 +710,10 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
             std::fputs(RouteTimetablesText(timetables).c_str(), stdout);
     } else
         std::fprintf(stderr, "%s\n", result.Message.c_str());
+    // A failed standard output holds back the files, as a sweep's does:
+    // the run's outputs are written together or not at all.
+    if (!StandardOutputWritten())
+        return 1;
     outputs.Take(scenario);
     if (outputs.Book)
         FinishWorkbook(*outputs.Book, request, scenario);

@@ -3,6 +3,8 @@
 // close reports EIO, as NFS or a full quota may report a lost write only at
 // close. fclose is wrapped too: glibc's fclose closes without going through
 // close(), and a writer on stdio must meet the same failure.
+// Under the folder FAIL_FSYNC_UNDER, fsync and fdatasync of such a file
+// report EIO instead, as a disk that lost the write does.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -16,12 +18,12 @@
 typedef int (*CloseFunction)(int);
 typedef int (*FcloseFunction)(FILE*);
 
-// Whether closing `fd` is to fail: a regular file open for writing whose
-// name (possibly "... (deleted)" or an unnamed "#123 (deleted)") lies under
-// the folder.
-static int closeFails(int fd)
+// Whether `fd` is a regular file open for writing whose name (possibly
+// "... (deleted)" or an unnamed "#123 (deleted)") lies under the folder
+// that the environment variable `variable` names.
+static int writtenUnder(int fd, const char* variable)
 {
-    const char* folder = getenv("FAIL_CLOSE_UNDER");
+    const char* folder = getenv(variable);
     if (folder == NULL || folder[0] == '\0' || fd < 0)
         return 0;
     const int flags = fcntl(fd, F_GETFL);
@@ -41,6 +43,35 @@ static int closeFails(int fd)
     while (folderLength > 1 && folder[folderLength - 1] == '/')
         --folderLength;
     return strncmp(name, folder, folderLength) == 0 && name[folderLength] == '/';
+}
+
+static int closeFails(int fd)
+{
+    return writtenUnder(fd, "FAIL_CLOSE_UNDER");
+}
+
+static int syncFails(int fd)
+{
+    if (!writtenUnder(fd, "FAIL_FSYNC_UNDER"))
+        return 0;
+    errno = EIO;
+    return 1;
+}
+
+int fsync(int fd)
+{
+    static CloseFunction realFsync;
+    if (realFsync == NULL)
+        realFsync = (CloseFunction)dlsym(RTLD_NEXT, "fsync");
+    return syncFails(fd) ? -1 : realFsync(fd);
+}
+
+int fdatasync(int fd)
+{
+    static CloseFunction realFdatasync;
+    if (realFdatasync == NULL)
+        realFdatasync = (CloseFunction)dlsym(RTLD_NEXT, "fdatasync");
+    return syncFails(fd) ? -1 : realFdatasync(fd);
 }
 
 int close(int fd)

@@ -53,6 +53,7 @@ PROJECT = 1235  # a group of STRANGER's that the user joins in the shared-folder
 OLD_TEXT = b"OLD contents, never a valid output\n"
 PAGE = 4096
 RUN_LIMIT_SECONDS = 120  # a hung run is stopped, never a measure of speed
+PATH_MAX = 4096  # the kernel's, with the closing NUL
 
 
 # --- What a written file must hold: complete, not cut short. ---------------
@@ -195,6 +196,9 @@ class Column:
     # The same writer made to write for a while (SIGTERM row).
     long_words: Optional[Callable[[str], list]] = None
     fsize_limit: int = 512  # RLIMIT_FSIZE smaller than the run's largest output
+    # The same writer made to write a piece of 64 KiB or more in one go.
+    large_words: Optional[Callable[[str], list]] = None
+    prints: str = ""  # what a done run prints on standard output: "report", "line"
     room: int = 0  # bytes left on the full file system, fewer than the target needs
 
     @property
@@ -204,9 +208,9 @@ class Column:
 
 COLUMNS = [
     Column("len", "routemap", lambda n: ["--export"], "len", fixed="len.txt", refusal=1,
-           others=("mat.csv",)),
+           others=("mat.csv",), prints="line"),
     Column("mat", "routemap", lambda n: ["--export"], "mat", fixed="mat.csv", refusal=1,
-           others=("len.txt",), room=2 * PAGE),
+           others=("len.txt",), room=2 * PAGE, prints="line"),
     Column("png", "routemap", lambda n: ["--picture", n, "--size", "64x48"], "png",
            suffix=".png", others=("len.txt", "mat.csv"),
            long_words=lambda n: ["--picture", n, "--size", "4096x4096"]),
@@ -215,17 +219,17 @@ COLUMNS = [
     Column("pdf", "buscalc", lambda n: ROUTE_BUSES + ["--report", n], "pdf", suffix=".pdf",
            pair=lambda n, o: ROUTE_BUSES + ["--report", n, "--xlsx", o], pair_suffix=".xlsx",
            long_words=lambda n: ROUTE_BUSES + ["--sweep", "students=1..1000", "--report", n],
-           room=2 * PAGE),
+           room=2 * PAGE, prints="report"),
     Column("xlsx", "buscalc", lambda n: ROUTE_BUSES + ["--xlsx", n], "xlsx", suffix=".xlsx",
            pair=lambda n, o: ROUTE_BUSES + ["--xlsx", n, "--report", o], pair_suffix=".pdf",
            long_words=lambda n: ROUTE_BUSES + ["--sweep", "students=1..100000", "--xlsx", n],
-           room=PAGE),
+           room=PAGE, prints="report"),
     Column("routes", "save_routes", lambda n: [n], "routes", suffix=".dat", any_name=True,
            refusal=1, inputs=("town.fig",), fsize_limit=16),
     Column("proposal", "routemap", lambda n: ["--propose", "stops.csv", "--write"], "routes",
            fixed="mars.dat", refusal=1, inputs=("town.fig", "stops.csv"), fsize_limit=16),
     Column("variants", "save_variants", lambda n: [n], "variants", suffix=".json",
-           any_name=True, refusal=1, fsize_limit=16),
+           any_name=True, refusal=1, fsize_limit=16, large_words=lambda n: [n, "--large"]),
 ]
 
 
@@ -277,12 +281,19 @@ class Cell:
         self.name = column.fixed or "t" + column.suffix  # what the command names
         self.ext = column.ext
         self.pair_name = None  # the second named output, when the row uses one
+        self.aimed = None  # where aim() ended the target
+        self.leftover = None  # a temporary file a crashed run left
         self.long = False
         self.umask = 0o022
         self.fsize = None
-        self.preload = False
+        self.preload = None  # the shim's variable that names the folder it fails under
         self.fifo = None
         self.groups = ()  # the ordinary user's supplementary groups
+        self.closed = ()  # standard descriptors closed for the run
+        self.extra_words = []  # words after the column's own
+        self.large = False
+        self.pipe = None  # (read, write) ends of a pipe the run inherits and a thread drains
+        self.attributes = []  # (path, chattr flag) set once the owners are
         self.foreign = set()  # paths whose owner the row set
         self.also_blamed = set()  # names besides the target's that a failure may name
         os.makedirs(self.work)
@@ -323,6 +334,7 @@ class Cell:
         else:
             self.name = p
         self.also_blamed.update({p, os.path.basename(p)})
+        self.aimed = p
 
     def other_outputs(self):
         """The run's other outputs; a column without any gets a second
@@ -353,6 +365,8 @@ class Cell:
         column = self.column
         if self.long and column.long_words:
             words = column.long_words(self.name)
+        elif self.large:
+            words = column.large_words(self.name)
         elif self.pair_name:
             words = column.pair(self.name, self.pair_name)
         else:
@@ -360,18 +374,18 @@ class Cell:
         wrap = list(self.setting.identity.wrap)
         if self.groups and "--clear-groups" in wrap:
             wrap[wrap.index("--clear-groups")] = "--groups=" + ",".join(map(str, self.groups))
-        return [*wrap, self.setting.programs[column.program], *words]
+        return [*wrap, self.setting.programs[column.program], *words, *self.extra_words]
 
     def environment(self):
         env = dict(os.environ)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                     "XDG_DATA_HOME", "LD_PRELOAD", "FAIL_CLOSE_UNDER"):
+                     "XDG_DATA_HOME", "LD_PRELOAD", "FAIL_CLOSE_UNDER", "FAIL_FSYNC_UNDER"):
             env.pop(name, None)
         env.update(QT_QPA_PLATFORM="offscreen", LP_NUM_THREADS="0",
                    HOME=self.setting.home, XDG_RUNTIME_DIR=self.setting.runtime)
         if self.preload:
             env["LD_PRELOAD"] = self.setting.shim
-            env["FAIL_CLOSE_UNDER"] = os.path.realpath(self.root)
+            env[self.preload] = os.path.realpath(self.root)
             # The shim comes before the sanitizer runtime, on purpose.
             asan = [o for o in env.get("ASAN_OPTIONS", "").split(":") if o]
             env["ASAN_OPTIONS"] = ":".join(asan + ["verify_asan_link_order=0"])
@@ -388,19 +402,34 @@ class Cell:
                 if os.path.relpath(p, self.root) not in self.foreign:
                     os.lchown(p, identity.uid, identity.gid)
 
+    def set_attributes(self):
+        """chattr flags, set last: a file that has one keeps its owner."""
+        for p, flag in self.attributes:
+            done = subprocess.run(["chattr", flag, self.path(p)], capture_output=True)
+            if done.returncode != 0:
+                raise NotApplicable("the scratch folder's file system keeps no chattr flags")
+
     def run(self, delay_ms=None):
         reader = FifoReader(self.path(self.fifo)) if self.fifo else None
-        fsize = self.fsize
+        fsize, closed, pipe = self.fsize, self.closed, self.pipe
+        if pipe:
+            reader = FifoReader(None, pipe[0])
 
-        def limit_file_size():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, fsize))
+        def prepare_process():
+            if fsize:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, fsize))
+            for fd in closed:
+                os.close(fd)
 
         # The viewer prints its diagnostics on standard output, beside its
         # other lines; a long run's table of scenarios is of no interest.
         process = subprocess.Popen(
             self.command(), cwd=self.work, env=self.environment(), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL if self.long else subprocess.PIPE, stderr=subprocess.PIPE,
-            umask=self.umask, preexec_fn=limit_file_size if fsize else None)
+            umask=self.umask, pass_fds=pipe[1:] if pipe else (),
+            preexec_fn=prepare_process if fsize or closed else None)
+        if pipe:
+            os.close(pipe[1])
         finished_first = False
         if delay_ms is not None:
             time.sleep(delay_ms / 1000)
@@ -420,13 +449,23 @@ class Cell:
 
 
 def remove_tree(root):
-    """Removes a scratch tree, its protected folders made writable first."""
+    """Removes a scratch tree, its protected folders made writable first
+    and, when that is not enough, every chattr flag cleared."""
     for folder, dirs, _ in os.walk(root):
         for name in dirs:
             p = os.path.join(folder, name)
             if not os.path.islink(p):
-                os.chmod(p, 0o755)
-    shutil.rmtree(root, ignore_errors=True)
+                try:
+                    os.chmod(p, 0o755)
+                except OSError:
+                    pass  # a chattr flag: cleared below
+    try:
+        shutil.rmtree(root)
+    except FileNotFoundError:
+        pass
+    except OSError:
+        subprocess.run(["chattr", "-R", "-i", "-a", root], capture_output=True)
+        shutil.rmtree(root, ignore_errors=True)
 
 
 def text_lines(data):
@@ -446,9 +485,10 @@ class Outcome:
 class FifoReader:
     """Drains a FIFO while the writer runs and keeps what came through."""
 
-    def __init__(self, path):
+    def __init__(self, path, fd=None):
         # Non-blocking, so that a writer that never opens it hangs nothing.
-        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK) if fd is None else fd
+        os.set_blocking(self.fd, False)
         self.data = bytearray()
         self.done = threading.Event()
         self.thread = threading.Thread(target=self.drain, daemon=True)
@@ -561,6 +601,7 @@ ABSENT = "absent"
 LINK = "still a link"
 DEVICE = "still a device"
 FIFO = "still a FIFO"  # and a complete output came through it
+PIPED = "still a link to a pipe"  # /dev/fd/N, and a complete output came through it
 OLD_OR_NEW = "old or new"  # exactly as before or a complete output
 # A complete new output with the old file's group, mode, access list and
 # attributes; its owner too where the process may set it (root), else the
@@ -575,8 +616,8 @@ def fate_problem(cell, outcome, key, kind, fate, before, after):
     old, new = before.get(key), after.get(key)
     if fate == ABSENT:
         return f"{key} exists, should be absent" if new else None
-    if fate in (KEPT, LINK, DEVICE, FIFO):
-        wanted = {LINK: "link", DEVICE: "device", FIFO: "fifo"}.get(fate)
+    if fate in (KEPT, LINK, DEVICE, FIFO, PIPED):
+        wanted = {LINK: "link", DEVICE: "device", FIFO: "fifo", PIPED: "link"}.get(fate)
         if wanted and (old is None or old.type != wanted):
             raise RuntimeError(f"the row made no {wanted} at {key}")
         if new is None and old is not None:
@@ -588,6 +629,11 @@ def fate_problem(cell, outcome, key, kind, fate, before, after):
                 return f"{key}: {difference(old, new)}"
             fault = COMPLETE[kind](outcome.fifo_data)
             return f"{key}: what came through the FIFO {fault}" if fault else None
+        if fate == PIPED:
+            if old != new:
+                return f"{key} should be {fate}: {difference(old, new)}"
+            fault = COMPLETE[kind](outcome.fifo_data)
+            return f"{key}: what came through the pipe {fault}" if fault else None
         if old != new:
             return f"{key} should be {fate}: {difference(old, new)}"
         return None
@@ -663,6 +709,10 @@ def check(cell, row, outcome, before, after):
     for p, fate in fates.items():
         if p == "T":
             targets = [(cell.name, cell.column.kind)]
+        elif p == "A":
+            targets = [(cell.aimed, cell.column.kind)]
+        elif p == "L":
+            targets = [(cell.leftover, cell.column.kind)]
         elif p == "O":
             targets = [(name, kind_of(name)) for name in cell.outputs_besides()]
         else:
@@ -696,8 +746,10 @@ class Row:
     name: str
     prepare: Callable[[Cell], None]
     status: str  # DONE 0, FAILED 1, REFUSED the column's refusal, ANY
-    fates: dict  # "T" the target as named, "O" each other output, or a path
+    fates: dict  # "T" the target as named, "A" where aim() ended it, "L" the leftover,
+    # "O" each other output, or a path
     root_only: str = ""  # why the row does not apply to the ordinary user
+    user_only: str = ""  # why the row does not apply to root
     namespace: bool = False  # runs in a private mount namespace
     signal_delays: tuple = ()  # SIGTERM after each delay (ms), each run afresh
     reason: str = ""  # what the one line of a failure must say
@@ -909,7 +961,7 @@ def option_word(c):
 def failing_close(c):
     c.write(c.name)
     c.old_others()
-    c.preload = True
+    c.preload = "FAIL_CLOSE_UNDER"
     c.blame_any_output()
 
 
@@ -1125,6 +1177,184 @@ ROWS = [
 ]
 
 
+# --- The file system's own rules: standard descriptors, chattr flags, the
+# sticky folder, long names, links to pipes, no /proc, fsync, large pieces.
+
+
+def closed_standard_output(prints, *words):
+    def prepare(c):
+        if c.column.prints != prints:
+            raise NotApplicable(f"prints no {prints} on standard output")
+        c.closed = (1,)
+        c.extra_words = list(words)
+        c.write(c.name)
+        c.old_others()
+        c.also_blamed.add("standard output")
+    return prepare
+
+
+def closed_descriptor(fd):
+    def prepare(c):
+        c.closed = (fd,)
+        c.write(c.name)
+        c.old_others()
+    return prepare
+
+
+def immutable_target(c):
+    c.write(c.name)
+    c.old_others()
+    c.attributes.append((c.name, "+i"))
+
+
+def append_only_other(c):
+    others = c.other_outputs()
+    c.write(c.name)
+    for name in others:
+        c.write(name)
+    c.attributes.append((others[0], "+a"))
+    c.blame_any_output()
+
+
+def append_only_folder(c):
+    c.mkdir("ao")
+    c.write("ao/p{ext}")
+    c.aim("ao/p{ext}")
+    c.old_others()
+    c.attributes.append(("ao", "+a"))
+
+
+def sticky_folder_file_of_another(c):
+    c.mkdir("st", 0o1777)
+    c.write("st/p{ext}", 0o666)
+    for p in ("st", "st/p{ext}"):
+        os.chown(c.path(p), STRANGER, STRANGER)
+        c.foreign.add(c.key(p))
+    c.aim("st/p{ext}")
+    c.old_others()
+
+
+def longest_name(c):
+    c.aim("n" * (os.pathconf(c.work, "PC_NAME_MAX") - len(c.ext)) + "{ext}")
+    c.old_others()
+
+
+def crashed_run_leftover_of_longest_name(c):
+    # Its temporary name holds as much of the target's name as fits.
+    longest = os.pathconf(c.work, "PC_NAME_MAX")
+    target = "n" * (longest - len(c.ext)) + c.ext
+    tail = ".%d.0.tmp" % GONE_PID
+    c.aim(target)
+    c.write("." + target[: longest - 1 - len(tail)] + tail)
+    c.leftover = "." + target[: longest - 1 - len(tail)] + tail
+
+
+def path_near_path_max(c):
+    # Absolute, one byte short of PATH_MAX: the table itself can still
+    # name every file, and a temporary name beside it longer than the
+    # target's would not fit.
+    name = "p" + c.ext
+    room = PATH_MAX - 2 - len(c.work) - 1 - len(name)
+    parts = []
+    while room > 0:
+        part = min(200, room - 1)
+        if room - (part + 1) == 1:  # no room for the next part's one byte
+            part -= 1
+        parts.append("d" * part)
+        room -= part + 1
+    folder = os.path.join(c.work, *parts)
+    os.makedirs(folder)
+    target = os.path.join(folder, name)
+    if len(target) != PATH_MAX - 2:
+        raise RuntimeError(f"the path is {len(target)} bytes long")
+    c.aim(target)
+    c.old_others()
+
+
+def link_to_pipe(c):
+    c.pipe = os.pipe()
+    for end in c.pipe:  # the ordinary user's own pipe, as the user's shell makes it
+        os.fchown(end, c.setting.identity.uid, c.setting.identity.gid)
+    c.link(c.name, f"/dev/fd/{c.pipe[1]}")
+
+
+SANITIZED = {}
+
+
+def without_proc(inner):
+    def prepare(c):
+        program = c.setting.programs[c.column.program]
+        if program not in SANITIZED:
+            with open(program, "rb") as f:
+                SANITIZED[program] = b"__asan_init" in f.read()
+        if SANITIZED[program]:
+            raise NotApplicable("a sanitized program needs /proc")
+        if not c.setting.inside:
+            raise RuntimeError("/proc is hidden in a namespace of its own")
+        inner(c)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4k,mode=0555", "no-proc", "/proc"],
+                       check=True)
+    return prepare
+
+
+def old_files(c):
+    c.write(c.name)
+    c.old_others()
+
+
+def failing_fsync(c):
+    c.write(c.name)
+    c.old_others()
+    c.preload = "FAIL_FSYNC_UNDER"
+    c.blame_any_output()
+
+
+def large_piece_size_limit(c):
+    if not c.column.large_words:
+        raise NotApplicable("writes no piece of 64 KiB or more")
+    c.large = True
+    file_size_limit(c)
+
+
+ROWS += [
+    Row("standard output closed, a report printed", closed_standard_output("report"), FAILED,
+        {"T": KEPT, "O": KEPT}),
+    Row("standard output closed, a --csv sweep",
+        closed_standard_output("report", "--sweep", "students=400..600", "--csv"), FAILED,
+        {"T": KEPT, "O": KEPT}),
+    Row("standard output closed, a --json sweep",
+        closed_standard_output("report", "--sweep", "students=400..600", "--json"), FAILED,
+        {"T": KEPT, "O": KEPT}),
+    # The viewer's files are written before its line; only the line fails.
+    Row("standard output closed, the viewer's line", closed_standard_output("line"), FAILED,
+        {"T": WRITTEN, "O": WRITTEN}),
+    Row("standard error closed", closed_descriptor(2), DONE, {"T": WRITTEN, "O": WRITTEN}),
+    Row("standard input closed", closed_descriptor(0), DONE, {"T": WRITTEN, "O": WRITTEN}),
+    Row("immutable target (chattr +i)", immutable_target, FAILED, {"T": KEPT, "O": KEPT}),
+    Row("append-only other output (chattr +a)", append_only_other, FAILED,
+        {"T": KEPT, "O": KEPT}),
+    Row("append-only folder (chattr +a)", append_only_folder, FAILED,
+        {"ao/p{ext}": KEPT, "O": KEPT}),
+    Row("sticky folder, a file of another owner", sticky_folder_file_of_another, FAILED,
+        {"st/p{ext}": KEPT, "O": KEPT},
+        user_only="root may replace any name in a sticky folder"),
+    Row("a name of NAME_MAX bytes", longest_name, DONE, {"A": WRITTEN, "O": WRITTEN}),
+    Row("what a crashed run left, a name of NAME_MAX bytes",
+        crashed_run_leftover_of_longest_name, DONE, {"A": WRITTEN, "L": ABSENT, "O": WRITTEN}),
+    Row("a path one byte short of PATH_MAX", path_near_path_max, DONE,
+        {"A": WRITTEN, "O": WRITTEN}),
+    Row("link to /dev/fd/N, a pipe, as /dev/stdout", link_to_pipe, DONE,
+        {"T": PIPED, "O": WRITTEN}),
+    Row("old files, no /proc", without_proc(old_files), DONE, {"T": WRITTEN, "O": WRITTEN},
+        namespace=True),
+    Row("FIFO, no /proc", without_proc(fifo), DONE, {"T": FIFO, "O": WRITTEN},
+        namespace=True),
+    Row("fsync fails", failing_fsync, FAILED, {"T": KEPT, "O": KEPT}),
+    Row("ulimit -f, a piece of 64 KiB or more", large_piece_size_limit, FAILED,
+        {"T": KEPT, "O": KEPT}),
+]
+
+
 # --- Running the table. -----------------------------------------------------
 
 
@@ -1139,6 +1369,8 @@ class CellResult:
 def run_cell(setting, row, column, root):
     if row.root_only and setting.identity.uid != 0:
         return CellResult(row, column, "n/a", [row.root_only])
+    if row.user_only and setting.identity.uid == 0:
+        return CellResult(row, column, "n/a", [row.user_only])
     if row.namespace and not setting.inside:
         return run_in_namespace(setting, row, column, root)
     problems = []
@@ -1149,6 +1381,7 @@ def run_cell(setting, row, column, root):
             cell = Cell(setting, column, root)
             row.prepare(cell)
             cell.hand_over()
+            cell.set_attributes()
             before = snapshot(cell.root)
             outcome = cell.run(delay)
             after = snapshot(cell.root)

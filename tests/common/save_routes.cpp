@@ -6,6 +6,7 @@
 
 #include "route_file.h"
 #include "route_table.h"
+#include "standard_output.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    SettleStandardDescriptors("save_routes");
     if (argc != 2) {
         std::fprintf(stderr, "usage: save_routes FILE\n");
         return 2;
