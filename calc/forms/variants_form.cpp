@@ -564,13 +564,20 @@ void TVariantsForm::ToFormClick()
     const int column = SelectedColumn();
     if (column == 0 || !Form1)
         return;
-    // The inputs the model got, through the form's own fields: students and
-    // seats first, so that a count given afterwards is not proposed over.
-    const CostInputs inputs = ScenarioAt(column).Inputs;
-    for (const InputField& field : InputFields())
-        Control<QLineEdit>(Form1, field.Control)->setText(Utf8(inputs.*field.Member));
-    for (const CheckField& box : CheckFields())
-        Control<QCheckBox>(Form1, box.Control)->setChecked(inputs.*box.Member);
+    // As the planner's "В форму": what the model or the route checker
+    // refuses stays out of the form, and the user is told why.
+    if (!Model->Computed(column)) {
+        ShowMessage(this,
+            QString::fromUtf8("Вариант «%1» не перенесён в форму.\n\n%2")
+                .arg(Utf8(VariantAt(column).Name), Model->RefusalText(column)));
+        return;
+    }
+    // The inputs the model got, into the form's document; a mileage of
+    // routes as the planner's, so the guard knows it fits the bus count.
+    const VariantScenario& scenario = ScenarioAt(column);
+    Form1->PutInputs(scenario.Inputs, scenario.BusCountGiven);
+    if (scenario.Plan)
+        Form1->PutRouteMileage(scenario.Plan->MileageText, scenario.Plan->BusCount);
     Form1->show();
     Form1->raise();
     Form1->activateWindow();

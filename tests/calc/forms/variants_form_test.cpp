@@ -176,6 +176,29 @@ const RouteRefusalRow kRouteRefusalRows[] = {
         "Количество автобусов (5) не равно числу автобусов на маршрутах (9)"},
 };
 
+// "В форму" on a variant of a variants file: refused with a box that
+// says why, or put into the form.
+struct ToFormRow {
+    const char* name;
+    const char* variant;  // the one variant of a variants file
+    bool routeFile;       // mars.dat in the folder
+    const char* says;     // how the box starts; nothing: put into the form
+};
+
+const ToFormRow kToFormRows[] = {
+    {"routes that cannot be driven",
+        R"({"name": "поздний", "inputs": {}, "route-buses": "2,2,2,1,1,1"})", false,
+        "Вариант «поздний» не перенесён в форму.\n\nМаршруты не годятся для расчёта: "},
+    {"buses that do not read", R"({"name": "поздний", "inputs": {}, "route-buses": "2,2,2,1,1"})",
+        true, "Вариант «поздний» не перенесён в форму.\n\nАвтобусы по маршрутам «2,2,2,1,1»"},
+    {"no students, so no bus count", R"({"name": "поздний", "inputs": {"students": ""}})", true,
+        "Вариант «поздний» не перенесён в форму.\n\n"},
+    {"routes with ten buses", R"({"name": "поздний", "inputs": {}, "route-buses": "3,2,2,1,1,1"})",
+        true, nullptr},
+    {"fields of its own", R"({"name": "поздний", "inputs": {"fuel-price": "16,1"}})", true,
+        nullptr},
+};
+
 const DepartureDifferenceRow kDepartureDifferenceRows[] = {
     {"an hour earlier", 455, 515, "-1:00"},
     {"five minutes later", 520, 515, "+0:05"},
@@ -661,6 +684,52 @@ private slots:
         for (const ResultField& field : ResultFields())
             QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
                 Utf8(single.Report.*field.Text));
+    }
+
+    void variantIntoTheFormFollowsTheRefusals_data() { AddRows<ToFormRow>(kToFormRows); }
+    void variantIntoTheFormFollowsTheRefusals()
+    {
+        const ToFormRow& row = CurrentRow<ToFormRow>(kToFormRows);
+        if (!row.routeFile)
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("mars.dat"))));
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(WriteFile(path, QByteArray(R"({"variants": [)") + row.variant + "]}", false));
+        QVERIFY(window_->OpenFile(path));
+        window_->SelectColumn(1);
+        const CostInputs before = forms_->form1->GatherInputs();
+        const VariantScenario scenario = window_->ScenarioAt(1);
+        forms_->boxes->seen.clear();
+        action("ToFormAction");
+        const CostInputs after = forms_->form1->GatherInputs();
+        if (row.says) {
+            QCOMPARE(forms_->boxes->seen.size(), 1U);
+            QVERIFY2(forms_->boxes->seen[0].text.startsWith(QString::fromUtf8(row.says)),
+                qPrintable(forms_->boxes->seen[0].text));
+            // The route file's name is the one word not Russian.
+            QCOMPARE(FirstLatinText({forms_->boxes->seen[0].text}, {"mars", "dat"}), QString());
+            // The form is as it was, field by field.
+            for (const InputField& field : InputFields()) {
+                QCOMPARE(after.*field.Member, before.*field.Member);
+                QCOMPARE(formField(field.Member)->text(), Utf8(before.*field.Member));
+            }
+            return;
+        }
+        QCOMPARE(forms_->boxes->seen.size(), 0U);
+        QCOMPARE(scenario.Result.Outcome, CalcOutcome::Done);
+        for (const InputField& field : InputFields()) {
+            QCOMPARE(after.*field.Member, scenario.Inputs.*field.Member);
+            QCOMPARE(formField(field.Member)->text(), Utf8(scenario.Inputs.*field.Member));
+        }
+        // The form's column is the variant now.
+        for (const InputField& field : InputFields())
+            QCOMPARE(inputCell(field.Member, 0)->text(), Utf8(scenario.Inputs.*field.Member));
+        // The form computes what the column showed; a mileage of routes
+        // fits its bus count, so the guard has nothing to warn of.
+        forms_->form1->findChild<QPushButton*>("Button1")->click();
+        QCOMPARE(forms_->boxes->seen.size(), 0U);
+        for (const ResultField& field : ResultFields())
+            QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
+                Utf8(scenario.Result.Report.*field.Text));
     }
 
     void variantFromTheRoutes_data() { AddRows<RoutesRow>(kRoutesRows); }
