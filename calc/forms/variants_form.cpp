@@ -6,7 +6,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -374,21 +373,15 @@ void TVariantsForm::AttachInputForm(TForm1* form)
 {
     Form1 = form;
     ReadBase();
-    if (!Form1)
-        return;
-    // The first column follows every input of the form.
-    for (const InputField& field : InputFields())
-        connect(Control<QLineEdit>(Form1, field.Control), &QLineEdit::textChanged, this,
-            &TVariantsForm::ReadBase);
-    for (const CheckField& box : CheckFields())
-        connect(Control<QCheckBox>(Form1, box.Control), &QCheckBox::toggled, this,
-            &TVariantsForm::ReadBase);
+    // The first column follows the form's document.
+    if (Form1)
+        connect(Form1, &TForm1::InputsChanged, this, &TVariantsForm::ReadBase);
 }
 
 void TVariantsForm::ReadBase()
 {
     // The form's bus count is used as it stands: the form proposes it itself.
-    Set.SetBase(Form1 ? Form1->GatherInputs() : CostInputs(), Form1 != nullptr);
+    Set.SetBase(Form1 ? Form1->Document().Inputs() : CostInputs(), Form1 != nullptr);
 }
 
 void TVariantsForm::SetChange()

@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -174,6 +175,36 @@ const RouteRefusalRow kRouteRefusalRows[] = {
     {"a bus count of its own",
         R"({"name": "a", "inputs": {"bus-count": "5"}, "route-buses": "2,2,2,1,1,1"})",
         "Количество автобусов (5) не равно числу автобусов на маршрутах (9)"},
+};
+
+// A change of the input form's document, and how many times the form's
+// column is computed anew for it: once for each change, never for a
+// half-done one (a mileage without its count).
+struct FollowRow {
+    const char* name;
+    std::function<void(TForm1&)> change;
+    int recomputed;
+};
+
+const FollowRow kFollowRows[] = {
+    {"students typed propose a count",
+        [](TForm1& form) {
+            form.findChild<QLineEdit*>(InputFieldOf(&CostInputs::Students)->Control)
+                ->setText(QStringLiteral("600"));
+        },
+        1},
+    {"a box cleared",
+        [](TForm1& form) {
+            form.findChild<QCheckBox*>(CheckFields().front().Control)->setChecked(false);
+        },
+        1},
+    {"the planner's mileage and count", [](TForm1& form) { form.PutRouteMileage("80,5", 11); }, 1},
+    {"a text the field has already",
+        [](TForm1& form) {
+            auto* edit = form.findChild<QLineEdit*>(InputFieldOf(&CostInputs::FuelPrice)->Control);
+            edit->setText(edit->text());
+        },
+        0},
 };
 
 // "В форму" on a variant of a variants file: refused with a box that
@@ -526,6 +557,23 @@ private slots:
         QCOMPARE(inputCell(&CostInputs::FuelPrice, 0)->text(), QStringLiteral("20"));
         expectSingleRun(0);
         QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
+    }
+
+    void theFirstColumnFollowsTheDocument_data() { AddRows<FollowRow>(kFollowRows); }
+    void theFirstColumnFollowsTheDocument()
+    {
+        const FollowRow& row = CurrentRow<FollowRow>(kFollowRows);
+        QSignalSpy told(forms_->form1.get(), &TForm1::InputsChanged);
+        QSignalSpy computed(grid()->model(), &QAbstractItemModel::dataChanged);
+        row.change(*forms_->form1);
+        QCOMPARE(told.size(), row.recomputed);
+        QCOMPARE(computed.size(), row.recomputed);
+        const CostInputs& document = forms_->form1->Document().Inputs();
+        for (const InputField& field : InputFields())
+            QCOMPARE(inputCell(field.Member, 0)->text(), Utf8(document.*field.Member));
+        for (const CheckField& box : CheckFields())
+            QCOMPARE(window_->VariantAt(0).Inputs.*box.Member, document.*box.Member);
+        expectSingleRun(0);
     }
 
     void editsOfAVariant_data() { AddRows<EditRow>(kEditRows); }
