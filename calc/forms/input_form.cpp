@@ -12,8 +12,7 @@
 #include "help_popup.h"
 #include "message_boxes.h"
 #include "results_form.h"
-#include "routes_form.h"
-#include "variants_form.h"
+#include "side_window_items.h"
 
 namespace {
 

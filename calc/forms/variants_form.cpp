@@ -37,7 +37,6 @@
 #include "number_text.h"
 #include "output_file.h"
 #include "planning_town.h"
-#include "results_actions.h"
 #include "route_mileage.h"
 #include "routes_form.h"
 #include "town_files.h"
@@ -733,14 +732,6 @@ void TVariantsForm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void AddVariantsItem(QWidget* form, std::function<void()> onClick)
-{
-    AddShortcutItem(form, "VariantsItem", kVariantsItemText, kVariantsItemKey, std::move(onClick));
-    // Shown in the menu whatever the desktop's habit, so the key is learnt.
-    form->findChild<QAction*>(QStringLiteral("VariantsItem"))
-        ->setShortcutVisibleInContextMenu(true);
 }
 
 TVariantsForm* ShowVariantsForm(
