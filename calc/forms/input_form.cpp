@@ -12,8 +12,7 @@
 #include "help_popup.h"
 #include "message_boxes.h"
 #include "results_form.h"
-#include "routes_form.h"
-#include "variants_form.h"
+#include "side_window_items.h"
 
 namespace {
 
@@ -104,7 +103,13 @@ TForm1::TForm1(QWidget* parent)
             [this, &field](const QString& text) { EditsChange(field, text); });
     for (const CheckField& box : CheckFields())
         connect(Control<QCheckBox>(this, box.Control), &QCheckBox::toggled, this,
-            [this, &box](bool checked) { Inputs.Check(box.Member, checked); });
+            [this, &box](bool checked) {
+                if (Inputs.Inputs().*box.Member == checked)
+                    return;
+                Inputs.Check(box.Member, checked);
+                if (!Showing)
+                    emit InputsChanged();
+            });
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     AddRoutesItem(this, [this] { emit RoutesRequested(); });
     AddVariantsItem(this, [this] { emit VariantsRequested(); });
@@ -125,9 +130,13 @@ void TForm1::FormCreate()
 
 void TForm1::EditsChange(const InputField& field, const QString& text)
 {
-    const std::string error = Inputs.Type(field.Member, text.toStdString());
+    const std::string typed = text.toStdString();
+    const bool changes = Inputs.Inputs().*field.Member != typed;
+    const std::string error = Inputs.Type(field.Member, typed);
     if (ProposesBusCount(field.Member))
         ShowProposal(error);
+    if (changes && !Showing)
+        emit InputsChanged();
 }
 
 void TForm1::ShowProposal(const std::string& error)
@@ -147,10 +156,32 @@ CostInputs TForm1::GatherInputs() const
 void TForm1::PutRouteMileage(const std::string& mileageText, int64_t busCount)
 {
     Inputs.PutRouteMileage(mileageText, busCount);
-    // The mileage first, then the count, each through its field as typed;
-    // the document holds them already, so their changes change nothing.
-    Edit3->setText(QString::fromStdString(Inputs.Inputs().MileageAll));
-    Edit12->setText(QString::fromStdString(Inputs.Inputs().BusCount));
+    ShowDocument();
+    emit InputsChanged();
+}
+
+void TForm1::PutInputs(const CostInputs& inputs, bool busCountGiven)
+{
+    Inputs.PutInputs(inputs, busCountGiven);
+    ShowDocument();
+    emit InputsChanged();
+}
+
+void TForm1::ShowDocument()
+{
+    Showing = true;
+    // Only the fields that differ, top to bottom as the table has them:
+    // the document holds their texts already, so nothing is proposed over
+    // them, and a field left alone keeps its cursor and undo.
+    for (const InputField& field : InputFields()) {
+        auto* edit = Control<QLineEdit>(this, field.Control);
+        const QString text = QString::fromStdString(Inputs.Inputs().*field.Member);
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+    for (const CheckField& box : CheckFields())
+        Control<QCheckBox>(this, box.Control)->setChecked(Inputs.Inputs().*box.Member);
+    Showing = false;
 }
 
 void TForm1::Button1Click()

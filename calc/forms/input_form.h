@@ -28,12 +28,19 @@ public:
 
     // The field texts and check states as they stand, for the cost model.
     CostInputs GatherInputs() const;
+    // The document the form shows: the side windows read it here.
+    const CalculatorInputs& Document() const { return Inputs; }
 
     // The mileage and bus count worked out from the routes (the route
     // planner's "В форму"), into the document and the fields.
     void PutRouteMileage(const std::string& mileageText, int64_t busCount);
+    // Every input at once (the variants window's "В форму"), into the
+    // document and the fields.
+    void PutInputs(const CostInputs& inputs, bool busCountGiven);
 
 signals:
+    // The document changed: once for each change, after the fields show it.
+    void InputsChanged();
     void closed();
     // The context menu's route planning item.
     void RoutesRequested();
@@ -47,6 +54,9 @@ private:
     void FormCreate();
     // The bus count's field after a proposal: the count, or the error box.
     void ShowProposal(const std::string& error);
+    // Every field and box as the document has them; the document already
+    // holds their texts, so their changes change nothing.
+    void ShowDocument();
 
     // The controls the handlers work with; the document's binding finds
     // the fields by the names in the field table.
@@ -59,4 +69,7 @@ private:
     // What the fields show, with the guard: one for the program's lifetime,
     // kept with its only input form.
     CalculatorInputs Inputs;
+    // While the fields are being shown the document's texts, which they
+    // hold already: no change to tell of.
+    bool Showing = false;
 };

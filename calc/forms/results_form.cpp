@@ -11,8 +11,7 @@
 #include "form_builder.h"
 #include "help_popup.h"
 #include "message_boxes.h"
-#include "routes_form.h"
-#include "variants_form.h"
+#include "side_window_items.h"
 
 namespace {
 

@@ -32,7 +32,6 @@
 #include "input_form.h"
 #include "message_boxes.h"
 #include "number_text.h"
-#include "results_actions.h"
 #include "road_graph.h"
 #include "route_file.h"
 #include "route_map_view.h"
@@ -832,13 +831,6 @@ void TRoutesForm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void AddRoutesItem(QWidget* form, std::function<void()> onClick)
-{
-    AddShortcutItem(form, "RoutesItem", kRoutesItemText, kRoutesItemKey, std::move(onClick));
-    // Shown in the menu whatever the desktop's habit, so the key is learnt.
-    form->findChild<QAction*>(QStringLiteral("RoutesItem"))->setShortcutVisibleInContextMenu(true);
 }
 
 bool CloseRoutesForm(const std::unique_ptr<TRoutesForm>& window)

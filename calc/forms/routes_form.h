@@ -137,12 +137,6 @@ inline constexpr char kEditingHint[]
       "до неё, по последней — снимает её. Shift+щелчок продлевает маршрут до дороги, даже если "
       "она уже есть в маршруте.";
 
-// The item of another form's context menu that opens this window, with the
-// shortcut it shows.
-inline constexpr char kRoutesItemText[] = "Планирование маршрутов…";
-inline const QKeySequence kRoutesItemKey {Qt::CTRL | Qt::Key_R};
-void AddRoutesItem(QWidget* form, std::function<void()> onClick);
-
 // Shows the program's route planning window, opening a new one on the
 // working folder when none is open. `inputForm` is the form it works for.
 TRoutesForm* ShowRoutesForm(std::unique_ptr<TRoutesForm>& window, TForm1* inputForm);

@@ -6,7 +6,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -38,7 +37,6 @@
 #include "number_text.h"
 #include "output_file.h"
 #include "planning_town.h"
-#include "results_actions.h"
 #include "route_mileage.h"
 #include "routes_form.h"
 #include "town_files.h"
@@ -378,21 +376,15 @@ void TVariantsForm::AttachInputForm(TForm1* form)
 {
     Form1 = form;
     ReadBase();
-    if (!Form1)
-        return;
-    // The first column follows every input of the form.
-    for (const InputField& field : InputFields())
-        connect(Control<QLineEdit>(Form1, field.Control), &QLineEdit::textChanged, this,
-            &TVariantsForm::ReadBase);
-    for (const CheckField& box : CheckFields())
-        connect(Control<QCheckBox>(Form1, box.Control), &QCheckBox::toggled, this,
-            &TVariantsForm::ReadBase);
+    // The first column follows the form's document.
+    if (Form1)
+        connect(Form1, &TForm1::InputsChanged, this, &TVariantsForm::ReadBase);
 }
 
 void TVariantsForm::ReadBase()
 {
     // The form's bus count is used as it stands: the form proposes it itself.
-    Set.SetBase(Form1 ? Form1->GatherInputs() : CostInputs(), Form1 != nullptr);
+    Set.SetBase(Form1 ? Form1->Document().Inputs() : CostInputs(), Form1 != nullptr);
 }
 
 void TVariantsForm::SetChange()
@@ -568,13 +560,20 @@ void TVariantsForm::ToFormClick()
     const int column = SelectedColumn();
     if (column == 0 || !Form1)
         return;
-    // The inputs the model got, through the form's own fields: students and
-    // seats first, so that a count given afterwards is not proposed over.
-    const CostInputs inputs = ScenarioAt(column).Inputs;
-    for (const InputField& field : InputFields())
-        Control<QLineEdit>(Form1, field.Control)->setText(Utf8(inputs.*field.Member));
-    for (const CheckField& box : CheckFields())
-        Control<QCheckBox>(Form1, box.Control)->setChecked(inputs.*box.Member);
+    // As the planner's "В форму": what the model or the route checker
+    // refuses stays out of the form, and the user is told why.
+    if (!Model->Computed(column)) {
+        ShowMessage(this,
+            QString::fromUtf8("Вариант «%1» не перенесён в форму.\n\n%2")
+                .arg(Utf8(VariantAt(column).Name), Model->RefusalText(column)));
+        return;
+    }
+    // The inputs the model got, into the form's document; a mileage of
+    // routes as the planner's, so the guard knows it fits the bus count.
+    const VariantScenario& scenario = ScenarioAt(column);
+    Form1->PutInputs(scenario.Inputs, scenario.BusCountGiven);
+    if (scenario.Plan)
+        Form1->PutRouteMileage(scenario.Plan->MileageText, scenario.Plan->BusCount);
     Form1->show();
     Form1->raise();
     Form1->activateWindow();
@@ -737,14 +736,6 @@ void TVariantsForm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
-}
-
-void AddVariantsItem(QWidget* form, std::function<void()> onClick)
-{
-    AddShortcutItem(form, "VariantsItem", kVariantsItemText, kVariantsItemKey, std::move(onClick));
-    // Shown in the menu whatever the desktop's habit, so the key is learnt.
-    form->findChild<QAction*>(QStringLiteral("VariantsItem"))
-        ->setShortcutVisibleInContextMenu(true);
 }
 
 TVariantsForm* ShowVariantsForm(

@@ -139,12 +139,6 @@ private:
 // The window's title before the file's name and the modified mark.
 inline constexpr char kVariantsTitle[] = "Варианты";
 
-// The item of the forms' context menu that opens this window, with the
-// shortcut it shows.
-inline constexpr char kVariantsItemText[] = "Варианты…";
-inline const QKeySequence kVariantsItemKey {Qt::CTRL | Qt::Key_B};
-void AddVariantsItem(QWidget* form, std::function<void()> onClick);
-
 // Shows the program's variants window, opening one when none is open.
 TVariantsForm* ShowVariantsForm(std::unique_ptr<TVariantsForm>& window, TForm1* inputForm,
     std::function<TRoutesForm*()> routes);

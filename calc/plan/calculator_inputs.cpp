@@ -76,6 +76,13 @@ void CalculatorInputs::PutRouteMileage(const std::string& mileageText, int64_t b
     Mileage_ = {MileageSource::Routes, busCount};
 }
 
+void CalculatorInputs::PutInputs(const CostInputs& inputs, bool busCountGiven)
+{
+    Inputs_ = inputs;
+    BusCountGiven_ = busCountGiven;
+    Mileage_ = {};
+}
+
 std::string CalculatorInputs::InitGuard()
 {
     return ::InitGuard(Guard_, Inputs_.BusCount);

@@ -70,6 +70,11 @@ public:
     // text already reads as `busCount`.
     void PutRouteMileage(const std::string& mileageText, int64_t busCount);
 
+    // Every text and check state at once (the variants window's "В форму"):
+    // the bus count given or the proposal as `busCountGiven` says, the
+    // mileage typed.
+    void PutInputs(const CostInputs& inputs, bool busCountGiven);
+
     // Sets the guard from the bus count as it stands (InitGuard): the
     // conversion error, or empty.
     std::string InitGuard();

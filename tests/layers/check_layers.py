@@ -28,6 +28,11 @@ CORE_FOLDERS = ("common", "cost", "calc/plan", "calc/variants", "calc/batch", "t
 # Folders that hold no library of the programs.
 OUTSIDE_FOLDERS = ("tests", "bench", "tools", "debian", "cmake", "assets", "data", "scripts")
 
+# The forms the calculator opens with know no side window: they offer the
+# side windows' items (side_window_items.h) and the application opens them.
+FORMS_WITHOUT_SIDE_WINDOWS = ("calc/forms/input_form", "calc/forms/results_form")
+SIDE_WINDOW_HEADERS = ("routes_form.h", "variants_form.h")
+
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/)")
 GL_HEADER = re.compile(r"^(GL|EGL|KHR|GLES\d*|X11)/")
 QT_TARGET = re.compile(r"^Qt\d*::")
@@ -150,6 +155,11 @@ def check(root, declared_path, built_path):
                 if GL_HEADER.match(name) and (core or not links_gl):
                     faults.append(f"{where}: includes GL header <{name}> in {folder}, which links no GL")
                 if kind != '"':
+                    continue
+                if (os.path.splitext(path)[0] in FORMS_WITHOUT_SIDE_WINDOWS
+                        and os.path.basename(name) in SIDE_WINDOW_HEADERS):
+                    faults.append(f'{where}: includes "{name}" of a side window; the application'
+                                  " opens the side windows (side_window_items.h)")
                     continue
                 beside = os.path.normpath(os.path.join(folder, name))
                 if os.path.isfile(os.path.join(root, beside)):

@@ -47,6 +47,10 @@ ROWS = [
     ("climbing_path_to_a_higher_layer", "town/setup/set_up.cpp",
      '#include "../../viewer/gl/scene_list.h"', "viewer/gl"),
     ("forms_include_the_gl_drawing", "calc/forms/viewer_launch.cpp", '#include "label_font.h"', "viewer/gl"),
+    ("input_form_includes_the_planner", "calc/forms/input_form.cpp", '#include "routes_form.h"',
+     "of a side window"),
+    ("results_form_includes_the_variants", "calc/forms/results_form.h", '#include "variants_form.h"',
+     "of a side window"),
     ("batch_includes_the_picture", "calc/batch/route_buses.cpp", '#include "scene_content.h"', "viewer/picture"),
 ]
 

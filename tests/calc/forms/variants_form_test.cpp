@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -174,6 +175,59 @@ const RouteRefusalRow kRouteRefusalRows[] = {
     {"a bus count of its own",
         R"({"name": "a", "inputs": {"bus-count": "5"}, "route-buses": "2,2,2,1,1,1"})",
         "Количество автобусов (5) не равно числу автобусов на маршрутах (9)"},
+};
+
+// A change of the input form's document, and how many times the form's
+// column is computed anew for it: once for each change, never for a
+// half-done one (a mileage without its count).
+struct FollowRow {
+    const char* name;
+    std::function<void(TForm1&)> change;
+    int recomputed;
+};
+
+const FollowRow kFollowRows[] = {
+    {"students typed propose a count",
+        [](TForm1& form) {
+            form.findChild<QLineEdit*>(InputFieldOf(&CostInputs::Students)->Control)
+                ->setText(QStringLiteral("600"));
+        },
+        1},
+    {"a box cleared",
+        [](TForm1& form) {
+            form.findChild<QCheckBox*>(CheckFields().front().Control)->setChecked(false);
+        },
+        1},
+    {"the planner's mileage and count", [](TForm1& form) { form.PutRouteMileage("80,5", 11); }, 1},
+    {"a text the field has already",
+        [](TForm1& form) {
+            auto* edit = form.findChild<QLineEdit*>(InputFieldOf(&CostInputs::FuelPrice)->Control);
+            edit->setText(edit->text());
+        },
+        0},
+};
+
+// "В форму" on a variant of a variants file: refused with a box that
+// says why, or put into the form.
+struct ToFormRow {
+    const char* name;
+    const char* variant;  // the one variant of a variants file
+    bool routeFile;       // mars.dat in the folder
+    const char* says;     // how the box starts; nothing: put into the form
+};
+
+const ToFormRow kToFormRows[] = {
+    {"routes that cannot be driven",
+        R"({"name": "поздний", "inputs": {}, "route-buses": "2,2,2,1,1,1"})", false,
+        "Вариант «поздний» не перенесён в форму.\n\nМаршруты не годятся для расчёта: "},
+    {"buses that do not read", R"({"name": "поздний", "inputs": {}, "route-buses": "2,2,2,1,1"})",
+        true, "Вариант «поздний» не перенесён в форму.\n\nАвтобусы по маршрутам «2,2,2,1,1»"},
+    {"no students, so no bus count", R"({"name": "поздний", "inputs": {"students": ""}})", true,
+        "Вариант «поздний» не перенесён в форму.\n\n"},
+    {"routes with ten buses", R"({"name": "поздний", "inputs": {}, "route-buses": "3,2,2,1,1,1"})",
+        true, nullptr},
+    {"fields of its own", R"({"name": "поздний", "inputs": {"fuel-price": "16,1"}})", true,
+        nullptr},
 };
 
 const DepartureDifferenceRow kDepartureDifferenceRows[] = {
@@ -505,6 +559,23 @@ private slots:
         QVERIFY(!window_->findChild<QAction*>("DeleteVariantAction")->isEnabled());
     }
 
+    void theFirstColumnFollowsTheDocument_data() { AddRows<FollowRow>(kFollowRows); }
+    void theFirstColumnFollowsTheDocument()
+    {
+        const FollowRow& row = CurrentRow<FollowRow>(kFollowRows);
+        QSignalSpy told(forms_->form1.get(), &TForm1::InputsChanged);
+        QSignalSpy computed(grid()->model(), &QAbstractItemModel::dataChanged);
+        row.change(*forms_->form1);
+        QCOMPARE(told.size(), row.recomputed);
+        QCOMPARE(computed.size(), row.recomputed);
+        const CostInputs& document = forms_->form1->Document().Inputs();
+        for (const InputField& field : InputFields())
+            QCOMPARE(inputCell(field.Member, 0)->text(), Utf8(document.*field.Member));
+        for (const CheckField& box : CheckFields())
+            QCOMPARE(window_->VariantAt(0).Inputs.*box.Member, document.*box.Member);
+        expectSingleRun(0);
+    }
+
     void editsOfAVariant_data() { AddRows<EditRow>(kEditRows); }
     void editsOfAVariant()
     {
@@ -661,6 +732,52 @@ private slots:
         for (const ResultField& field : ResultFields())
             QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
                 Utf8(single.Report.*field.Text));
+    }
+
+    void variantIntoTheFormFollowsTheRefusals_data() { AddRows<ToFormRow>(kToFormRows); }
+    void variantIntoTheFormFollowsTheRefusals()
+    {
+        const ToFormRow& row = CurrentRow<ToFormRow>(kToFormRows);
+        if (!row.routeFile)
+            QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("mars.dat"))));
+        const QString path = folder_->filePath(QStringLiteral("plan.json"));
+        QVERIFY(WriteFile(path, QByteArray(R"({"variants": [)") + row.variant + "]}", false));
+        QVERIFY(window_->OpenFile(path));
+        window_->SelectColumn(1);
+        const CostInputs before = forms_->form1->GatherInputs();
+        const VariantScenario scenario = window_->ScenarioAt(1);
+        forms_->boxes->seen.clear();
+        action("ToFormAction");
+        const CostInputs after = forms_->form1->GatherInputs();
+        if (row.says) {
+            QCOMPARE(forms_->boxes->seen.size(), 1U);
+            QVERIFY2(forms_->boxes->seen[0].text.startsWith(QString::fromUtf8(row.says)),
+                qPrintable(forms_->boxes->seen[0].text));
+            // The route file's name is the one word not Russian.
+            QCOMPARE(FirstLatinText({forms_->boxes->seen[0].text}, {"mars", "dat"}), QString());
+            // The form is as it was, field by field.
+            for (const InputField& field : InputFields()) {
+                QCOMPARE(after.*field.Member, before.*field.Member);
+                QCOMPARE(formField(field.Member)->text(), Utf8(before.*field.Member));
+            }
+            return;
+        }
+        QCOMPARE(forms_->boxes->seen.size(), 0U);
+        QCOMPARE(scenario.Result.Outcome, CalcOutcome::Done);
+        for (const InputField& field : InputFields()) {
+            QCOMPARE(after.*field.Member, scenario.Inputs.*field.Member);
+            QCOMPARE(formField(field.Member)->text(), Utf8(scenario.Inputs.*field.Member));
+        }
+        // The form's column is the variant now.
+        for (const InputField& field : InputFields())
+            QCOMPARE(inputCell(field.Member, 0)->text(), Utf8(scenario.Inputs.*field.Member));
+        // The form computes what the column showed; a mileage of routes
+        // fits its bus count, so the guard has nothing to warn of.
+        forms_->form1->findChild<QPushButton*>("Button1")->click();
+        QCOMPARE(forms_->boxes->seen.size(), 0U);
+        for (const ResultField& field : ResultFields())
+            QCOMPARE(forms_->form2->findChild<QLabel*>(field.Control)->text(),
+                Utf8(scenario.Result.Report.*field.Text));
     }
 
     void variantFromTheRoutes_data() { AddRows<RoutesRow>(kRoutesRows); }

@@ -20,10 +20,12 @@ using Field = std::string CostInputs::*;
 
 // One thing done to the document.
 struct Step {
-    enum Kind { type, routes, calculate } kind;
+    enum Kind { type, routes, whole, calculate } kind;
     Field field = nullptr;  // type
-    const char* text = "";  // type: the field's text; routes: the mileage
-    int64_t busCount = 0;   // routes: the buses on the routes
+    // type: the field's text; routes: the mileage; whole: the bus count
+    const char* text = "";
+    int64_t busCount = 0;  // routes: the buses on the routes
+    bool given = false;    // whole: the bus count is given
 };
 
 Step Typed(Field field, const char* text)
@@ -34,6 +36,13 @@ Step Typed(Field field, const char* text)
 Step FromRoutes(const char* mileage, int64_t busCount)
 {
     return {Step::routes, nullptr, mileage, busCount};
+}
+
+// Every input at once (a variant into the form): the inputs as they stand
+// with the bus count `busCount`.
+Step Whole(const char* busCount, bool given)
+{
+    return {Step::whole, nullptr, busCount, 0, given};
 }
 
 const Step kCalculated {Step::calculate};
@@ -51,6 +60,12 @@ std::string RunSteps(CalculatorInputs& inputs, const std::vector<Step>& steps)
         case Step::routes:
             inputs.PutRouteMileage(step.text, step.busCount);
             break;
+        case Step::whole: {
+            CostInputs whole = inputs.Inputs();
+            whole.BusCount = step.text;
+            inputs.PutInputs(whole, step.given);
+            break;
+        }
         case Step::calculate:
             EXPECT_EQ(inputs.Calculate().Outcome, CalcOutcome::Done);
             break;
@@ -91,6 +106,9 @@ const TypingRow kTypingRows[] = {
     // The form writes the proposal into the count's field: that is no typing.
     {"TheTextTheCountHasAlready", {Typed(&CostInputs::BusCount, "9")}, "9", false, ""},
     {"TheRoutesCountIsGiven", {FromRoutes("80,5", 11)}, "11", true, ""},
+    {"AWholeSetWithAGivenCount", {Whole("12", true)}, "12", true, ""},
+    {"AWholeSetWithAProposalOverAGivenCount",
+        {Typed(&CostInputs::BusCount, "7"), Whole("9", false)}, "9", false, ""},
 };
 
 class TypingTest : public testing::TestWithParam<TypingRow> {};
@@ -193,6 +211,11 @@ const GuardRow kGuardRows[] = {
     {"PlannersMileageAMileageTypedAfter",
         {FromRoutes("80,5", 10), Typed(&CostInputs::MileageAll, "90")},
         CalcOutcome::BusCountChanged},
+    // A variant put in brings its mileage as typed, then the routes' own.
+    {"PlannersMileageUnderAWholeSet", {FromRoutes("80,5", 10), Whole("10", true)},
+        CalcOutcome::BusCountChanged},
+    {"AWholeSetThenItsRoutesMileage", {Whole("10", true), FromRoutes("80,5", 10)},
+        CalcOutcome::Done},
     {"PlannersMileageStudentsProposeAnotherCount",
         {FromRoutes("80,5", 10), Typed(&CostInputs::Students, "600")},
         CalcOutcome::BusCountChanged},
