@@ -24,6 +24,7 @@
 #include "variant_scenario.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -569,16 +570,27 @@ struct BatchOutputs {
     {
         if (AnyDone || (Report == nullptr && Sheet == nullptr))
             return false;
+        AbandonSaying("no scenario is done");
+        return true;
+    }
+
+    // Leaves the report and the spreadsheet as they were, with the line
+    // "buscalc: WHY, so 'r.pdf' and 'b.xlsx' are not written"; the line
+    // is WHY alone when the run has neither.
+    void AbandonSaying(const char* why)
+    {
         std::string names;
         for (const OutputFile* file : {Report, Sheet})
             if (file != nullptr)
                 names += (names.empty() ? "'" : " and '") + file->Name() + "'";
-        std::fprintf(stderr, "buscalc: no scenario is done, so %s %s not written\n", names.c_str(),
-            Report != nullptr && Sheet != nullptr ? "are" : "is");
+        if (names.empty())
+            std::fprintf(stderr, "buscalc: %s\n", why);
+        else
+            std::fprintf(stderr, "buscalc: %s, so %s %s not written\n", why, names.c_str(),
+                Report != nullptr && Sheet != nullptr ? "are" : "is");
         for (OutputFile* file : {Report, Sheet})
             if (file != nullptr)
                 file->Abandon();
-        return true;
     }
 
     // The line of an output that cannot be written, in its own words.
@@ -701,8 +713,10 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
     outputs.Take(scenario);
     if (outputs.Book)
         FinishWorkbook(*outputs.Book, request, scenario);
+    if (!StandardOutputWritten())
+        return 1;
     int status = 0;
-    if (result.Outcome != CalcOutcome::Done || !StandardOutputWritten())
+    if (result.Outcome != CalcOutcome::Done)
         status = 1;
     if (outputs.Report && status == 0) {
         ReportData data = ReportForInputs(inputs, result.Report);
@@ -724,7 +738,8 @@ SweepFormat RowFormat(const BatchRequest& request)
 }
 
 // Every scenario of the grid, a line each as it is computed; true when all
-// are Done.
+// are Done. Once a line does not get there (a consumer that stopped
+// reading), no later one will: the walk stops, and the run fails.
 bool WalkScenarios(const BatchRequest& request, BatchOutputs& outputs)
 {
     const SweepGrid& grid = request.Grid;
@@ -738,18 +753,25 @@ bool WalkScenarios(const BatchRequest& request, BatchOutputs& outputs)
             WriteScenario(writer, scenario, stdout);
             outputs.Take(scenario);
             allDone = allDone && scenario.Result.Outcome == CalcOutcome::Done;
+            return std::ferror(stdout) == 0;
         });
         return allDone;
     }
-    // The spreadsheet and the chart take the scenarios in grid order.
+    // The spreadsheet and the chart take the scenarios in grid order. The
+    // blocks are handed on and cut on different threads.
+    std::atomic<bool> failed = false;
     const SweepWorkers workers {jobs, BlockScenariosFor(ScenarioCount(grid), jobs)};
     WalkSweepInBlocks(
-        grid, writer, outputs.TakesScenarios(), workers, [&](const SweepBlock& block) {
+        grid, writer, outputs.TakesScenarios(), workers,
+        [&](const SweepBlock& block) {
             std::fwrite(block.Lines.data(), 1, block.Lines.size(), stdout);
             for (const Scenario& scenario : block.Kept)
                 outputs.Take(scenario);
             allDone = allDone && block.AllDone;
-        });
+            if (std::ferror(stdout) != 0)
+                failed = true;
+        },
+        [&] { return !failed; });
     return allDone;
 }
 
@@ -846,6 +868,9 @@ int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRender
                 computed.Plan ? computed.Plan->Formula : std::string()});
         if (done && !shown)
             shown = std::move(computed);
+        // No later line would get there either.
+        if (std::ferror(stdout) != 0)
+            break;
     }
     if (!StandardOutputWritten())
         return 1;
@@ -868,6 +893,20 @@ int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRender
     return status != 0 ? status : written;
 }
 
+// Closes standard output, checked to the end. A run stops writing its
+// files once its lines did not get there (a full disk, a consumer that
+// stopped reading: each run checks before it commits), so a failure here
+// leaves the report and the spreadsheet as they were, and the one line
+// says so.
+int EndStandardOutput(BatchOutputs& outputs, int status)
+{
+    if (StandardOutputWritten())
+        return CloseStandardOutput("buscalc", status);
+    outputs.AbandonSaying("cannot write to standard output");
+    std::fclose(stdout);
+    return 1;
+}
+
 }  // namespace
 
 bool IsBatchInvocation(int argc, char** argv)
@@ -884,6 +923,7 @@ bool IsBatchInvocation(int argc, char** argv)
 
 int RunBatch(int argc, char** argv, ReportRenderer renderReport)
 {
+    LetClosedPipesFail();
     BatchArguments args;
     const std::optional<std::string> fault = ParseArguments(argc, argv, args);
     const Resolution resolution
@@ -896,9 +936,10 @@ int RunBatch(int argc, char** argv, ReportRenderer renderReport)
     if (const int refused = OpenOutputs(outputs, request.Grid, request.VariantsFile.has_value());
         refused != 0)
         return refused;
-    if (request.VariantsFile)
-        return CloseStandardOutput("buscalc", RunVariants(request, outputs, renderReport));
-    if (request.Format == StdoutFormat::Report || request.Format == StdoutFormat::ReportJson)
-        return CloseStandardOutput("buscalc", RunSingle(request, outputs, renderReport));
-    return CloseStandardOutput("buscalc", RunSweep(request, outputs, renderReport));
+    const bool single
+        = request.Format == StdoutFormat::Report || request.Format == StdoutFormat::ReportJson;
+    const int status = request.VariantsFile ? RunVariants(request, outputs, renderReport)
+        : single                            ? RunSingle(request, outputs, renderReport)
+                                            : RunSweep(request, outputs, renderReport);
+    return EndStandardOutput(outputs, status);
 }

@@ -109,7 +109,12 @@ RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
         return plan;
     }
     if (!town.routesFound) {
-        plan.Faults.push_back({.file = FaultFile::routes, .kind = FaultKind::fileNotFound});
+        // Refused or unreadable, it says why; missing, it is not found.
+        for (const TownFault& fault : FaultsOfFile(town.faults, FaultFile::routes))
+            if (isFileUnread(fault.kind))
+                plan.Faults.push_back(fault);
+        if (plan.Faults.empty())
+            plan.Faults.push_back({.file = FaultFile::routes, .kind = FaultKind::fileNotFound});
         return plan;
     }
     if (!town.routesRead) {

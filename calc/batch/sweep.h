@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Above this many scenarios a sweep is refused.
@@ -75,7 +76,7 @@ bool StepSweep(const SweepGrid& grid, SweepPosition& position);
 
 // Walks `count` scenarios in order from `position` and hands each computed
 // one to `visit`; the scenario is reused, so memory stays the same whatever
-// the count.
+// the count. A `visit` that returns a bool ends the walk with false.
 template <class Visit>
 void WalkSweepFrom(const SweepGrid& grid, SweepPosition position, int64_t count, Visit&& visit);
 
@@ -136,6 +137,11 @@ void WalkSweepFrom(const SweepGrid& grid, SweepPosition position, int64_t count,
             scenario.Inputs.*grid.Axes[a].Field->Member = scenario.Texts[a];
         }
         scenario.Result = ComputeScenario(scenario.Inputs, busCountGiven, grid.Texts);
-        visit(static_cast<const Scenario&>(scenario));
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit&, const Scenario&>, bool>) {
+            if (!visit(static_cast<const Scenario&>(scenario)))
+                return;
+        } else {
+            visit(static_cast<const Scenario&>(scenario));
+        }
     }
 }

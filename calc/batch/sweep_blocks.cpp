@@ -118,7 +118,8 @@ int64_t BlockScenariosFor(int64_t scenarios, int jobs)
 }
 
 void WalkSweepInBlocks(const SweepGrid& grid, const ScenarioWriter& writer, bool keepScenarios,
-    const SweepWorkers& workers, const std::function<void(const SweepBlock&)>& take)
+    const SweepWorkers& workers, const std::function<void(const SweepBlock&)>& take,
+    const std::function<bool()>& moreWanted)
 {
     const int jobs = std::max(1, workers.Jobs);
     const int64_t blockScenarios = std::max<int64_t>(1, workers.BlockScenarios);
@@ -133,7 +134,7 @@ void WalkSweepInBlocks(const SweepGrid& grid, const ScenarioWriter& writer, bool
     const auto cutBlock = [&](tbb::flow_control& control) -> Block* {
         TakeOver(&next);
         Block* block = nullptr;
-        if (cut == scenarios) {
+        if (cut == scenarios || (moreWanted && !moreWanted())) {
             control.stop();
         } else {
             block = store.Take();

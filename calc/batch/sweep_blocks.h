@@ -41,6 +41,8 @@ struct SweepBlock {
 // JSON members set); `take` gets the blocks one at a time in grid order.
 // With `keepScenarios` a block also keeps its scenarios for `take`. At
 // most two blocks a thread are in flight, so memory does not grow with the
-// grid.
+// grid. Once `moreWanted` (when given) says no, no further block is cut;
+// those in flight are still handed on.
 void WalkSweepInBlocks(const SweepGrid& grid, const ScenarioWriter& writer, bool keepScenarios,
-    const SweepWorkers& workers, const std::function<void(const SweepBlock&)>& take);
+    const SweepWorkers& workers, const std::function<void(const SweepBlock&)>& take,
+    const std::function<bool()>& moreWanted = nullptr);

@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +28,7 @@
 #include "fault_texts.h"
 #include "fields.h"
 #include "form_builder.h"
+#include "input_file.h"
 #include "input_form.h"
 #include "message_boxes.h"
 #include "number_text.h"
@@ -179,15 +179,14 @@ void SayButtons(QMessageBox& box)
 // the drawing of the folder (the same for the faults panel and the save).
 std::vector<TownFault> RouteFileFaults(const std::string& folder, const RouteTable& routes)
 {
-    QFile drawingFile(QString::fromStdString(fileInFolder(folder, drawingFileName)));
-    const QByteArray drawing
-        = drawingFile.open(QIODevice::ReadOnly) ? drawingFile.readAll() : QByteArray();
+    // Read as every input is: a drawing that cannot be read is checked as an empty one.
+    std::vector<TownFault> unread;
+    const std::string drawing
+        = readFileText(fileInFolder(folder, drawingFileName), FaultFile::drawing, unread)
+              .value_or(std::string());
     std::vector<TownFault> faults;
     // Notes name what the viewer ignores or reads as meant: nothing to confirm.
-    for (TownFault& fault :
-        checkTown(std::string_view(drawing.constData(), static_cast<std::size_t>(drawing.size())),
-            routeFileText(routes))
-            .faults)
+    for (TownFault& fault : checkTown(drawing, routeFileText(routes)).faults)
         if (fault.file == FaultFile::routes && !fault.note())
             faults.push_back(std::move(fault));
     return faults;

@@ -116,6 +116,10 @@ QString ReadingFaultText(const VariantsReading& reading)
             .arg(key);
     case VariantsFileFault::NoName:
         return QString::fromUtf8("у варианта нет названия");
+    case VariantsFileFault::ControlInName:
+        return QString::fromUtf8("в названии варианта управляющий символ %1").arg(key);
+    case VariantsFileFault::OutOfRange:
+        return QString::fromUtf8("число «%1» вне допустимых пределов").arg(key);
     case VariantsFileFault::TooLarge:
         return QString::fromUtf8("файл слишком велик");
     }

@@ -32,7 +32,7 @@ struct Variant {
 // What keeps a file from being read: the first fault found.
 enum class VariantsFileFault {
     None,
-    Unreadable,      // cannot be opened or read
+    Unreadable,      // cannot be opened or read, or not a regular file
     NotUtf8,         // a byte sequence that is not UTF-8
     NotJson,         // a syntax error
     NotAnObject,     // the top level, a variant or its inputs are not objects
@@ -41,10 +41,13 @@ enum class VariantsFileFault {
     DuplicateKey,    // a key given twice in one object
     WrongType,       // a field not a string, a switch not a boolean, a name not a string
     NoName,          // a variant without a non-empty "name"
+    ControlInName,   // a name with a control character, not a tab or line break (Key: U+0000)
+    OutOfRange,      // a number beyond a double's range, as 1e999999 (Key: the number)
     TooLarge,        // beyond kMaxVariantsFileBytes or kMaxVariants
 };
 
-// A file beyond these is refused rather than read into memory.
+// A file beyond these is refused rather than read into memory (a device
+// or a FIFO is never read).
 inline constexpr std::int64_t kMaxVariantsFileBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kMaxVariants = 10'000;
 
@@ -59,7 +62,8 @@ struct VariantsReading {
 
 // Reads a file's bytes; `text` is the whole file.
 VariantsReading ReadVariantsText(std::string_view text);
-// Reads the named file (a fault of Unreadable when it cannot be read).
+// Reads the named file (a fault of Unreadable when it cannot be read or is
+// not a regular file).
 VariantsReading ReadVariantsFile(const std::string& path);
 
 // The file's text for `variants`: every field's text, each check box's

@@ -6,17 +6,16 @@
 #include "variants_file.h"
 
 #include "fields.h"
+#include "input_text.h"
 #include "utf8.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdio>
 #include <iterator>
+#include <optional>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -99,6 +98,40 @@ bool IsNumberByte(char byte)
         || byte == 'E';
 }
 
+// nlohmann-json's error number of a number too large for a double.
+constexpr int kNumberOverflow = 406;
+
+// The first control character of `text` (C0, DEL or C1) that a name may
+// not hold, as a code point. A name is any text, and its tabs and line
+// breaks are shown as such (the table makes a line break a space, the CSV
+// quotes it); every other control character reaches the table, the CSV and
+// the window as it is: a NUL cuts the name short, an ESC starts a
+// terminal's command.
+std::optional<unsigned> FirstControlCharacter(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool shown = byte == '\t' || byte == '\n' || byte == '\r';
+        if ((byte < 0x20 && !shown) || byte == 0x7F)
+            return byte;
+        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+        const bool c1 = byte == 0xC2 && at + 1 < text.size()
+            && static_cast<unsigned char>(text[at + 1]) <= 0x9F
+            && static_cast<unsigned char>(text[at + 1]) >= 0x80;
+        if (c1)
+            return static_cast<unsigned char>(text[at + 1]);
+    }
+    return std::nullopt;
+}
+
+// "U+0000".
+std::string CodePointName(unsigned code)
+{
+    char name[8];
+    std::snprintf(name, sizeof name, "U+%04X", code);
+    return name;
+}
+
 enum class ValueKind { Literal, Number, String, Container };
 
 // Follows the parser's events through the levels of the file: the top
@@ -139,9 +172,18 @@ public:
         levels_.pop_back();
         return true;
     }
-    bool parse_error(
-        std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    bool parse_error(std::size_t position, const std::string&,
+        const nlohmann::detail::exception& exception) override
     {
+        // JSON allows any number; one that no double holds is said as such.
+        if (exception.id == kNumberOverflow) {
+            const std::size_t start = Start(ValueKind::Number, 0);
+            std::size_t end = start;
+            while (end < text_.size() && IsNumberByte(text_[end]))
+                ++end;
+            return Fail(VariantsFileFault::OutOfRange, start,
+                std::string(text_.substr(start, end - start)));
+        }
         // The parser counts the bytes it has read, the last one the fault;
         // its own token text holds what went before a bracket, so the
         // character at the fault is named instead.
@@ -266,6 +308,8 @@ bool VariantsHandler::Value(ValueKind kind, std::size_t start, const std::string
         if (key_ == "name") {
             if (text->empty())
                 return Fail(F::NoName, start, "");
+            if (const std::optional<unsigned> control = FirstControlCharacter(*text))
+                return Fail(F::ControlInName, start, CodePointName(*control));
             variant.Name = *text;
         } else {
             variant.RouteBuses = *text;
@@ -334,37 +378,15 @@ VariantsReading ReadVariantsText(std::string_view text)
 
 VariantsReading ReadVariantsFile(const std::string& path)
 {
+    // A huge file, a device or a FIFO is refused without being held or
+    // waited on.
+    InputText input = ReadInputText(path, kMaxVariantsFileBytes);
+    if (input.Ok())
+        return ReadVariantsText(input.Text);
     VariantsReading reading;
-    const auto unreadable = [&reading] {
-        reading.Fault = VariantsFileFault::Unreadable;
-        reading.Key = std::strerror(errno);
-        return reading;
-    };
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return unreadable();
-    // Read in pieces and stop past the limit: a huge file or an endless
-    // stream is refused without being held whole.
-    std::string text;
-    char piece[65536];
-    for (;;) {
-        const ssize_t got = ::read(file, piece, sizeof piece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            unreadable();
-            ::close(file);
-            return reading;
-        }
-        if (got == 0)
-            break;
-        text.append(piece, static_cast<std::size_t>(got));
-        if (static_cast<std::int64_t>(text.size()) > kMaxVariantsFileBytes) {
-            ::close(file);
-            reading.Fault = VariantsFileFault::TooLarge;
-            return reading;
-        }
-    }
-    ::close(file);
-    return ReadVariantsText(text);
+    reading.Fault = input.Fault == InputFault::TooLarge ? VariantsFileFault::TooLarge
+                                                        : VariantsFileFault::Unreadable;
+    if (reading.Fault == VariantsFileFault::Unreadable)
+        reading.Key = InputFaultReason(input, kMaxVariantsFileBytes);
+    return reading;
 }

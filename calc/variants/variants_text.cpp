@@ -55,6 +55,10 @@ const FaultWording kFaultWordings[] = {
         }},
     {VariantsFileFault::NoName,
         [](const VariantsReading&) { return std::string("a variant without a name"); }},
+    {VariantsFileFault::ControlInName,
+        [](const VariantsReading& r) { return "a name with the control character " + r.Key; }},
+    {VariantsFileFault::OutOfRange,
+        [](const VariantsReading& r) { return "number " + r.Key + " is out of range"; }},
     {VariantsFileFault::TooLarge,
         [](const VariantsReading& r) {
             return r.Line == 0 ? "larger than " + std::to_string(kMaxVariantsFileBytes) + " bytes"

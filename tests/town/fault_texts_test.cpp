@@ -169,7 +169,17 @@ INSTANTIATE_TEST_SUITE_P(Table, RussianLines,
             "mars.dat, строка 7 (примечание): после шестого маршрута есть ещё числа; программа "
             "просмотра читает шесть маршрутов и остальное пропускает"},
         RussianCase {"FileNotFound", {.file = FaultFile::drawing, .kind = FaultKind::fileNotFound},
-            "town.fig: файл не найден"}),
+            "town.fig: файл не найден"},
+        RussianCase {"FileNotRegular",
+            {.file = FaultFile::drawing, .kind = FaultKind::fileNotRegular},
+            "town.fig: это не обычный файл, а устройство, канал или сокет: программа его не "
+            "читает"},
+        RussianCase {"FileTooLarge",
+            {.file = FaultFile::routes,
+                .kind = FaultKind::fileTooLarge,
+                .numbers = faultNumbers(largestRouteFileBytes)},
+            "mars.dat: файл больше 338688 байт, столько файл города занимать не может: программа "
+            "его не читает"}),
     rowName);
 
 // Where the viewer's readers stop: the kind of their fault and its line.

@@ -15,6 +15,21 @@ constexpr int segmentsInDrawing = 73;
 constexpr int firstBlockObject = markersInDrawing + 1;
 constexpr int firstRoadObject = firstBlockObject + blocksInDrawing;
 constexpr int lastRoadObject = firstRoadObject + segmentsInDrawing - 1;
+constexpr int objectsInDrawing = lastRoadObject;
+
+// The most bytes a town file may hold to be read at all, so that no endless
+// or huge file is held in memory. A file of the layout is counted at its
+// longest lines, each value a 32-bit integer at its widest ("-2147483648")
+// and a separator; the margin is for what a valid file may add beyond that
+// (blocks of many corners, points over several lines, comments, objects
+// after the last road). A valid drawing's longest line is an ellipse's:
+// every other object line and a line of six points hold fewer values.
+constexpr int widestValueBytes = 12;
+constexpr int longestDrawingLineBytes = ellipseNumberCount * widestValueBytes;
+constexpr int townFileMargin = 32;
+// The header, then each object's line and the line of its points.
+constexpr long long largestDrawingBytes
+    = (drawingHeaderLines + 2LL * objectsInDrawing) * longestDrawingLineBytes * townFileMargin;
 
 // XFig 3.2 object codes.
 constexpr int colourCode = 0;

@@ -88,6 +88,13 @@ std::string andMore(long long more, const char* noun)
 constexpr EnglishRow englishRows[] = {
     {FaultKind::fileNotFound, Place::bare, [](FaultSay& s) { s("file not found %s", s.name()); }},
     {FaultKind::fileCannotBeRead, Place::bare, [](FaultSay& s) { s("cannot read %s", s.name()); }},
+    {FaultKind::fileNotRegular, Place::bare,
+        [](FaultSay& s) { s("cannot read %s: it is not a regular file", s.name()); }},
+    {FaultKind::fileTooLarge, Place::bare,
+        [](FaultSay& s) {
+            s("cannot read %s: it is larger than %lld bytes, more than a town file holds", s.name(),
+                s.whole(0));
+        }},
     {FaultKind::headerLineMissing, Place::named,
         [](FaultSay& s) { s("file ends early while reading header line %lld", s.whole(0)); }},
     {FaultKind::markerUnread, Place::named,

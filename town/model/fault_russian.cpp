@@ -147,6 +147,16 @@ std::string farText(const FaultSay& s)
 constexpr RussianRow russianRows[] = {
     {FaultKind::fileNotFound, [](FaultSay& s) { s("файл не найден"); }},
     {FaultKind::fileCannotBeRead, [](FaultSay& s) { s("файл не удаётся прочитать"); }},
+    {FaultKind::fileNotRegular,
+        [](FaultSay& s) {
+            s("это не обычный файл, а устройство, канал или сокет: программа его не читает");
+        }},
+    {FaultKind::fileTooLarge,
+        [](FaultSay& s) {
+            s("файл больше %lld %s, столько файл города занимать не может: программа его не "
+              "читает",
+                s.whole(0), plural(s.whole(0), "байта", "байт", "байт"));
+        }},
     {FaultKind::headerLineMissing,
         [](FaultSay& s) {
             s("файл закончился раньше строки %lld заголовка; программа просмотра пропускает "

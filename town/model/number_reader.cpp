@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <locale.h>
-#include <sys/stat.h>
 
 CNumberLocale::CNumberLocale()
     : previous_(CLocale() ? uselocale(CLocale()) : nullptr)
@@ -17,19 +16,6 @@ CNumberLocale::~CNumberLocale()
 {
     if (previous_)
         uselocale(static_cast<locale_t>(previous_));
-}
-
-std::FILE* openInputFile(const char* path)
-{
-    std::FILE* file = std::fopen(path, "r");
-    if (!file)
-        return nullptr;
-    struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
 }
 
 NumberRead readFloat(std::FILE* file, float& value)

@@ -6,11 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// Opens an input file for reading as text, or gives none when it cannot be
-// opened. A folder of that name counts as one that cannot be opened: it opens
-// here but holds no text, and reading it would fail as if it ended at once.
-std::FILE* openInputFile(const char* path);
-
 enum class NumberRead {
     ok,
     endOfFile,   // the file ended (or could not be read) before the number

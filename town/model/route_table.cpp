@@ -99,7 +99,7 @@ bool loadRoutes()
     // A broken file leaves no routes at all (table stays empty) rather than
     // a half-read table.
     const FileRead result = readInputFile(routeFileName, FaultFile::routes, readRoutes, table);
-    if (result != FileRead::notFound)
+    if (result != FileRead::notRead)
         routeTable = std::move(table);
     return result == FileRead::read;
 }

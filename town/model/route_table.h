@@ -2,6 +2,7 @@
 // The six bus routes, each a list of road-segment numbers, and the reader
 // that fills them from "mars.dat".
 
+#include "drawing_layout.h"
 #include "town_fault.h"
 #include "town_scene.h"
 
@@ -14,6 +15,13 @@
 inline constexpr const char* routeFileName = "mars.dat";
 
 constexpr int routeCountInTable = 6;
+
+// The most bytes a route file may hold to be read at all (see
+// largestDrawingBytes): a line a route, its count and its roads, the
+// longest route driving every road of the drawing both ways.
+constexpr int longestRouteRoads = 2 * segmentsInDrawing;
+constexpr long long largestRouteFileBytes
+    = routeCountInTable * (1LL + longestRouteRoads) * widestValueBytes * townFileMargin;
 
 // routeCounts[i] always equals routeSegments[i].size(): the reader sets both
 // together (a count of 0 or less gives an empty route).

@@ -20,6 +20,8 @@ struct KindRow {
 constexpr KindRow kindRows[] = {
     {FaultKind::fileNotFound, "fileNotFound", Weight::fault},
     {FaultKind::fileCannotBeRead, "fileCannotBeRead", Weight::fault},
+    {FaultKind::fileNotRegular, "fileNotRegular", Weight::fault},
+    {FaultKind::fileTooLarge, "fileTooLarge", Weight::fault},
     {FaultKind::headerLineMissing, "headerLineMissing", Weight::fault},
     {FaultKind::markerUnread, "markerUnread", Weight::fault},
     {FaultKind::blockHeaderUnread, "blockHeaderUnread", Weight::fault},
@@ -116,6 +118,12 @@ const char* faultFileName(FaultFile file)
 bool isNote(FaultKind kind)
 {
     return rowOf(kind).weight == Weight::note;
+}
+
+bool isFileUnread(FaultKind kind)
+{
+    return kind == FaultKind::fileNotFound || kind == FaultKind::fileCannotBeRead
+        || kind == FaultKind::fileNotRegular || kind == FaultKind::fileTooLarge;
 }
 
 const char* kindName(FaultKind kind)

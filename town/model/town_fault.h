@@ -24,9 +24,11 @@ const char* faultFileName(FaultFile file);
 // What a fault says. Each kind's objects and arguments are listed beside it:
 // numbers[k] and tokens[k] of the record, in the order its texts use them.
 enum class FaultKind : std::uint8_t {
-    // Either file, as the viewer opens it.
+    // Either file, as the viewer opens it. A folder counts as not found.
     fileNotFound,
     fileCannotBeRead,
+    fileNotRegular,  // a device, a FIFO or a socket: never read, never waited on
+    fileTooLarge,    // numbers: the most bytes the file may hold
 
     // The drawing as the viewer's reader reads it. numbers[0] is how the
     // number could not be read (a NumberRead) unless said otherwise.
@@ -133,6 +135,10 @@ inline constexpr std::size_t faultKindCount = static_cast<std::size_t>(FaultKind
 // does not need. Any other kind is a fault: the viewer reads the file
 // otherwise than it is written, or not at all.
 bool isNote(FaultKind kind);
+
+// Whether the kind says that the file was not read at all: missing,
+// refused or unreadable.
+bool isFileUnread(FaultKind kind);
 
 // The kind's name in the code, for test output: "octalNumber".
 const char* kindName(FaultKind kind);

@@ -279,7 +279,7 @@ bool TownScene::loadDrawing(const char* path, BoxLine boxLine)
 {
     TownScene scene;
     const FileRead result = readInputFile(path, FaultFile::drawing, readDrawing, scene);
-    if (result == FileRead::notFound)
+    if (result == FileRead::notRead)
         return false;
     // Never half a drawing: a broken one leaves the scene empty.
     if (result == FileRead::read)

@@ -78,6 +78,12 @@ PlanningTown loadPlanningTown(const std::string& folder)
         return town;
     }
     town.faults = checkTown(*drawingText, routesText ? *routesText : emptyRoutesText).faults;
+    // A missing route file is a planner's start; one that is there but
+    // cannot be read (a FIFO, a file larger than any) says why.
+    std::copy_if(
+        unread.begin(), unread.end(), std::back_inserter(town.faults), [](const TownFault& fault) {
+            return fault.file == FaultFile::routes && fault.kind != FaultKind::fileNotFound;
+        });
     if (!town.drawingRead)
         addReaderFaults(town.faults, drawingFaults, FaultFile::drawing, FaultFile::routes);
     if (town.routesFound && !town.routesRead)

@@ -23,7 +23,8 @@ struct PlanningTown {
     // Segment 1 as 1000 m; none when the drawing gives no scale.
     std::optional<RoadScale> scale;
     // The checker's faults and notes (drawing first, each file's causes
-    // first), and the fault of a drawing that cannot be opened. A file that
+    // first), and the fault of a drawing that cannot be opened or a route
+    // file that is there but cannot be read (a missing one has none). A file that
     // its reader cannot read whole while the checker finds no fault in it
     // has the reader's fault, which names where it stopped. Empty when both
     // files check clean without a note.
