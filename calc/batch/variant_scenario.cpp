@@ -5,6 +5,7 @@
 
 #include "fault_texts.h"
 #include "number_text.h"
+#include "route_table.h"
 
 // A variant's routes are the lines of the route file.
 static_assert(kVariantRouteLines == routeCountInTable);
