@@ -27,6 +27,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -626,13 +627,14 @@ int OpenOutputs(BatchOutputs& outputs, const SweepGrid& grid, bool variants)
     return 0;
 }
 
-// The routes' sum and each route's timetable, for a report of `inputs`.
-void AddRoutes(ReportData& data, const BatchRequest& request, const CostInputs& inputs)
+// The routes' sum and each route's timetable, for a report of `inputs`:
+// the one way the routes reach the printable report.
+void AddRoutes(ReportData& data, const std::optional<RoutePlan>& routes, const CostInputs& inputs)
 {
-    if (!request.Routes)
+    if (!routes)
         return;
-    data.MileageFormula = request.Routes->Formula;
-    data.RouteTimetables = PlanTimetables(*request.Routes, inputs);
+    data.MileageFormula = routes->Formula;
+    data.RouteTimetables = PlanTimetables(*routes, inputs);
 }
 
 // Ends the spreadsheet with the inputs as given (`base`, computed from
@@ -680,6 +682,44 @@ int CommitOutputs(BatchOutputs& outputs)
     return 1;
 }
 
+// What a source of scenarios (a single run, a sweep, a set of variants)
+// leaves once it has written its lines and given each scenario to the
+// outputs: whether all were Done, and how the spreadsheet and the printable
+// report end.
+struct WrittenScenarios {
+    bool AllDone = true;
+    // A sweep or a set of variants with none Done abandons its files; a
+    // single run keeps its spreadsheet.
+    bool AbandonsWithoutDone = true;
+    std::function<void(ScenarioWorkbook&)> FinishBook;
+    // The printable report's data; nullopt leaves the report out, the
+    // source having said why where there is something to say.
+    std::function<std::optional<ReportData>()> ReportOf;
+};
+
+// The tail of every run: the standard output's check, the rule of none
+// Done, the spreadsheet, the printable report, the commit and the status.
+int FinishRun(const WrittenScenarios& written, BatchOutputs& outputs, ReportRenderer renderReport)
+{
+    if (!StandardOutputWritten())
+        return 1;
+    int status = written.AllDone ? 0 : 1;
+    if (written.AbandonsWithoutDone && outputs.AbandonWithoutDone())
+        return std::max(CommitOutputs(outputs), 1);
+    if (outputs.Book)
+        written.FinishBook(*outputs.Book);
+    if (outputs.Report) {
+        if (const std::optional<ReportData> data = written.ReportOf()) {
+            RenderReport(renderReport, *data, outputs);
+        } else {
+            outputs.Report->Abandon();
+            status = 1;
+        }
+    }
+    const int committed = CommitOutputs(outputs);
+    return status != 0 ? status : committed;
+}
+
 // The inputs as given, computed as a single run computes them.
 Scenario BaseScenario(const BatchRequest& request)
 {
@@ -715,22 +755,19 @@ int RunSingle(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer
     if (!StandardOutputWritten())
         return 1;
     outputs.Take(scenario);
-    if (outputs.Book)
-        FinishWorkbook(*outputs.Book, request, scenario);
-    if (!StandardOutputWritten())
-        return 1;
-    int status = 0;
-    if (result.Outcome != CalcOutcome::Done)
-        status = 1;
-    if (outputs.Report && status == 0) {
+    WrittenScenarios written;
+    written.AllDone = result.Outcome == CalcOutcome::Done;
+    written.AbandonsWithoutDone = false;
+    written.FinishBook = [&](ScenarioWorkbook& book) { FinishWorkbook(book, request, scenario); };
+    // A scenario that is not Done has said why on its own.
+    written.ReportOf = [&]() -> std::optional<ReportData> {
+        if (result.Outcome != CalcOutcome::Done)
+            return std::nullopt;
         ReportData data = ReportForInputs(inputs, result.Report);
-        data.MileageFormula = request.Routes ? request.Routes->Formula : std::string();
-        data.RouteTimetables = timetables;
-        RenderReport(renderReport, data, outputs);
-    } else if (outputs.Report)
-        outputs.Report->Abandon();
-    const int written = CommitOutputs(outputs);
-    return status != 0 ? status : written;
+        AddRoutes(data, request.Routes, inputs);
+        return data;
+    };
+    return FinishRun(written, outputs, renderReport);
 }
 
 // The rows' format of a sweep or a set of variants.
@@ -783,44 +820,41 @@ bool WalkScenarios(const BatchRequest& request, BatchOutputs& outputs)
 // inputs as given, its chart against the one swept field.
 int RunSweep(const BatchRequest& request, BatchOutputs& outputs, ReportRenderer renderReport)
 {
-    const bool allDone = WalkScenarios(request, outputs);
-    if (!StandardOutputWritten())
-        return 1;
-    int status = allDone ? 0 : 1;
-    if (outputs.AbandonWithoutDone())
-        return std::max(CommitOutputs(outputs), 1);
+    WrittenScenarios written;
+    written.AllDone = WalkScenarios(request, outputs);
     // The inputs as given, once, for both files.
     std::optional<Scenario> base;
-    if (outputs.Book || outputs.Report)
-        base = BaseScenario(request);
-    if (outputs.Book)
-        FinishWorkbook(*outputs.Book, request, *base);
-    if (outputs.Report) {
-        if (base->Result.Outcome != CalcOutcome::Done) {
-            std::fprintf(stderr, "buscalc: no report: %s\n", base->Result.Message.c_str());
-            outputs.Report->Abandon();
-            status = 1;
-        } else {
-            // Without a swept field the fares go against the fuel price, as
-            // for a single run.
-            ReportData data = outputs.ChartAxis != nullptr
-                ? ReportWithoutFares(base->Inputs, base->Result.Report)
-                : ReportForInputs(base->Inputs, base->Result.Report);
-            AddRoutes(data, request, base->Inputs);
-            // Each swept field's line shows its sweep, not its text as given.
-            for (std::size_t a = 0; a < request.Grid.Axes.size(); ++a)
-                for (std::size_t k = 0; k < InputFields().size(); ++k)
-                    if (&InputFields()[k] == request.Grid.Axes[a].Field)
-                        data.Inputs[k].Text = SweptInputText(request.SweepRanges[a]);
-            if (outputs.ChartAxis != nullptr) {
-                data.ChartAxisCaption = SweepChartCaption(*outputs.ChartAxis);
-                data.Chart = std::move(outputs.Chart);
-            }
-            RenderReport(renderReport, data, outputs);
+    const auto baseScenario = [&]() -> const Scenario& {
+        if (!base)
+            base = BaseScenario(request);
+        return *base;
+    };
+    written.FinishBook
+        = [&](ScenarioWorkbook& book) { FinishWorkbook(book, request, baseScenario()); };
+    written.ReportOf = [&]() -> std::optional<ReportData> {
+        const Scenario& given = baseScenario();
+        if (given.Result.Outcome != CalcOutcome::Done) {
+            std::fprintf(stderr, "buscalc: no report: %s\n", given.Result.Message.c_str());
+            return std::nullopt;
         }
-    }
-    const int written = CommitOutputs(outputs);
-    return status != 0 ? status : written;
+        // Without a swept field the fares go against the fuel price, as
+        // for a single run.
+        ReportData data = outputs.ChartAxis != nullptr
+            ? ReportWithoutFares(given.Inputs, given.Result.Report)
+            : ReportForInputs(given.Inputs, given.Result.Report);
+        AddRoutes(data, request.Routes, given.Inputs);
+        // Each swept field's line shows its sweep, not its text as given.
+        for (std::size_t a = 0; a < request.Grid.Axes.size(); ++a)
+            for (std::size_t k = 0; k < InputFields().size(); ++k)
+                if (&InputFields()[k] == request.Grid.Axes[a].Field)
+                    data.Inputs[k].Text = SweptInputText(request.SweepRanges[a]);
+        if (outputs.ChartAxis != nullptr) {
+            data.ChartAxisCaption = SweepChartCaption(*outputs.ChartAxis);
+            data.Chart = std::move(outputs.Chart);
+        }
+        return data;
+    };
+    return FinishRun(written, outputs, renderReport);
 }
 
 // A variant's row: its name, its result or its refusal as a result that is
@@ -876,25 +910,18 @@ int RunVariants(const BatchRequest& request, BatchOutputs& outputs, ReportRender
         if (std::ferror(stdout) != 0)
             break;
     }
-    if (!StandardOutputWritten())
-        return 1;
-    const int status = allDone ? 0 : 1;
-    if (outputs.AbandonWithoutDone())
-        return std::max(CommitOutputs(outputs), 1);
-    if (outputs.Book)
-        outputs.Book->FinishVariants(sheet);
-    if (outputs.Report) {
+    WrittenScenarios written;
+    written.AllDone = allDone;
+    written.FinishBook = [&](ScenarioWorkbook& book) { book.FinishVariants(sheet); };
+    // Once past the rule of none Done, some variant is Done.
+    written.ReportOf = [&]() -> std::optional<ReportData> {
         ReportData data = ReportWithoutFares(shown->Inputs, shown->Result.Report);
-        if (shown->Plan) {
-            data.MileageFormula = shown->Plan->Formula;
-            data.RouteTimetables = PlanTimetables(*shown->Plan, shown->Inputs);
-        }
+        AddRoutes(data, shown->Plan, shown->Inputs);
         data.ChartAxisCaption = std::string(kVariantsChartCaption) + " «" + shown->Name + "»)";
         data.Chart = std::move(outputs.Chart);
-        RenderReport(renderReport, data, outputs);
-    }
-    const int written = CommitOutputs(outputs);
-    return status != 0 ? status : written;
+        return data;
+    };
+    return FinishRun(written, outputs, renderReport);
 }
 
 // Closes standard output, checked to the end. A run stops writing its

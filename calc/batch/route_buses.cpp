@@ -100,9 +100,11 @@ RouteBusesReading ParseRouteBuses(std::string_view text)
     return reading;
 }
 
-RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder)
+RoutePlan PlanRouteBuses(
+    const RouteBuses& buses, const std::string& folder, const std::string* routesText)
 {
-    const PlanningTown town = loadPlanningTown(folder);
+    const PlanningTown town
+        = routesText ? loadPlanningTown(folder, *routesText) : loadPlanningTown(folder);
     RoutePlan plan;
     if (!town.drawingRead) {
         plan.Faults = FaultsOfFile(town.faults, FaultFile::drawing);

@@ -57,8 +57,10 @@ struct RoutePlan {
     std::vector<TownFault> Faults;
 };
 
-// The plan from drawingFileName and routeFileName of `folder`.
-RoutePlan PlanRouteBuses(const RouteBuses& buses, const std::string& folder);
+// The plan from drawingFileName and routeFileName of `folder`, or with
+// `routesText` in place of the folder's route file.
+RoutePlan PlanRouteBuses(
+    const RouteBuses& buses, const std::string& folder, const std::string* routesText = nullptr);
 
 // The timetable of each route of the plan with `inputs`.
 std::vector<RouteTimetable> PlanTimetables(const RoutePlan& plan, const CostInputs& inputs);

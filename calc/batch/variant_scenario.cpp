@@ -5,6 +5,10 @@
 
 #include "fault_texts.h"
 #include "number_text.h"
+#include "route_table.h"
+
+// A variant's routes are the lines of the route file.
+static_assert(kVariantRouteLines == routeCountInTable);
 
 namespace {
 
@@ -67,10 +71,20 @@ VariantScenario CheckVariant(const Variant& variant, RouteBuses& buses)
     return scenario;
 }
 
-void PlanVariantRoutes(
-    VariantScenario& scenario, const RouteBuses& buses, const std::string& folder)
+std::string VariantRoutesText(const std::vector<std::string>& routes)
 {
-    RoutePlan plan = PlanRouteBuses(buses, folder);
+    std::string text;
+    for (const std::string& route : routes)
+        text += route + "\n";
+    return text;
+}
+
+void PlanVariantRoutes(VariantScenario& scenario, const RouteBuses& buses,
+    const std::string& folder, const std::optional<std::vector<std::string>>& routes)
+{
+    const std::optional<std::string> routesText
+        = routes ? std::optional<std::string>(VariantRoutesText(*routes)) : std::nullopt;
+    RoutePlan plan = PlanRouteBuses(buses, folder, routesText ? &*routesText : nullptr);
     if (!plan.Faults.empty()) {
         scenario.Refusal = VariantRefusal::RoutesUndrivable;
         scenario.TownFaults = std::move(plan.Faults);
@@ -90,7 +104,7 @@ VariantScenario ComputeVariant(const Variant& variant, const std::string& folder
     RouteBuses buses {};
     VariantScenario scenario = CheckVariant(variant, buses);
     if (variant.RouteBuses && scenario.Refusal == VariantRefusal::None)
-        PlanVariantRoutes(scenario, buses, folder);
+        PlanVariantRoutes(scenario, buses, folder, variant.Routes);
     if (scenario.Refusal == VariantRefusal::None)
         scenario.Result = ComputeScenario(scenario.Inputs, scenario.BusCountGiven);
     return scenario;

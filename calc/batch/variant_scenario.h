@@ -47,10 +47,14 @@ VariantScenario ComputeVariant(const Variant& variant, const std::string& folder
 // the counts to plan by.
 VariantScenario CheckVariant(const Variant& variant, RouteBuses& buses);
 // The routes of a checked variant without a refusal planned from
-// `folder`: the mileage, and the bus count unless given; RoutesUndrivable
-// with the checker's faults when the plan cannot be made.
-void PlanVariantRoutes(
-    VariantScenario& scenario, const RouteBuses& buses, const std::string& folder);
+// `folder` (the variant's own routes in place of its route file): the
+// mileage, and the bus count unless given; RoutesUndrivable with the
+// checker's faults when the plan cannot be made.
+void PlanVariantRoutes(VariantScenario& scenario, const RouteBuses& buses,
+    const std::string& folder, const std::optional<std::vector<std::string>>& routes = {});
+
+// The route file's text of a variant's own routes: a line each.
+std::string VariantRoutesText(const std::vector<std::string>& routes);
 
 // The refusal in English, as the batch writes it: one line, or one per
 // fault of the town's files for RoutesUndrivable; none without a refusal.

@@ -118,6 +118,13 @@ QString ReadingFaultText(const VariantsReading& reading)
         return QString::fromUtf8("в названии варианта управляющий символ %1").arg(key);
     case VariantsFileFault::OutOfRange:
         return QString::fromUtf8("число «%1» вне допустимых пределов").arg(key);
+    case VariantsFileFault::NotSixRoutes:
+        return QString::fromUtf8("«routes» — не список из %1 строк маршрутов")
+            .arg(kVariantRouteLines);
+    case VariantsFileFault::LineInRoute:
+        return QString::fromUtf8("в строке маршрута перевод строки");
+    case VariantsFileFault::RoutesAlone:
+        return QString::fromUtf8("у маршрутов варианта «routes» нет автобусов «route-buses»");
     case VariantsFileFault::TooLarge:
         return QString::fromUtf8("файл слишком велик");
     }

@@ -196,6 +196,7 @@ bool VariantSet::SetField(
             variant.Inputs.*field.Member = text;
             variant.BusCountGiven = true;
             variant.RouteBuses.reset();
+            variant.Routes.reset();
         }
         variant.MileageGiven = true;
     }
@@ -215,14 +216,16 @@ bool VariantSet::SetSwitch(int column, const CheckField& box, bool ticked)
     return true;
 }
 
-bool VariantSet::SetRouteBuses(int column, const std::string& buses)
+bool VariantSet::SetRouteBuses(
+    int column, const std::string& buses, std::optional<std::vector<std::string>> routes)
 {
     if (!IsVariant(column))
         return false;
     Variant variant = At(column);
-    if (variant.RouteBuses == buses)
+    if (variant.RouteBuses == buses && variant.Routes == routes)
         return false;
     variant.RouteBuses = buses;
+    variant.Routes = std::move(routes);
     variant.MileageGiven = false;
     variant.BusCountGiven = false;
     Apply({kRoutesStep, column, {At(column)}, {std::move(variant)}});

@@ -58,8 +58,10 @@ public:
         int column, const InputField& field, const std::string& text, const CostInputs& shown);
     bool SetSwitch(int column, const CheckField& box, bool ticked);
     // The buses on the routes ("2,2,2,1,1,1"): the mileage and the count
-    // come from the routes.
-    bool SetRouteBuses(int column, const std::string& buses);
+    // come from the routes, the working folder's or, with `routes`, the
+    // variant's own (a line of the route file each).
+    bool SetRouteBuses(int column, const std::string& buses,
+        std::optional<std::vector<std::string>> routes = std::nullopt);
 
     // Undo and redo, with the step's name ("Удалить вариант").
     bool CanUndo() const { return Done > 0; }

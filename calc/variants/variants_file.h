@@ -6,7 +6,9 @@
 // table's rows). Fields are texts as typed in the form; the check boxes'
 // switches are booleans (true: the switch is given, its box cleared); an
 // input left out keeps its default, as on the command line. A variant may
-// hold "route-buses": "2,2,2,1,1,1" instead of a mileage. The window and
+// hold "route-buses": "2,2,2,1,1,1" instead of a mileage, and beside it
+// "routes": six lines of mars.dat of its own ("3 0 2 8", a count, then the
+// roads), so that two layouts can be compared side by side. The window and
 // the batch both read and write it here; nothing else is stored. No Qt.
 
 #include "cost_model.h"
@@ -27,7 +29,13 @@ struct Variant {
     // The buses on routes 0-5 as typed, when the mileage and the bus count
     // are to come from the routes.
     std::optional<std::string> RouteBuses;
+    // Routes 0-5 of its own, a line of the route file each as the planner
+    // writes it, in place of the working folder's; only with RouteBuses.
+    std::optional<std::vector<std::string>> Routes;
 };
+
+// The lines of a variant's "routes": one per route of the route file.
+inline constexpr std::size_t kVariantRouteLines = 6;
 
 // What keeps a file from being read: the first fault found.
 enum class VariantsFileFault {
@@ -43,6 +51,9 @@ enum class VariantsFileFault {
     NoName,          // a variant without a non-empty "name"
     ControlInName,   // a name with a control character, not a tab or line break (Key: U+0000)
     OutOfRange,      // a number beyond a double's range, as 1e999999 (Key: the number)
+    NotSixRoutes,    // "routes" not a list of kVariantRouteLines texts
+    LineInRoute,     // a line break in a route: it would be two lines of the file
+    RoutesAlone,     // "routes" without "route-buses" to drive them
     TooLarge,        // beyond kMaxVariantsFileBytes or kMaxVariants
 };
 

@@ -135,7 +135,8 @@ std::string CodePointName(unsigned code)
 enum class ValueKind { Literal, Number, String, Container };
 
 // Follows the parser's events through the levels of the file: the top
-// object, its "variants" list, each variant and its "inputs". Anything
+// object, its "variants" list, each variant, its "inputs" and its "routes".
+// Anything
 // else is a fault, so the parser never goes deeper than these.
 class VariantsHandler : public nlohmann::json_sax<Json> {
 public:
@@ -169,6 +170,10 @@ public:
     bool end_object() override;
     bool end_array() override
     {
+        const Open& open = levels_.back();
+        if (open.Kind == Level::Routes
+            && reading_.Variants.back().Routes->size() != kVariantRouteLines)
+            return Fail(VariantsFileFault::NotSixRoutes, open.Start, "routes");
         levels_.pop_back();
         return true;
     }
@@ -195,11 +200,12 @@ public:
     }
 
 private:
-    enum class Level { Top, List, Variant, Inputs };
+    enum class Level { Top, List, Variant, Inputs, Routes };
     struct Open {
         Level Kind;
         std::size_t Start;
         std::set<std::string, std::less<>> Keys;
+        std::size_t RoutesKey = 0;  // a variant's "routes" key, where given
     };
 
     bool Fail(VariantsFileFault fault, std::size_t offset, std::string key)
@@ -260,12 +266,14 @@ bool VariantsHandler::key(string_t& key)
     Open& open = levels_.back();
     const bool known = open.Kind == Level::Top ? key == "variants"
         : open.Kind == Level::Variant
-        ? key == "name" || key == "inputs" || key == "route-buses"
+        ? key == "name" || key == "inputs" || key == "route-buses" || key == "routes"
         : InputFieldByOption(key) != nullptr || CheckFieldByOption(key) != nullptr;
     if (!known)
         return Fail(VariantsFileFault::UnknownKey, start, key);
     if (!open.Keys.insert(key).second)
         return Fail(VariantsFileFault::DuplicateKey, start, key);
+    if (open.Kind == Level::Variant && key == "routes")
+        open.RoutesKey = start;
     key_ = key;
     keyStart_ = start;
     return true;
@@ -303,6 +311,13 @@ bool VariantsHandler::Value(ValueKind kind, std::size_t start, const std::string
             levels_.push_back({Level::Inputs, start, {}});
             return true;
         }
+        if (key_ == "routes") {
+            if (kind != ValueKind::Container || isObject)
+                return Fail(F::NotSixRoutes, start, key_);
+            levels_.push_back({Level::Routes, start, {}});
+            variant.Routes.emplace();
+            return true;
+        }
         if (!text)
             return Fail(F::WrongType, start, key_);
         if (key_ == "name") {
@@ -314,6 +329,16 @@ bool VariantsHandler::Value(ValueKind kind, std::size_t start, const std::string
         } else {
             variant.RouteBuses = *text;
         }
+        return true;
+    }
+    case Level::Routes: {
+        std::vector<std::string>& routes = *reading_.Variants.back().Routes;
+        if (!text || routes.size() == kVariantRouteLines)
+            return Fail(F::NotSixRoutes, start, "routes");
+        // Each text is one line of the route file, written between others.
+        if (text->find_first_of("\r\n") != std::string::npos)
+            return Fail(F::LineInRoute, start, "");
+        routes.push_back(*text);
         return true;
     }
     case Level::Inputs: {
@@ -346,6 +371,9 @@ bool VariantsHandler::end_object()
         return Fail(VariantsFileFault::NoVariantsList, open.Start, "");
     if (open.Kind == Level::Variant && !open.Keys.count("name"))
         return Fail(VariantsFileFault::NoName, open.Start, "");
+    // Routes of its own are driven only by buses on them.
+    if (open.Kind == Level::Variant && open.Keys.count("routes") && !open.Keys.count("route-buses"))
+        return Fail(VariantsFileFault::RoutesAlone, open.RoutesKey, "");
     levels_.pop_back();
     return true;
 }

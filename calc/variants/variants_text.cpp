@@ -59,6 +59,15 @@ const FaultWording kFaultWordings[] = {
         [](const VariantsReading& r) { return "a name with the control character " + r.Key; }},
     {VariantsFileFault::OutOfRange,
         [](const VariantsReading& r) { return "number " + r.Key + " is out of range"; }},
+    {VariantsFileFault::NotSixRoutes,
+        [](const VariantsReading&) {
+            return "\"routes\" must be a list of " + std::to_string(kVariantRouteLines)
+                + " texts, a line of the route file each";
+        }},
+    {VariantsFileFault::LineInRoute,
+        [](const VariantsReading&) { return std::string("a route with a line break"); }},
+    {VariantsFileFault::RoutesAlone,
+        [](const VariantsReading&) { return std::string("\"routes\" without \"route-buses\""); }},
     {VariantsFileFault::TooLarge,
         [](const VariantsReading& r) {
             return r.Line == 0 ? "larger than " + std::to_string(kMaxVariantsFileBytes) + " bytes"
@@ -101,6 +110,8 @@ std::string VariantsText(const std::vector<Variant>& variants)
         entry["inputs"] = std::move(inputs);
         if (variant.RouteBuses)
             entry["route-buses"] = *variant.RouteBuses;
+        if (variant.Routes)
+            entry["routes"] = *variant.Routes;
         list.push_back(std::move(entry));
     }
     OrderedJson file = OrderedJson::object();

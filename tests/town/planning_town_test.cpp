@@ -82,6 +82,17 @@ TEST_P(PlanningTownLoads, WhatWasReadAndTheCheckersLines)
     EXPECT_EQ(faultLines.empty(), !row.faultsStartWith) << ::testing::PrintToString(faultLines);
     for (const std::string& line : faultLines)
         EXPECT_TRUE(row.faultsStartWith && line.starts_with(*row.faultsStartWith)) << line;
+    // The same text given in place of the folder's route file (a variant's
+    // own routes) reads as that file, whatever the folder's holds.
+    if (row.routes) {
+        writeText("mars.dat", "9 9 9\n");
+        const PlanningTown given = loadPlanningTown("", *row.routes);
+        EXPECT_EQ(given.drawingRead, town.drawingRead);
+        EXPECT_EQ(given.routesFound, town.routesFound);
+        EXPECT_EQ(given.routesRead, town.routesRead);
+        EXPECT_EQ(given.routes.routeSegments, town.routes.routeSegments);
+        EXPECT_EQ(englishLines(given.faults), faultLines);
+    }
 }
 
 const std::string oneRoute = "1 0\n0\n0\n0\n0\n0\n";

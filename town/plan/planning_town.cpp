@@ -47,16 +47,17 @@ void addReaderFaults(std::vector<TownFault>& faults, const std::vector<TownFault
     faults.insert(at, readerFaults.begin(), readerFaults.end());
 }
 
-}  // namespace
-
-PlanningTown loadPlanningTown(const std::string& folder)
+// The town of `folder`, its route file's text replaced by `givenRoutes`
+// where there is one.
+PlanningTown loadTown(const std::string& folder, const std::string* givenRoutes)
 {
     PlanningTown town;
     std::vector<TownFault> unread;
     const std::optional<std::string> drawingText
         = readFileText(fileInFolder(folder, drawingFileName), FaultFile::drawing, unread);
-    const std::optional<std::string> routesText
-        = readFileText(fileInFolder(folder, routeFileName), FaultFile::routes, unread);
+    const std::optional<std::string> routesText = givenRoutes
+        ? std::optional<std::string>(*givenRoutes)
+        : readFileText(fileInFolder(folder, routeFileName), FaultFile::routes, unread);
 
     std::vector<TownFault> drawingFaults;
     town.drawingFound = drawingText.has_value();
@@ -89,4 +90,16 @@ PlanningTown loadPlanningTown(const std::string& folder)
     if (town.routesFound && !town.routesRead)
         addReaderFaults(town.faults, routeFaults, FaultFile::routes, std::nullopt);
     return town;
+}
+
+}  // namespace
+
+PlanningTown loadPlanningTown(const std::string& folder)
+{
+    return loadTown(folder, nullptr);
+}
+
+PlanningTown loadPlanningTown(const std::string& folder, const std::string& routesText)
+{
+    return loadTown(folder, &routesText);
 }

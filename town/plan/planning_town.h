@@ -38,3 +38,6 @@ struct PlanningTown {
 // Loads drawingFileName and routeFileName of `folder` ("" or "." for the
 // working folder).
 PlanningTown loadPlanningTown(const std::string& folder);
+// The same with `routesText` read as the folder's route file would be, in
+// its place (a variant's routes of its own).
+PlanningTown loadPlanningTown(const std::string& folder, const std::string& routesText);

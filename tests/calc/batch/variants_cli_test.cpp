@@ -92,12 +92,20 @@ std::vector<std::string> Options(
 }
 
 // The message of a single run refused before it computes (status 2, or 1
-// for the routes' files): its first line without the program's name.
+// for the routes' files): its lines without the program's name, parted by
+// "; " as a row gives them (a usage error's hint after its first excluded).
 std::string RefusalOf(const ProgramRun& run)
 {
-    const std::string first = run.err.substr(0, run.err.find('\n'));
-    EXPECT_TRUE(first.starts_with(kPrefix)) << run.err;
-    return first.substr(std::string(kPrefix).size());
+    std::string message;
+    for (const std::string& line : lines(run.err)) {
+        if (!line.starts_with(kPrefix))
+            break;
+        message += (message.empty() ? "" : "; ") + line.substr(std::string(kPrefix).size());
+        if (run.status == 2)
+            break;
+    }
+    EXPECT_FALSE(message.empty()) << run.err;
+    return message;
 }
 
 // Whether a single run was refused before the model ran: a usage error,
@@ -261,6 +269,73 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantRows,
         // its single run is.
         FormatCase {"JsonLinesWithoutRoutes", {"--json"}, false, JsonRow},
         FormatCase {"TableWithoutRoutes", {}, false, TableRow}),
+    rowName);
+
+// A variant of routes of its own: its JSON line is the single run of its
+// buses in a folder whose route file holds those routes, refused or not;
+// the working folder's route file plays no part.
+struct OwnRoutesCase {
+    const char* name;
+    std::vector<std::string> routes;  // a line of the route file each
+    int status;                       // of the variants run
+};
+
+class VariantsOfTheirOwnRoutes : public testing::TestWithParam<OwnRoutesCase> {};
+
+TEST_P(VariantsOfTheirOwnRoutes, AreTheSingleRunOverTheirRouteFile)
+{
+    const OwnRoutesCase& c = GetParam();
+    const FixtureVariant variant {"Свои маршруты", {"--route-buses=2,2,2,1,1,1"}};
+    std::string list;
+    std::string routeFile;
+    for (const std::string& route : c.routes) {
+        list += (list.empty() ? "[\"" : ", \"") + route + "\"";
+        routeFile += route + "\n";
+    }
+    const auto single = [&](std::vector<std::string> format) {
+        return RunBuscalc(Options(variant.options, format));
+    };
+    std::string expected;
+    {
+        const WorkingFolder own(false);
+        writeText(own.path() / "mars.dat", routeFile);
+        expected = JsonRow(variant, single);
+    }
+    const WorkingFolder folder;
+    writeText(folder.path() / "v.json",
+        R"({"variants": [{"name": "Свои маршруты", "route-buses": "2,2,2,1,1,1", "routes": )" + list
+            + "]}]}");
+    const ProgramRun run = RunBuscalc({"--batch", "--variants", "v.json", "--json"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected + "\n");
+    // Over the working folder's routes the run is another.
+    EXPECT_NE(JsonRow(variant, single), expected);
+    if (c.status == 0) {
+        EXPECT_NE(run.out.find("\"RouteMileageAll\":\"80,5\""), std::string::npos) << run.out;
+    }
+}
+
+// The shipped routes with route 3 laid as route 4 (a longer day: 80,5 km,
+// not 79,5), then broken in turn.
+const std::vector<std::string> kOwnRoutes {"11 0 2 8 14 16 17 23 31 38 53 63",
+    "10 0 2 3 10 17 23 31 38 53 63", "12 7 19 29 34 41 42 43 44 47 48 53 63",
+    "10 0 2 3 5 6 13 27 39 54 64", "10 0 2 3 5 6 13 27 39 54 64",
+    "11 7 19 29 34 41 49 65 69 70 71 66"};
+
+std::vector<std::string> WithRoute3(std::string line)
+{
+    std::vector<std::string> routes = kOwnRoutes;
+    routes[3] = std::move(line);
+    return routes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VariantsOfTheirOwnRoutes,
+    testing::Values(OwnRoutesCase {"AnotherLayoutOfRoute3", kOwnRoutes, 0},
+        OwnRoutesCase {"AnUnknownRoad", WithRoute3("11 0 2 8 14 16 17 23 31 38 53 99"), 1},
+        OwnRoutesCase {"AGap", WithRoute3("3 0 2 63"), 1},
+        OwnRoutesCase {"NotANumber", WithRoute3("3 0 x 8"), 1},
+        OwnRoutesCase {"FewerRoadsThanCounted", WithRoute3("12 0 2 8"), 1}),
     rowName);
 
 // The printable report of a variants file: the first Done variant's

@@ -33,6 +33,8 @@ std::string Described(const VariantSet& set)
         text += std::string("count given=") + (variant.BusCountGiven ? "yes" : "no")
             + " mileage given=" + (variant.MileageGiven ? "yes" : "no")
             + " route-buses=" + variant.RouteBuses.value_or("none") + "\n";
+        for (const std::string& line : variant.Routes.value_or(std::vector<std::string>()))
+            text += "route " + line + "\n";
     }
     return text;
 }
@@ -52,8 +54,14 @@ CostInputs Shown(const VariantSet& set, int column)
     return shown;
 }
 
+// Routes of a variant's own: the shipped ones, route 3 laid as route 0.
+const std::vector<std::string> kOwnRoutes {"11 0 2 8 14 16 17 23 31 38 53 63",
+    "10 0 2 3 10 17 23 31 38 53 63", "12 7 19 29 34 41 42 43 44 47 48 53 63",
+    "11 0 2 8 14 16 17 23 31 38 53 63", "10 0 2 3 5 6 13 27 39 54 64",
+    "11 7 19 29 34 41 49 65 69 70 71 66"};
+
 // The form's column and two variants: "Вариант 1" with a proposed count
-// (students typed), "Вариант 2" of routes.
+// (students typed), "Вариант 2" of routes of its own.
 VariantSet TwoVariants()
 {
     VariantSet set;
@@ -63,7 +71,7 @@ VariantSet TwoVariants()
     set.AddCopy(0, Shown(set, 0));
     set.SetField(1, Field(&CostInputs::Students), "600", Shown(set, 1));
     set.AddCopy(0, Shown(set, 0));
-    set.SetRouteBuses(2, "2,2,2,1,1,1");
+    set.SetRouteBuses(2, "2,2,2,1,1,1", kOwnRoutes);
     return set;
 }
 
@@ -84,7 +92,9 @@ const EditRow kEditRows[] = {
         }},
     {"ACopyOfAVariantOfRoutesKeepsItsRoutes",
         [](VariantSet& set) { return set.AddCopy(2, Shown(set, 2)) == 3; }, 4,
-        [](const VariantSet& set) { return set.At(3).RouteBuses == "2,2,2,1,1,1"; }},
+        [](const VariantSet& set) {
+            return set.At(3).RouteBuses == "2,2,2,1,1,1" && set.At(3).Routes == kOwnRoutes;
+        }},
     {"TheFirstVariantDeleted", [](VariantSet& set) { return set.Delete(1); }, 2,
         [](const VariantSet& set) { return set.At(1).Name == "Вариант 2"; }},
     {"AVariantRenamedSpacesTrimmed",
@@ -118,6 +128,11 @@ const EditRow kEditRows[] = {
         [](const VariantSet& set) {
             return set.At(1).RouteBuses == "1,1,1,1,1,1" && !set.At(1).BusCountGiven
                 && !set.At(1).MileageGiven;
+        }},
+    {"TheFoldersRoutesInPlaceOfItsOwn",
+        [](VariantSet& set) { return set.SetRouteBuses(2, "2,2,2,1,1,1"); }, 3,
+        [](const VariantSet& set) {
+            return set.At(2).RouteBuses == "2,2,2,1,1,1" && !set.At(2).Routes;
         }},
 };
 
@@ -173,7 +188,7 @@ const NoChangeRow kNoChangeRows[] = {
                 1, CheckFields().front(), set.At(1).Inputs.*CheckFields().front().Member);
         }},
     {"TheSameBusesOnTheRoutes",
-        [](VariantSet& set) { return set.SetRouteBuses(2, "2,2,2,1,1,1"); }},
+        [](VariantSet& set) { return set.SetRouteBuses(2, "2,2,2,1,1,1", kOwnRoutes); }},
     {"AnEmptySweep",
         [](VariantSet& set) {
             return set.AddSweep(1, Shown(set, 1), Field(&CostInputs::Students), {}) >= 0;
@@ -232,6 +247,8 @@ TEST_P(EachTypedField, DecidesTheCountAndMileage)
     EXPECT_EQ(variant.BusCountGiven, row.countGiven);
     EXPECT_EQ(variant.MileageGiven, row.mileageGiven);
     EXPECT_EQ(variant.RouteBuses.has_value(), row.routesKept);
+    // Its own routes go with the buses on them.
+    EXPECT_EQ(variant.Routes.has_value(), row.routesKept);
     // Out of the routes, the other of the two is what they gave.
     if (row.ofRoutes && !row.routesKept) {
         EXPECT_EQ(variant.Inputs.MileageAll, row.field == &CostInputs::MileageAll ? "100" : "212");

@@ -31,6 +31,9 @@ std::string Described(const Variant& variant)
     text += std::string("mileage given=") + (variant.MileageGiven ? "yes" : "no") + "\n";
     text += "route-buses=" + (variant.RouteBuses ? "\"" + *variant.RouteBuses + "\"" : "none")
         + "\n";
+    if (variant.Routes)
+        for (const std::string& line : *variant.Routes)
+            text += "route \"" + line + "\"\n";
     return text;
 }
 
@@ -60,6 +63,16 @@ std::string ManyVariants(std::size_t count)
         text += std::string("{\"name\": \"v\"}") + (k + 1 < count ? ",\n" : "\n");
     return text + "]}\n";
 }
+
+// A variant of routes whose "routes" (at line 2, column 13) are `value`.
+std::string WithRoutes(const std::string& value)
+{
+    return "{\"variants\": [{\"name\": \"a\", \"route-buses\": \"1,1,1,1,1,1\",\n  \"routes\": "
+        + value + "}]}";
+}
+
+// Six lines of the route file as JSON texts.
+const char kSixRoutes[] = R"(["1 0", "1 0", "1 0", "1 0", "1 0", "1 0"])";
 
 struct BrokenFile {
     const char* name;
@@ -170,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenVariantsFiles,
             F::OutOfRange, 2, 26, "plan.json:2:26: number 1e999999 is out of range"},
         BrokenFile {"NegativeNumberBeyondADoubleAtTheEnd", "{\"variants\": -1E+400", F::OutOfRange,
             1, 14, "plan.json:1:14: number -1E+400 is out of range"},
+        // A variant's routes are six lines of the route file, and go with
+        // the buses on them.
+        BrokenFile {"RoutesGivenAText", WithRoutes("\"3 0 2 8\""), F::NotSixRoutes, 2, 13,
+            "plan.json:2:13: \"routes\" must be a list of 6 texts, a line of the route file each"},
+        BrokenFile {"FiveRoutes", WithRoutes(R"(["1 0", "1 0", "1 0", "1 0", "1 0"])"),
+            F::NotSixRoutes, 2, 13,
+            "plan.json:2:13: \"routes\" must be a list of 6 texts, a line of the route file each"},
+        BrokenFile {"SevenRoutes",
+            WithRoutes(R"(["1 0", "1 0", "1 0", "1 0", "1 0", "1 0", "1 0"])"), F::NotSixRoutes, 2,
+            56,
+            "plan.json:2:56: \"routes\" must be a list of 6 texts, a line of the route file each"},
+        BrokenFile {"RouteGivenANumber", WithRoutes(R"(["1 0", 5, "1 0", "1 0", "1 0", "1 0"])"),
+            F::NotSixRoutes, 2, 21,
+            "plan.json:2:21: \"routes\" must be a list of 6 texts, a line of the route file each"},
+        BrokenFile {"LineBreakInARoute",
+            WithRoutes(R"(["1 0\n2 0 1", "1 0", "1 0", "1 0", "1 0"])"), F::LineInRoute, 2, 14,
+            "plan.json:2:14: a route with a line break"},
+        BrokenFile {"RoutesWithoutBuses",
+            std::string("{\"variants\": [{\"name\": \"a\",\n  \"routes\": ") + kSixRoutes + "}]}",
+            F::RoutesAlone, 2, 3, "plan.json:2:3: \"routes\" without \"route-buses\""},
         BrokenFile {"TooManyVariants", ManyVariants(kMaxVariants + 1), F::TooLarge,
             static_cast<int>(kMaxVariants) + 2, 1, "plan.json:10002:1: more than 10000 variants"}),
     rowName);
@@ -225,6 +258,12 @@ INSTANTIATE_TEST_SUITE_P(Table, GoodVariantsFiles,
         GoodFile {"RouteVariant",
             "{\"variants\": [{\"route-buses\": \"2,2,2,1,1,1\", \"name\": \"маршруты\"}]}",
             {Made("маршруты", [](Variant& v) { v.RouteBuses = "2,2,2,1,1,1"; })}},
+        GoodFile {"RouteVariantOfItsOwnRoutes", WithRoutes(kSixRoutes),
+            {Made("a",
+                [](Variant& v) {
+                    v.RouteBuses = "1,1,1,1,1,1";
+                    v.Routes = std::vector<std::string>(kVariantRouteLines, "1 0");
+                })}},
         GoodFile {"TextsKeptAsTyped",
             "{\"variants\": [{\"name\": \"a\", \"inputs\": {\"fuel-price\": \" 14.2 \", "
             "\"work-days\": \"-1\", \"class-start\": \"25:99\"}}]}",
@@ -288,6 +327,12 @@ INSTANTIATE_TEST_SUITE_P(Table, VariantsRoundTrips,
                  }),
                 Made("b", [](Variant& v) { v.Inputs.WithDepreciation = false; })}},
         RoundTrip {"RouteVariant", {Made("a", [](Variant& v) { v.RouteBuses = "2,2,2,1,1,1"; })}},
+        RoundTrip {"RouteVariantOfItsOwnRoutes",
+            {Made("a",
+                [](Variant& v) {
+                    v.RouteBuses = "0,0,0,1,0,0";
+                    v.Routes = {"3 0 2 8", "", "0", " 2  1 \t0", "1 0", "12 7 19 29 \"ж\""};
+                })}},
         // Both the routes and a mileage: the pair stays, to be refused again.
         RoundTrip {"RouteVariantWithAMileage",
             {Made("a",
