@@ -234,8 +234,10 @@ QGraphicsItem* RouteBadge(int route, bool selected)
 // A route's length as the route table shows it.
 QString LengthText(const TownScene& town, const std::vector<int32_t>& route)
 {
-    const std::optional<double> km = routeState(town, route).lengthKm;
-    return km ? QString::fromStdString(lengthKmText(*km)) : QString();
+    const RouteState state = routeState(town, route);
+    if (!state.fine())
+        return QString::fromUtf8(kNoRouteLength);
+    return state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString();
 }
 
 }  // namespace
@@ -268,7 +270,10 @@ void RouteMapLegend::SetRows(std::vector<Row> rows, int selected)
 
 QString RouteMapLegend::KmText(const Row& row)
 {
-    return row.km.isEmpty() ? QString() : row.km + QString::fromUtf8(" км");
+    // A route without a length has no unit either.
+    if (row.km.isEmpty() || row.km == QString::fromUtf8(kNoRouteLength))
+        return row.km;
+    return row.km + QString::fromUtf8(" км");
 }
 
 QFontMetrics RouteMapLegend::Metrics() const

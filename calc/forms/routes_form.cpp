@@ -145,6 +145,30 @@ QString StateText(const RouteState& state)
     return faults.join(QStringLiteral("; "));
 }
 
+// The line under the table for the selected route. The fault tables' texts
+// name their route already, so they stand as they are, capitalised.
+QString StateLine(int route, const RouteState& state, const QString& stateText)
+{
+    if (state.faults.empty() || stateText.isEmpty())
+        return QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText);
+    return stateText.at(0).toUpper() + stateText.mid(1);
+}
+
+// Why a route's timetable row holds no times, in the cells of the times;
+// empty when it has them or when the model refuses (its own words say why).
+QString NoTimesReason(const RouteState& state, int32_t buses)
+{
+    if (state.fault == RouteFault::empty)
+        return QString::fromUtf8("нет дорог");
+    if (!state.fine())
+        return QString::fromUtf8("маршрут не в порядке, времени нет");
+    if (!state.lengthKm)
+        return QString::fromUtf8("у чертежа нет масштаба, длины нет");
+    if (buses <= 0)
+        return QString::fromUtf8("нет автобусов");
+    return {};
+}
+
 // "0 2 3 10", "нет" for a route without roads.
 QString RoadsText(const std::vector<int32_t>& roads)
 {
@@ -224,9 +248,9 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     for (int route = 0; route < routeCountInTable; ++route) {
         for (int column = 0; column < ColumnCount; ++column)
             RouteGrid->setItem(route, column, new QTableWidgetItem);
-        const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
         // Not selectable, so the selected row still shows its colour.
         QTableWidgetItem* colour = RouteGrid->item(route, ColourColumn);
+        const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
         colour->setBackground(QColor::fromRgbF(style.red, style.green, style.blue));
         colour->setFlags(Qt::ItemIsEnabled);
         RouteGrid->item(route, NumberColumn)->setText(QString::number(route));
@@ -600,9 +624,11 @@ void TRoutesForm::ShowRoutes()
     for (int route = 0; route < routeCountInTable; ++route) {
         const RouteState& state = Plan.state(route);
         RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
+        // A route that cannot be driven has no length a bus drives.
         RouteGrid->item(route, LengthColumn)
-            ->setText(
-                state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
+            ->setText(state.fine() && state.lengthKm
+                    ? QString::fromStdString(lengthKmText(*state.lengthKm))
+                    : QString::fromUtf8(kNoRouteLength));
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
         // Without a town every road is unknown; the map alone says why.
         const QString stateText = TownShown ? StateText(state) : QString();
@@ -619,8 +645,7 @@ void TRoutesForm::ShowRoutes()
                 RouteGrid->item(route, column)->setToolTip(tip);
         if (route == selected) {
             StateLabel->setVisible(TownShown);
-            StateLabel->setText(
-                QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText));
+            StateLabel->setText(StateLine(route, state, stateText));
             QPalette colours = StateLabel->palette();
             colours.setColor(QPalette::WindowText,
                 state.fine() ? palette().color(QPalette::WindowText) : kFaultColour);
@@ -636,9 +661,19 @@ void TRoutesForm::ShowMileage()
 {
     const RouteMileage mileage = Plan.mileage();
     BusesLabel->setText(QString::fromUtf8("Автобусов на маршрутах: %1")
-                            .arg(static_cast<qlonglong>(mileage.busCount)));
-    MileageLabel->setText(
-        QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula));
+                            .arg(static_cast<qlonglong>(Plan.busCount())));
+    // The buses of routes that cannot be driven are left out of the sum,
+    // and the line says whose.
+    QStringList leftOut;
+    for (int route = 0; route < routeCountInTable; ++route)
+        if (Buses(route) > 0 && !Plan.state(route).fine())
+            leftOut << QString::number(route);
+    QString mileageText
+        = QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula);
+    if (!leftOut.isEmpty())
+        mileageText += QString::fromUtf8("\nНе учтены автобусы маршрутов не в порядке: %1")
+                           .arg(leftOut.join(QStringLiteral(", ")));
+    MileageLabel->setText(mileageText);
     // No town, no lengths: a sum of zeros would only mislead.
     MileageLabel->setVisible(TownShown);
     ShowTimetable();
@@ -670,14 +705,21 @@ void TRoutesForm::ShowTimetable()
             item->setForeground(palette().color(QPalette::Text));
             item->setTextAlignment(Qt::AlignCenter);
         }
-        // The model's own word for inputs it refuses, across the times.
-        if (!timetable.Message.empty()) {
+        // Why there are no times, across the times: the model's own word
+        // for inputs it refuses, else the route's.
+        const QString reason = !timetable.Message.empty() ? Utf8(timetable.Message)
+            : TownShown && !timetable.Schedule            ? NoTimesReason(state, Buses(route))
+                                                          : QString();
+        if (!reason.isEmpty()) {
             TimetableGrid->setSpan(
                 route, TimetableFirstSpeedColumn, 1, static_cast<int>(kScheduleSpeedsKmh.size()));
             QTableWidgetItem* item = TimetableGrid->item(route, TimetableFirstSpeedColumn);
-            item->setText(Utf8(timetable.Message));
-            item->setToolTip(Utf8(timetable.Message));
-            item->setForeground(kFaultColour);
+            item->setText(reason);
+            item->setToolTip(
+                state.fine() || !timetable.Message.empty() ? reason : StateText(state));
+            item->setForeground(state.fine() && timetable.Message.empty()
+                    ? palette().color(QPalette::Text)
+                    : kFaultColour);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }

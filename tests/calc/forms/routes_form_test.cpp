@@ -228,18 +228,47 @@ struct StateRow {
     const char* routes;  // mars.dat; nullptr: the shipped one
     int route;
     const char* state;  // the table's state cell, as the fault tables say it
+    // The line under the table; the faults name their route, so it is not
+    // named again.
+    const char* line;
 };
 
 const StateRow kStateRows[] = {
-    {"a shipped route", nullptr, 1, "в порядке"},
-    {"a gap", kBrokenRoutes, 0, "маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)"},
+    {"a shipped route", nullptr, 1, "в порядке", "Состояние маршрута 1: в порядке"},
+    {"a gap", kBrokenRoutes, 0, "маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)",
+        "Маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)"},
     {"a road no drawing has", kBrokenRoutes, 1,
-        "в маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72"},
-    {"not from the depot", kBrokenRoutes, 2, "маршрут 2 начинается не у депо"},
-    {"short of the university", kBrokenRoutes, 3, "маршрут 3 не доходит до университета"},
-    {"no roads", kBrokenRoutes, 4, "пустой"},
+        "в маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72",
+        "В маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72"},
+    {"not from the depot", kBrokenRoutes, 2, "маршрут 2 начинается не у депо",
+        "Маршрут 2 начинается не у депо"},
+    {"short of the university", kBrokenRoutes, 3, "маршрут 3 не доходит до университета",
+        "Маршрут 3 не доходит до университета"},
+    {"no roads", kBrokenRoutes, 4, "пустой", "Состояние маршрута 4: пустой"},
     {"a road twice in a row", kBrokenRoutes, 5,
-        "в маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета"},
+        "в маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета",
+        "В маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета"},
+};
+
+// Routes that cannot be driven show no length and add nothing to the day's
+// mileage; the line under it names the routes left out.
+struct BrokenMileageRow {
+    const char* name;
+    const char* routes;  // mars.dat
+    RouteBuses buses;
+    std::vector<int> withLength;  // the routes whose length cell shows a length
+    const char* mileage;          // the mileage line, whole
+};
+
+const BrokenMileageRow kBrokenMileageRows[] = {
+    {"every broken kind with buses", kBrokenRoutes, {1, 1, 1, 1, 0, 1}, {},
+        "Дневной пробег всех автобусов: 0 км\nНе учтены автобусы маршрутов не в порядке: 0, 1, "
+        "2, 3, 5"},
+    {"a drivable route beside a broken one", "10 0 2 3 10 17 23 31 38 53 63\n2 0 99\n0\n0\n0\n0\n",
+        {3, 2, 0, 0, 0, 0}, {0},
+        "Дневной пробег всех автобусов: 3 × 8,50 = 25,5 км\nНе учтены автобусы маршрутов не в "
+        "порядке: 1"},
+    {"broken routes without buses", kBrokenRoutes, {}, {}, "Дневной пробег всех автобусов: 0 км"},
 };
 
 // The markers' lines of the shipped drawing: the depot on line 10 at
@@ -471,7 +500,8 @@ const TextsRow kTextsRows[] = {
 struct TimetableRow {
     const char* name;
     void (*drive)(TRoutesForm& window, TForm1& form);
-    std::vector<int> withoutTimes;
+    // The routes without times, and why, across the times' cells.
+    std::vector<std::pair<int, const char*>> withoutTimes;
     // Route 5's departure at 20 km/h, as its single run prints it; nullptr
     // when the model refuses the form's inputs.
     const char* route5At20;
@@ -495,21 +525,21 @@ const TimetableRow kTimetableRows[] = {
             FieldEdit(form, &CostInputs::BusCount)->setText(QStringLiteral("40"));
         },
         {}, "7:34"},
-    {"a route without buses", [](TRoutesForm& window, TForm1&) { window.SetBuses(2, 0); }, {2},
-        "7:34"},
+    {"a route without buses", [](TRoutesForm& window, TForm1&) { window.SetBuses(2, 0); },
+        {{2, "нет автобусов"}}, "7:34"},
     {"a route cleared",
         [](TRoutesForm& window, TForm1&) {
             window.SelectRoute(1);
             window.ClearClick();
         },
-        {1}, "7:34"},
+        {{1, "нет дорог"}}, "7:34"},
     // Short of the university, the route cannot be driven.
     {"a route cut short",
         [](TRoutesForm& window, TForm1&) {
             window.SelectRoute(4);
             window.BackspaceClick();
         },
-        {4}, "7:34"},
+        {{4, "маршрут не в порядке, времени нет"}}, "7:34"},
     {"a fuel price the model refuses",
         [](TRoutesForm&, TForm1& form) {
             FieldEdit(form, &CostInputs::FuelPrice)->setText(QStringLiteral("x"));
@@ -815,9 +845,11 @@ private slots:
 
         const auto metres = ExportedMetres(folder_->path());
         QVERIFY2(metres.has_value(), "routemap --export failed");
+        // Route 2, cut short of the university, drives no length.
         for (int route = 0; route < routeCountInTable; ++route)
             QCOMPARE(cell(route, LengthColumn),
-                KmText((*metres)[static_cast<std::size_t>(route)] / 1000));
+                route == 2 ? QString::fromUtf8(kNoRouteLength)
+                           : KmText((*metres)[static_cast<std::size_t>(route)] / 1000));
         // Route 5 is now route 1's way, so it is just as long.
         QCOMPARE(cell(5, LengthColumn), cell(1, LengthColumn));
     }
@@ -971,12 +1003,12 @@ private slots:
             = [grid](int route, int column) { return grid->item(route, column)->text(); };
         for (int route = 0; route < routeCountInTable; ++route) {
             const double km = (*metres)[static_cast<std::size_t>(route)] / 1000;
-            const bool timed = std::find(row.withoutTimes.begin(), row.withoutTimes.end(), route)
-                == row.withoutTimes.end();
+            const auto untimed = std::find_if(row.withoutTimes.begin(), row.withoutTimes.end(),
+                [route](const auto& reason) { return reason.first == route; });
             QCOMPARE(text(route, 0), QString::number(route));
-            if (!timed) {
-                for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k)
-                    QCOMPARE(text(route, 2 + static_cast<int>(k)), QString());
+            if (untimed != row.withoutTimes.end()) {
+                QCOMPARE(text(route, 2), QString::fromUtf8(untimed->second));
+                QCOMPARE(grid->columnSpan(route, 2), static_cast<int>(kScheduleSpeedsKmh.size()));
                 continue;
             }
             QCOMPARE(text(route, 1), KmText(km));
@@ -1012,10 +1044,24 @@ private slots:
         // and so does the line under the table for the selected route.
         QVERIFY(rowTip(row.route).endsWith(QString::fromUtf8(row.state)));
         window_->SelectRoute(row.route);
-        QCOMPARE(stateLine(),
-            QString::fromUtf8("Состояние маршрута %1: %2")
-                .arg(row.route)
-                .arg(QString::fromUtf8(row.state)));
+        QCOMPARE(stateLine(), QString::fromUtf8(row.line));
+    }
+
+    void brokenRoutesDriveNoMileage_data() { AddRows<BrokenMileageRow>(kBrokenMileageRows); }
+    void brokenRoutesDriveNoMileage()
+    {
+        const BrokenMileageRow& row = CurrentRow<BrokenMileageRow>(kBrokenMileageRows);
+        QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
+        openWithForm();
+        window_->PutBuses(row.buses);
+        for (int route = 0; route < routeCountInTable; ++route) {
+            const bool length = std::find(row.withLength.begin(), row.withLength.end(), route)
+                != row.withLength.end();
+            QVERIFY2((cell(route, LengthColumn) != QString::fromUtf8(kNoRouteLength)) == length,
+                qPrintable(cell(route, LengthColumn)));
+        }
+        QCOMPARE(
+            window_->findChild<QLabel*>("MileageLabel")->text(), QString::fromUtf8(row.mileage));
     }
 
     void aMarkerOffTheRoadsIsNamed_data() { AddRows<FarMarkerRow>(kFarMarkerRows); }
@@ -1031,8 +1077,11 @@ private slots:
         QVERIFY(boxes_->seen.empty());
         QVERIFY2(
             cell(0, StateColumn) == QString::fromUtf8(row.state), qPrintable(cell(0, StateColumn)));
+        const QString state = QString::fromUtf8(row.state);
         QCOMPARE(stateLine(),
-            QString::fromUtf8("Состояние маршрута 0: %1").arg(QString::fromUtf8(row.state)));
+            state.startsWith(QString::fromUtf8("маршрут"))
+                ? state.at(0).toUpper() + state.mid(1)
+                : QString::fromUtf8("Состояние маршрута 0: %1").arg(state));
     }
 
     void theFormGetsOnlyDrivableMileage_data() { AddRows<ToFormRow>(kToFormRows); }
