@@ -250,8 +250,7 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
             RouteGrid->setItem(route, column, new QTableWidgetItem);
         // Not selectable, so the selected row still shows its colour.
         QTableWidgetItem* colour = RouteGrid->item(route, ColourColumn);
-        const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
-        colour->setBackground(QColor::fromRgbF(style.red, style.green, style.blue));
+        colour->setBackground(RouteColour(route));
         colour->setFlags(Qt::ItemIsEnabled);
         RouteGrid->item(route, NumberColumn)->setText(QString::number(route));
         auto* buses = new QSpinBox;
