@@ -5,12 +5,16 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +29,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 #include "fault_texts.h"
 #include "fields.h"
@@ -83,6 +88,9 @@ constexpr int kSpeedHeadingLines = 3;
 
 // A route's state that is not "в порядке".
 const QColor kFaultColour(190, 0, 0);
+
+// The road field is as wide as a road number of this many digits.
+constexpr int kRoadBoxDigits = 5;
 
 // Undo steps of the buses alone that merge: the user's changes of one
 // route's buses, from kBusesOfRoute + route.
@@ -258,6 +266,8 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         buses->setRange(0, kMostBusesOnRoute);
         buses->setFrame(false);
         buses->setToolTip(QString::fromUtf8("Автобусов на маршруте %1").arg(route));
+        // Its undo keys and Enter are the window's (eventFilter).
+        buses->installEventFilter(this);
         RouteGrid->setCellWidget(route, BusesColumn, buses);
         BusBoxes[static_cast<std::size_t>(route)] = buses;
         connect(buses, &QSpinBox::valueChanged, this, [this, route] { BusBoxChange(route); });
@@ -346,21 +356,21 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
               action->setShortcutContext(Qt::WindowShortcut);
               if (!key.isEmpty())
                   action->setToolTip(QStringLiteral("%1 (%2)").arg(
-                      action->text(), key.toString(QKeySequence::NativeText)));
+                      action->iconText(), key.toString(QKeySequence::NativeText)));
               connect(action, &QAction::triggered, this, onClick);
               tools->addAction(action);
               return action;
           };
-    addAction("ShortestAction", "Кратчайший маршрут", QKeySequence(), [this] { ShortestClick(); });
-    addAction("BackspaceAction", "Убрать последнюю дорогу", QKeySequence(Qt::Key_Backspace),
+    addAction("ShortestAction", "&Кратчайший маршрут", QKeySequence(), [this] { ShortestClick(); });
+    addAction("BackspaceAction", "&Убрать последнюю дорогу", QKeySequence(Qt::Key_Backspace),
         [this] { BackspaceClick(); });
-    addAction("ClearAction", "Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
+    addAction("ClearAction", "&Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
     tools->addSeparator();
     // Fixed texts, so the buttons after them stay in place; the step they
     // take back or again is in their tooltip.
     QAction* undo = addAction(
-        "UndoAction", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo->undo(); });
-    QAction* redo = addAction("RedoAction", "Повторить",
+        "UndoAction", "&Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo->undo(); });
+    QAction* redo = addAction("RedoAction", "&Повторить",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { Undo->redo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
@@ -376,17 +386,40 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     });
     tools->addSeparator();
     addAction(
-        "SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
-    addAction("ShowIn3DAction", "Показать в объёме", QKeySequence(), [this] { ShowIn3DClick(); });
-    SpreadBusesAction = addAction("SpreadBusesAction", "Распределить автобусы", QKeySequence(),
+        "SaveAction", "&Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    addAction("ShowIn3DAction", "Показать в &объёме", QKeySequence(), [this] { ShowIn3DClick(); });
+    SpreadBusesAction = addAction("SpreadBusesAction", "&Распределить автобусы", QKeySequence(),
         [this] { SpreadBusesClick(); });
     SpreadBusesAction->setToolTip(
         QString::fromUtf8("Распределить автобусы из формы по маршрутам, у которых есть дороги"));
     SpreadBusesAction->setEnabled(false);
-    ToFormAction = addAction("ToFormAction", "В форму", QKeySequence(), [this] { ToFormClick(); });
+    ToFormAction = addAction("ToFormAction", "В &форму", QKeySequence(), [this] { ToFormClick(); });
     ToFormAction->setToolTip(
         QString::fromUtf8("Перенести дневной пробег и число автобусов в форму расчёта"));
     ToFormAction->setEnabled(false);
+
+    // A road by its number, or stepped to among those that go on from the
+    // route's end: the map's click by keyboard. On a row of its own, so a
+    // narrow window never hides it behind the toolbar's overflow.
+    addToolBarBreak();
+    auto* roadTools = addToolBar(QString::fromUtf8("Дорога"));
+    roadTools->setObjectName(QStringLiteral("RoadTools"));
+    roadTools->setMovable(false);
+    RoadBox = new QComboBox;
+    RoadBox->setObjectName(QStringLiteral("RoadBox"));
+    RoadBox->setEditable(true);
+    RoadBox->setInsertPolicy(QComboBox::NoInsert);
+    RoadBox->setMinimumContentsLength(kRoadBoxDigits);
+    RoadBox->lineEdit()->setValidator(new QIntValidator(0, INT_MAX, RoadBox));
+    RoadBox->setToolTip(QString::fromUtf8("Номер дороги, до которой продлить маршрут (клавиша "
+                                          "ввода); стрелки вверх и вниз перебирают "
+                                          "дороги, продолжающие маршрут"));
+    auto* roadLabel = new QLabel(QString::fromUtf8("&Дорога:"));
+    roadLabel->setBuddy(RoadBox);
+    roadTools->addWidget(roadLabel);
+    roadTools->addWidget(RoadBox);
+    connect(RoadBox->lineEdit(), &QLineEdit::returnPressed, this, &TRoutesForm::AddTypedRoad);
+    BuildMenus();
 
     auto* hint = new QLabel(QString::fromUtf8(kEditingHint));
     hint->setObjectName(QStringLiteral("HintLabel"));
@@ -403,6 +436,52 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
 
     resize(1240, 760);
     FormCreate();
+}
+
+void TRoutesForm::BuildMenus()
+{
+    const auto named
+        = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
+    const auto item = [this](QMenu* menu, const char* name, const QString& text,
+                          const QKeySequence& key, auto onClick) {
+        auto* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, onClick);
+        addAction(action);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8("&Файл"));
+    file->addActions({named("SaveAction"), named("ShowIn3DAction")});
+    file->addSeparator();
+    file->addAction(named("ToFormAction"));
+    file->addSeparator();
+    item(file, "CloseAction", QString::fromUtf8("&Закрыть"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QString::fromUtf8("&Правка"));
+    edit->addActions({named("UndoAction"), named("RedoAction")});
+    QMenu* route = menuBar()->addMenu(QString::fromUtf8("&Маршрут"));
+    for (int number = 0; number < routeCountInTable; ++number)
+        item(route, qPrintable(QStringLiteral("SelectRoute%1Action").arg(number)),
+            QString::fromUtf8("Маршрут &%1").arg(number),
+            QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)),
+            [this, number] { SelectRoute(number); });
+    route->addSeparator();
+    item(route, "AddRoadAction", QString::fromUtf8("&Добавить дорогу…"),
+        QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+            RoadBox->setFocus();
+            RoadBox->lineEdit()->selectAll();
+        });
+    route->addActions({named("BackspaceAction"), named("ShortestAction"), named("ClearAction")});
+    QMenu* buses = menuBar()->addMenu(QString::fromUtf8("&Автобусы"));
+    item(buses, "EditBusesAction", QString::fromUtf8("&Число автобусов маршрута"),
+        QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
+            QSpinBox* box = BusBoxes[static_cast<std::size_t>(SelectedRoute())];
+            box->setFocus();
+            box->selectAll();
+        });
+    buses->addAction(named("SpreadBusesAction"));
 }
 
 void TRoutesForm::FormCreate()
@@ -425,8 +504,10 @@ void TRoutesForm::FormCreate()
         MapView->ShowNoTown(*why);
         auto* onTown = new QActionGroup(this);
         onTown->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-        for (const char* name : {"ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
-                 "RedoAction", "SaveAction", "ShowIn3DAction", "SpreadBusesAction", "ToFormAction"})
+        RoadBox->setEnabled(false);
+        for (const char* name :
+            {"AddRoadAction", "ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
+                "RedoAction", "SaveAction", "ShowIn3DAction", "SpreadBusesAction", "ToFormAction"})
             onTown->addAction(findChild<QAction*>(QString::fromLatin1(name)));
         onTown->setEnabled(false);
     }
@@ -584,6 +665,25 @@ void TRoutesForm::RoadClick(int road, ClickMode mode)
 
 bool TRoutesForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* box = qobject_cast<QSpinBox*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Undo and redo are the window's, whose steps hold the buses too:
+        // a box that took the keys would undo its digits alone.
+        if (event->type() == QEvent::ShortcutOverride
+            && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+                || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z))) {
+            event->ignore();
+            return true;
+        }
+        // Enter puts the count and hands the keys back to the routes, so
+        // the next Backspace edits the route again.
+        if (event->type() == QEvent::KeyPress
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            box->interpretText();
+            RouteGrid->setFocus();
+            return true;
+        }
+    }
     if (watched == MapView->viewport()
         && (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonRelease))
@@ -604,6 +704,32 @@ void TRoutesForm::BackspaceClick()
 void TRoutesForm::ClearClick()
 {
     Edit(SelectedRoute(), {}, QString::fromUtf8("очищен"));
+}
+
+void TRoutesForm::AddTypedRoad()
+{
+    bool number = false;
+    const int road = RoadBox->currentText().toInt(&number);
+    if (!number)
+        return;
+    if (road >= Town.scene.segmentCount) {
+        ShowMessage(this,
+            QString::fromUtf8("На чертеже нет дороги %1: дороги с номерами от 0 до %2")
+                .arg(road)
+                .arg(Town.scene.segmentCount - 1));
+        return;
+    }
+    RoadClick(road);
+}
+
+void TRoutesForm::ShowContinuingRoads()
+{
+    const QSignalBlocker quiet(RoadBox);
+    RoadBox->clear();
+    for (const int32_t road : continuingRoads(Town.scene, Route(SelectedRoute())))
+        RoadBox->addItem(QString::number(road));
+    RoadBox->setCurrentIndex(-1);
+    RoadBox->clearEditText();
 }
 
 void TRoutesForm::ShortestClick()
@@ -654,6 +780,7 @@ void TRoutesForm::ShowRoutes()
             gap = {state.roadA, state.roadB};
     }
     MapView->SetRoutes(Town.scene, Plan.routes(), selected, gap);
+    ShowContinuingRoads();
 }
 
 void TRoutesForm::ShowMileage()

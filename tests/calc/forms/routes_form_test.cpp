@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "fields.h"
 #include "form_test_support.h"
 #include "planning_town.h"
+#include "road_graph.h"
 #include "route_map_view.h"
 #include "route_mileage.h"
 #include "routes_form.h"
@@ -493,6 +495,51 @@ const TextsRow kTextsRows[] = {
             qputenv("PATH", path);
         },
         1},
+};
+
+// Every action by keyboard: the menu it is in and its shortcut, where one
+// is usual or a number picks a route.
+struct MenuRow {
+    const char* name;
+    const char* action;
+    const char* menu;
+    QKeySequence key;
+};
+
+const MenuRow kMenuRows[] = {
+    {"save", "SaveAction", "&Файл", QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {"show in 3-D", "ShowIn3DAction", "&Файл", QKeySequence()},
+    {"to the form", "ToFormAction", "&Файл", QKeySequence()},
+    {"close", "CloseAction", "&Файл", QKeySequence(Qt::CTRL | Qt::Key_W)},
+    {"undo", "UndoAction", "&Правка", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"redo", "RedoAction", "&Правка", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+    {"route 0", "SelectRoute0Action", "&Маршрут", QKeySequence(Qt::CTRL | Qt::Key_0)},
+    {"route 5", "SelectRoute5Action", "&Маршрут", QKeySequence(Qt::CTRL | Qt::Key_5)},
+    {"add a road", "AddRoadAction", "&Маршрут", QKeySequence(Qt::CTRL | Qt::Key_D)},
+    {"cut back", "BackspaceAction", "&Маршрут", QKeySequence(Qt::Key_Backspace)},
+    {"the shortest way", "ShortestAction", "&Маршрут", QKeySequence()},
+    {"clear", "ClearAction", "&Маршрут", QKeySequence()},
+    {"a route's buses", "EditBusesAction", "&Автобусы", QKeySequence(Qt::CTRL | Qt::Key_B)},
+    {"spread the buses", "SpreadBusesAction", "&Автобусы", QKeySequence()},
+};
+
+// A road added by keyboard: typed by its number, or stepped to among the
+// roads that go on from the route's end, on route 5 of kRouteFiveEmpty
+// (empty) or route 1 (shipped).
+struct TypedRoadRow {
+    const char* name;
+    int route;
+    const char* typed;  // nullptr: stepped to with the down arrow
+    int steps;
+    bool added;  // else a box says the drawing has no such road
+};
+
+const TypedRoadRow kTypedRoadRows[] = {
+    {"a number on an empty route", 5, "7", 0, true},
+    {"a number on a route with roads", 1, "5", 0, true},
+    {"the first road that goes on", 1, nullptr, 1, true},
+    {"the second road that goes on", 5, nullptr, 2, true},
+    {"a number the drawing lacks", 1, "999", 0, false},
 };
 
 // What a user changes before reading the timetable of the routes, and the
@@ -1266,6 +1313,86 @@ private slots:
         const QString latin
             = FirstLatinText(texts, {QStringLiteral("town.fig"), QStringLiteral("mars.dat")});
         QVERIFY2(latin.isEmpty(), qPrintable(latin));
+    }
+
+    void everyActionIsInAMenu_data() { AddRows<MenuRow>(kMenuRows); }
+    void everyActionIsInAMenu()
+    {
+        const MenuRow& row = CurrentRow<MenuRow>(kMenuRows);
+        open();
+        auto* action = window_->findChild<QAction*>(QString::fromLatin1(row.action));
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->shortcut(), row.key);
+        QStringList menus;
+        for (const QAction* title : window_->menuBar()->actions())
+            if (title->menu() && title->menu()->actions().contains(action))
+                menus << title->text();
+        QCOMPARE(menus, QStringList {QString::fromUtf8(row.menu)});
+        // One accelerator letter, and no other item of the menu has it.
+        QCOMPARE(action->text().count(QLatin1Char('&')), 1);
+        const auto letter = [](const QAction* item) {
+            const qsizetype at = item->text().indexOf(QLatin1Char('&'));
+            return at < 0 ? QChar() : item->text().at(at + 1).toLower();
+        };
+        for (const QAction* title : window_->menuBar()->actions())
+            if (title->text() == QString::fromUtf8(row.menu))
+                for (const QAction* other : title->menu()->actions())
+                    QVERIFY2(
+                        other == action || other->isSeparator() || letter(other) != letter(action),
+                        qPrintable(other->text()));
+    }
+
+    void aRoadIsAddedByKeyboard_data() { AddRows<TypedRoadRow>(kTypedRoadRows); }
+    void aRoadIsAddedByKeyboard()
+    {
+        const TypedRoadRow& row = CurrentRow<TypedRoadRow>(kTypedRoadRows);
+        QVERIFY(WriteFile(inFolder("mars.dat"), kRouteFiveEmpty, false));
+        open();
+        key(static_cast<Qt::Key>(Qt::Key_0 + row.route), Qt::ControlModifier);
+        QCOMPARE(window_->SelectedRoute(), row.route);
+        const Roads before = window_->Route(row.route);
+        key(Qt::Key_D, Qt::ControlModifier);
+        QWidget* field = QApplication::focusWidget();
+        QVERIFY(field != nullptr);
+        int road = -1;
+        if (row.typed) {
+            QTest::keyClicks(field, QString::fromLatin1(row.typed));
+            road = QString::fromLatin1(row.typed).toInt();
+        } else {
+            for (int step = 0; step < row.steps; ++step)
+                QTest::keyClick(field, Qt::Key_Down);
+            road = continuingRoads(town_.scene, before)[static_cast<std::size_t>(row.steps - 1)];
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(answerer().seen.size(), std::size_t {row.added ? 0U : 1U});
+        // The same as a click on the road.
+        QCOMPARE(window_->Route(row.route),
+            row.added ? ::clickRoad(town_.scene, before, road, ClickMode::edit) : before);
+    }
+
+    // Ctrl+Z in a bus count takes back the window's step, not the box's
+    // digits; Enter there hands Backspace back to the route.
+    void theBusCountLeavesTheRouteKeys()
+    {
+        openWithForm();
+        window_->SelectRoute(1);
+        const Roads route = window_->Route(1);
+        const int buses = window_->Buses(1);
+        key(Qt::Key_B, Qt::ControlModifier);
+        QWidget* box = QApplication::focusWidget();
+        QCOMPARE(box, window_->findChild<QWidget*>("Buses1"));
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(window_->Buses(1), buses + 1);
+        const int steps = window_->UndoStack()->index();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window_->UndoStack()->index(), steps - 1);
+        QCOMPARE(window_->Buses(1), buses);
+        QTest::keyClicks(box, QStringLiteral("7"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(window_->Buses(1), 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(window_->Route(1), Roads(route.begin(), route.end() - 1));
+        QCOMPARE(window_->Buses(1), 7);
     }
 
     void bothFormsOfferThePlanner_data()
