@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -83,8 +84,14 @@ constexpr int kMostBusesOnRoute = 999;
 enum TimetableColumn { TimetableRouteColumn, TimetableLengthColumn, TimetableFirstSpeedColumn };
 constexpr int kTimetableColumnCount
     = TimetableFirstSpeedColumn + static_cast<int>(kScheduleSpeedsKmh.size());
-// A speed's heading wraps in its narrow column.
-constexpr int kSpeedHeadingLines = 3;
+// A speed's heading wraps in its narrow column: "При средней / скорости
+// 40 / км/ч" takes four lines where the column is narrowest.
+constexpr int kSpeedHeadingLines = 4;
+// A timetable row is a line of text and this much room; all six rows stay
+// in sight however many faults the panel above lists.
+constexpr int kTimetableRowPadding = 6;
+// The faults panel lists this many lines before it scrolls.
+constexpr int kFaultLinesShown = 4;
 
 // A route's state that is not "в порядке".
 const QColor kFaultColour(190, 0, 0);
@@ -288,8 +295,13 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     FaultsText = new QPlainTextEdit;
     FaultsText->setObjectName(QStringLiteral("FaultsText"));
     FaultsText->setReadOnly(true);
-    FaultsText->setMaximumHeight(110);
+    FaultsText->setMaximumHeight(kFaultLinesShown * fontMetrics().lineSpacing()
+        + 2
+            * (FaultsText->frameWidth()
+                + static_cast<int>(FaultsText->document()->documentMargin())));
 
+    // Sizes below are measured in the window's font, which the widgets take
+    // on once they are laid out in it.
     TimetableGrid = new QTableWidget(routeCountInTable, kTimetableColumnCount);
     TimetableGrid->setObjectName(QStringLiteral("TimetableGrid"));
     const std::vector<std::string> headings = RouteTimetableHeadings();
@@ -303,9 +315,14 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         TimetableGrid->horizontalHeader()->setSectionResizeMode(
             column, QHeaderView::ResizeToContents);
     TimetableGrid->horizontalHeader()->setMinimumHeight(
-        kSpeedHeadingLines * TimetableGrid->fontMetrics().lineSpacing()
-        + TimetableGrid->fontMetrics().height() / 2);
+        kSpeedHeadingLines * fontMetrics().lineSpacing() + fontMetrics().height() / 2);
     TimetableGrid->verticalHeader()->hide();
+    TimetableGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    TimetableGrid->verticalHeader()->setDefaultSectionSize(
+        fontMetrics().height() + kTimetableRowPadding);
+    TimetableGrid->setMinimumHeight(TimetableGrid->horizontalHeader()->minimumHeight()
+        + routeCountInTable * TimetableGrid->verticalHeader()->defaultSectionSize()
+        + 2 * TimetableGrid->frameWidth());
     TimetableGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TimetableGrid->setSelectionMode(QAbstractItemView::NoSelection);
     TimetableGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -1393,6 +1394,31 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(window_->Route(1), Roads(route.begin(), route.end() - 1));
         QCOMPARE(window_->Buses(1), 7);
+    }
+
+    // However many faults the panel lists, the timetable shows all six rows,
+    // and every heading whole, at the size the window opens with.
+    void theTimetableKeepsEveryRowInSight()
+    {
+        QVERIFY(WriteFile(inFolder("mars.dat"), kBrokenRoutes, false));
+        open();
+        window_->resize(1240, 700);
+        QTest::qWait(50);
+        QVERIFY(window_->findChild<QPlainTextEdit*>("FaultsText")->isVisible());
+        const auto* grid = window_->findChild<QTableWidget*>("TimetableGrid");
+        const QRect sight = grid->viewport()->rect();
+        for (int route = 0; route < routeCountInTable; ++route) {
+            const QRect row = grid->visualRect(grid->model()->index(route, 0));
+            QVERIFY2(sight.contains(row), qPrintable(QString::number(route)));
+        }
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QRect needed = header->fontMetrics().boundingRect(
+                QRect(0, 0, header->sectionSize(column) - 8, 1000),
+                Qt::AlignCenter | Qt::TextWordWrap, grid->horizontalHeaderItem(column)->text());
+            QVERIFY2(needed.height() <= header->height(),
+                qPrintable(grid->horizontalHeaderItem(column)->text()));
+        }
     }
 
     void bothFormsOfferThePlanner_data()
