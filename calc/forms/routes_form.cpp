@@ -91,13 +91,15 @@ constexpr int kSpeedHeadingLines = 4;
 // in sight however many faults the panel above lists.
 constexpr int kTimetableRowPadding = 6;
 // The faults panel lists this many lines before it scrolls.
-constexpr int kFaultLinesShown = 4;
+constexpr int kFaultLinesShown = 3;
 
 // A route's state that is not "в порядке".
 const QColor kFaultColour(190, 0, 0);
 
-// The road field is as wide as a road number of this many digits.
+// The road field is as wide as a road number of this many digits, and
+// keeps this many pixels from the window's right edge.
 constexpr int kRoadBoxDigits = 5;
+constexpr int kRoadFieldMargin = 6;
 
 // Undo steps of the buses alone that merge: the user's changes of one
 // route's buses, from kBusesOfRoute + route.
@@ -280,6 +282,8 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         connect(buses, &QSpinBox::valueChanged, this, [this, route] { BusBoxChange(route); });
     }
     RouteGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // All six routes stay in sight, whatever the panels below need.
+    RouteGrid->setMinimumHeight(RouteGrid->sizeHint().height());
 
     // The selected route's whole state, which its cell may cut short.
     StateLabel = new QLabel;
@@ -416,12 +420,12 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     ToFormAction->setEnabled(false);
 
     // A road by its number, or stepped to among those that go on from the
-    // route's end: the map's click by keyboard. On a row of its own, so a
-    // narrow window never hides it behind the toolbar's overflow.
-    addToolBarBreak();
-    auto* roadTools = addToolBar(QString::fromUtf8("Дорога"));
+    // route's end: the map's click by keyboard. Beside the menus, where the
+    // toolbar's overflow never hides it and it costs the tables no height.
+    auto* roadTools = new QWidget;
     roadTools->setObjectName(QStringLiteral("RoadTools"));
-    roadTools->setMovable(false);
+    auto* roadLayout = new QHBoxLayout(roadTools);
+    roadLayout->setContentsMargins(0, 0, kRoadFieldMargin, 0);
     RoadBox = new QComboBox;
     RoadBox->setObjectName(QStringLiteral("RoadBox"));
     RoadBox->setEditable(true);
@@ -433,8 +437,9 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
                                           "дороги, продолжающие маршрут"));
     auto* roadLabel = new QLabel(QString::fromUtf8("&Дорога:"));
     roadLabel->setBuddy(RoadBox);
-    roadTools->addWidget(roadLabel);
-    roadTools->addWidget(RoadBox);
+    roadLayout->addWidget(roadLabel);
+    roadLayout->addWidget(RoadBox);
+    menuBar()->setCornerWidget(roadTools);
     connect(RoadBox->lineEdit(), &QLineEdit::returnPressed, this, &TRoutesForm::AddTypedRoad);
     BuildMenus();
 

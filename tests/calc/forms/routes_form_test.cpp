@@ -1396,7 +1396,7 @@ private slots:
         QCOMPARE(window_->Buses(1), 7);
     }
 
-    // However many faults the panel lists, the timetable shows all six rows,
+    // However many faults the panel lists, both tables show all six rows,
     // and every heading whole, at the size the window opens with.
     void theTimetableKeepsEveryRowInSight()
     {
@@ -1405,12 +1405,14 @@ private slots:
         window_->resize(1240, 700);
         QTest::qWait(50);
         QVERIFY(window_->findChild<QPlainTextEdit*>("FaultsText")->isVisible());
-        const auto* grid = window_->findChild<QTableWidget*>("TimetableGrid");
-        const QRect sight = grid->viewport()->rect();
-        for (int route = 0; route < routeCountInTable; ++route) {
-            const QRect row = grid->visualRect(grid->model()->index(route, 0));
-            QVERIFY2(sight.contains(row), qPrintable(QString::number(route)));
+        for (const char* table : {"RouteGrid", "TimetableGrid"}) {
+            const auto* rows = window_->findChild<QTableWidget*>(table);
+            for (int route = 0; route < routeCountInTable; ++route)
+                QVERIFY2(rows->viewport()->rect().contains(
+                             rows->visualRect(rows->model()->index(route, 1))),
+                    qPrintable(QStringLiteral("%1 %2").arg(table).arg(route)));
         }
+        const auto* grid = window_->findChild<QTableWidget*>("TimetableGrid");
         const QHeaderView* header = grid->horizontalHeader();
         for (int column = 0; column < grid->columnCount(); ++column) {
             const QRect needed = header->fontMetrics().boundingRect(
