@@ -198,12 +198,6 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
-QColor RouteColour(int route)
-{
-    const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
-    return ColourOf(style.red, style.green, style.blue);
-}
-
 // A rounded badge with the route's number, filled with its colour, edged in
 // black and lettered in black or white, whichever stands out on the colour:
 // the number reads on every road and background.
@@ -234,11 +228,30 @@ QGraphicsItem* RouteBadge(int route, bool selected)
 // A route's length as the route table shows it.
 QString LengthText(const TownScene& town, const std::vector<int32_t>& route)
 {
-    const std::optional<double> km = routeState(town, route).lengthKm;
-    return km ? QString::fromStdString(lengthKmText(*km)) : QString();
+    const RouteState state = routeState(town, route);
+    if (!state.fine())
+        return QString::fromUtf8(kNoRouteLength);
+    return state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString();
 }
 
+// The Okabe–Ito colours but black (the map's ground) and orange (too near
+// the gap's mark): six hues that stay apart to a reader without red or
+// green cones, each clear of the black ground. The 3-D viewer keeps its own.
+const std::array<QColor, routeCountInTable> kRouteColours {{
+    {213, 94, 0},     // vermillion
+    {86, 180, 233},   // sky blue
+    {0, 158, 115},    // bluish green
+    {240, 228, 66},   // yellow
+    {204, 121, 167},  // reddish purple
+    {0, 114, 178},    // blue
+}};
+
 }  // namespace
+
+QColor RouteColour(int route)
+{
+    return kRouteColours[static_cast<std::size_t>(route)];
+}
 
 void PaintRouteSwatch(QPainter& painter, const QRect& within, const QColor& colour)
 {
@@ -268,7 +281,10 @@ void RouteMapLegend::SetRows(std::vector<Row> rows, int selected)
 
 QString RouteMapLegend::KmText(const Row& row)
 {
-    return row.km.isEmpty() ? QString() : row.km + QString::fromUtf8(" км");
+    // A route without a length has no unit either.
+    if (row.km.isEmpty() || row.km == QString::fromUtf8(kNoRouteLength))
+        return row.km;
+    return row.km + QString::fromUtf8(" км");
 }
 
 QFontMetrics RouteMapLegend::Metrics() const

@@ -30,6 +30,12 @@ class QLabel;
 class QPainter;
 class QRect;
 
+// The length shown for a route that cannot be driven: it is no bus's day.
+inline constexpr char kNoRouteLength[] = "—";
+
+// A route's colour in the planner: its lines, badge, legend and table.
+QColor RouteColour(int route);
+
 // A route's colour swatch, as the legend and the routes table show it: a
 // grey border keeps a white or pale swatch visible on a white or pale ground.
 inline constexpr int kSwatchWidth = 18;

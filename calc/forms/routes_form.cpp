@@ -5,11 +5,15 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,11 +23,13 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 #include "fault_texts.h"
 #include "fields.h"
@@ -77,11 +83,22 @@ constexpr int kMostBusesOnRoute = 999;
 enum TimetableColumn { TimetableRouteColumn, TimetableLengthColumn, TimetableFirstSpeedColumn };
 constexpr int kTimetableColumnCount
     = TimetableFirstSpeedColumn + static_cast<int>(kScheduleSpeedsKmh.size());
-// A speed's heading wraps in its narrow column.
-constexpr int kSpeedHeadingLines = 3;
+// A speed's heading wraps in its narrow column: "При средней / скорости
+// 40 / км/ч" takes four lines where the column is narrowest.
+constexpr int kSpeedHeadingLines = 4;
+// A timetable row is a line of text and this much room; all six rows stay
+// in sight however many faults the panel above lists.
+constexpr int kTimetableRowPadding = 6;
+// The faults panel lists this many lines before it scrolls.
+constexpr int kFaultLinesShown = 3;
 
 // A route's state that is not "в порядке".
 const QColor kFaultColour(190, 0, 0);
+
+// The road field is as wide as a road number of this many digits, and
+// keeps this many pixels from the window's right edge.
+constexpr int kRoadBoxDigits = 5;
+constexpr int kRoadFieldMargin = 6;
 
 // Undo steps of the buses alone that merge: the user's changes of one
 // route's buses, from kBusesOfRoute + route.
@@ -142,6 +159,30 @@ QString StateText(const RouteState& state)
     for (const TownFault& fault : state.faults)
         faults << QString::fromStdString(russianText(fault));
     return faults.join(QStringLiteral("; "));
+}
+
+// The line under the table for the selected route. The fault tables' texts
+// name their route already, so they stand as they are, capitalised.
+QString StateLine(int route, const RouteState& state, const QString& stateText)
+{
+    if (state.faults.empty() || stateText.isEmpty())
+        return QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText);
+    return stateText.at(0).toUpper() + stateText.mid(1);
+}
+
+// Why a route's timetable row holds no times, in the cells of the times;
+// empty when it has them or when the model refuses (its own words say why).
+QString NoTimesReason(const RouteState& state, int32_t buses)
+{
+    if (state.fault == RouteFault::empty)
+        return QString::fromUtf8("нет дорог");
+    if (!state.fine())
+        return QString::fromUtf8("маршрут не в порядке, времени нет");
+    if (!state.lengthKm)
+        return QString::fromUtf8("у чертежа нет масштаба, длины нет");
+    if (buses <= 0)
+        return QString::fromUtf8("нет автобусов");
+    return {};
 }
 
 // "0 2 3 10", "нет" for a route without roads.
@@ -222,10 +263,9 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     for (int route = 0; route < routeCountInTable; ++route) {
         for (int column = 0; column < ColumnCount; ++column)
             RouteGrid->setItem(route, column, new QTableWidgetItem);
-        const RouteStyle& style = routeStyles[static_cast<std::size_t>(route)];
         // Not selectable, so the selected row still shows its colour.
         QTableWidgetItem* colour = RouteGrid->item(route, ColourColumn);
-        colour->setBackground(QColor::fromRgbF(style.red, style.green, style.blue));
+        colour->setBackground(RouteColour(route));
         colour->setFlags(Qt::ItemIsEnabled);
         RouteGrid->item(route, NumberColumn)->setText(QString::number(route));
         auto* buses = new QSpinBox;
@@ -233,11 +273,15 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         buses->setRange(0, kMostBusesOnRoute);
         buses->setFrame(false);
         buses->setToolTip(QString::fromUtf8("Автобусов на маршруте %1").arg(route));
+        // Its undo keys and Enter are the window's (eventFilter).
+        buses->installEventFilter(this);
         RouteGrid->setCellWidget(route, BusesColumn, buses);
         BusBoxes[static_cast<std::size_t>(route)] = buses;
         connect(buses, &QSpinBox::valueChanged, this, [this, route] { BusBoxChange(route); });
     }
     RouteGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // All six routes stay in sight, whatever the panels below need.
+    RouteGrid->setMinimumHeight(RouteGrid->sizeHint().height());
 
     // The selected route's whole state, which its cell may cut short.
     StateLabel = new QLabel;
@@ -253,8 +297,13 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     FaultsText = new QPlainTextEdit;
     FaultsText->setObjectName(QStringLiteral("FaultsText"));
     FaultsText->setReadOnly(true);
-    FaultsText->setMaximumHeight(110);
+    FaultsText->setMaximumHeight(kFaultLinesShown * fontMetrics().lineSpacing()
+        + 2
+            * (FaultsText->frameWidth()
+                + static_cast<int>(FaultsText->document()->documentMargin())));
 
+    // Sizes below are measured in the window's font, which the widgets take
+    // on once they are laid out in it.
     TimetableGrid = new QTableWidget(routeCountInTable, kTimetableColumnCount);
     TimetableGrid->setObjectName(QStringLiteral("TimetableGrid"));
     const std::vector<std::string> headings = RouteTimetableHeadings();
@@ -268,9 +317,14 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
         TimetableGrid->horizontalHeader()->setSectionResizeMode(
             column, QHeaderView::ResizeToContents);
     TimetableGrid->horizontalHeader()->setMinimumHeight(
-        kSpeedHeadingLines * TimetableGrid->fontMetrics().lineSpacing()
-        + TimetableGrid->fontMetrics().height() / 2);
+        kSpeedHeadingLines * fontMetrics().lineSpacing() + fontMetrics().height() / 2);
     TimetableGrid->verticalHeader()->hide();
+    TimetableGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    TimetableGrid->verticalHeader()->setDefaultSectionSize(
+        fontMetrics().height() + kTimetableRowPadding);
+    TimetableGrid->setMinimumHeight(TimetableGrid->horizontalHeader()->minimumHeight()
+        + routeCountInTable * TimetableGrid->verticalHeader()->defaultSectionSize()
+        + 2 * TimetableGrid->frameWidth());
     TimetableGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TimetableGrid->setSelectionMode(QAbstractItemView::NoSelection);
     TimetableGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -321,21 +375,21 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
               action->setShortcutContext(Qt::WindowShortcut);
               if (!key.isEmpty())
                   action->setToolTip(QStringLiteral("%1 (%2)").arg(
-                      action->text(), key.toString(QKeySequence::NativeText)));
+                      action->iconText(), key.toString(QKeySequence::NativeText)));
               connect(action, &QAction::triggered, this, onClick);
               tools->addAction(action);
               return action;
           };
-    addAction("ShortestAction", "Кратчайший маршрут", QKeySequence(), [this] { ShortestClick(); });
-    addAction("BackspaceAction", "Убрать последнюю дорогу", QKeySequence(Qt::Key_Backspace),
+    addAction("ShortestAction", "&Кратчайший маршрут", QKeySequence(), [this] { ShortestClick(); });
+    addAction("BackspaceAction", "&Убрать последнюю дорогу", QKeySequence(Qt::Key_Backspace),
         [this] { BackspaceClick(); });
-    addAction("ClearAction", "Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
+    addAction("ClearAction", "&Очистить маршрут", QKeySequence(), [this] { ClearClick(); });
     tools->addSeparator();
     // Fixed texts, so the buttons after them stay in place; the step they
     // take back or again is in their tooltip.
     QAction* undo = addAction(
-        "UndoAction", "Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo->undo(); });
-    QAction* redo = addAction("RedoAction", "Повторить",
+        "UndoAction", "&Отменить", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo->undo(); });
+    QAction* redo = addAction("RedoAction", "&Повторить",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { Undo->redo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
@@ -351,17 +405,41 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
     });
     tools->addSeparator();
     addAction(
-        "SaveAction", "Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
-    addAction("ShowIn3DAction", "Показать в объёме", QKeySequence(), [this] { ShowIn3DClick(); });
-    SpreadBusesAction = addAction("SpreadBusesAction", "Распределить автобусы", QKeySequence(),
+        "SaveAction", "&Сохранить", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    addAction("ShowIn3DAction", "Показать в &объёме", QKeySequence(), [this] { ShowIn3DClick(); });
+    SpreadBusesAction = addAction("SpreadBusesAction", "&Распределить автобусы", QKeySequence(),
         [this] { SpreadBusesClick(); });
     SpreadBusesAction->setToolTip(
         QString::fromUtf8("Распределить автобусы из формы по маршрутам, у которых есть дороги"));
     SpreadBusesAction->setEnabled(false);
-    ToFormAction = addAction("ToFormAction", "В форму", QKeySequence(), [this] { ToFormClick(); });
+    ToFormAction = addAction("ToFormAction", "В &форму", QKeySequence(), [this] { ToFormClick(); });
     ToFormAction->setToolTip(
         QString::fromUtf8("Перенести дневной пробег и число автобусов в форму расчёта"));
     ToFormAction->setEnabled(false);
+
+    // A road by its number, or stepped to among those that go on from the
+    // route's end: the map's click by keyboard. Beside the menus, where the
+    // toolbar's overflow never hides it and it costs the tables no height.
+    auto* roadTools = new QWidget;
+    roadTools->setObjectName(QStringLiteral("RoadTools"));
+    auto* roadLayout = new QHBoxLayout(roadTools);
+    roadLayout->setContentsMargins(0, 0, kRoadFieldMargin, 0);
+    RoadBox = new QComboBox;
+    RoadBox->setObjectName(QStringLiteral("RoadBox"));
+    RoadBox->setEditable(true);
+    RoadBox->setInsertPolicy(QComboBox::NoInsert);
+    RoadBox->setMinimumContentsLength(kRoadBoxDigits);
+    RoadBox->lineEdit()->setValidator(new QIntValidator(0, INT_MAX, RoadBox));
+    RoadBox->setToolTip(QString::fromUtf8("Номер дороги, до которой продлить маршрут (клавиша "
+                                          "ввода); стрелки вверх и вниз перебирают "
+                                          "дороги, продолжающие маршрут"));
+    auto* roadLabel = new QLabel(QString::fromUtf8("&Дорога:"));
+    roadLabel->setBuddy(RoadBox);
+    roadLayout->addWidget(roadLabel);
+    roadLayout->addWidget(RoadBox);
+    menuBar()->setCornerWidget(roadTools);
+    connect(RoadBox->lineEdit(), &QLineEdit::returnPressed, this, &TRoutesForm::AddTypedRoad);
+    BuildMenus();
 
     auto* hint = new QLabel(QString::fromUtf8(kEditingHint));
     hint->setObjectName(QStringLiteral("HintLabel"));
@@ -378,6 +456,52 @@ TRoutesForm::TRoutesForm(std::string folder, QWidget* parent)
 
     resize(1240, 760);
     FormCreate();
+}
+
+void TRoutesForm::BuildMenus()
+{
+    const auto named
+        = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
+    const auto item = [this](QMenu* menu, const char* name, const QString& text,
+                          const QKeySequence& key, auto onClick) {
+        auto* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, onClick);
+        addAction(action);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QString::fromUtf8("&Файл"));
+    file->addActions({named("SaveAction"), named("ShowIn3DAction")});
+    file->addSeparator();
+    file->addAction(named("ToFormAction"));
+    file->addSeparator();
+    item(file, "CloseAction", QString::fromUtf8("&Закрыть"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QString::fromUtf8("&Правка"));
+    edit->addActions({named("UndoAction"), named("RedoAction")});
+    QMenu* route = menuBar()->addMenu(QString::fromUtf8("&Маршрут"));
+    for (int number = 0; number < routeCountInTable; ++number)
+        item(route, qPrintable(QStringLiteral("SelectRoute%1Action").arg(number)),
+            QString::fromUtf8("Маршрут &%1").arg(number),
+            QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)),
+            [this, number] { SelectRoute(number); });
+    route->addSeparator();
+    item(route, "AddRoadAction", QString::fromUtf8("&Добавить дорогу…"),
+        QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+            RoadBox->setFocus();
+            RoadBox->lineEdit()->selectAll();
+        });
+    route->addActions({named("BackspaceAction"), named("ShortestAction"), named("ClearAction")});
+    QMenu* buses = menuBar()->addMenu(QString::fromUtf8("&Автобусы"));
+    item(buses, "EditBusesAction", QString::fromUtf8("&Число автобусов маршрута"),
+        QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
+            QSpinBox* box = BusBoxes[static_cast<std::size_t>(SelectedRoute())];
+            box->setFocus();
+            box->selectAll();
+        });
+    buses->addAction(named("SpreadBusesAction"));
 }
 
 void TRoutesForm::FormCreate()
@@ -400,8 +524,10 @@ void TRoutesForm::FormCreate()
         MapView->ShowNoTown(*why);
         auto* onTown = new QActionGroup(this);
         onTown->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-        for (const char* name : {"ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
-                 "RedoAction", "SaveAction", "ShowIn3DAction", "SpreadBusesAction", "ToFormAction"})
+        RoadBox->setEnabled(false);
+        for (const char* name :
+            {"AddRoadAction", "ShortestAction", "BackspaceAction", "ClearAction", "UndoAction",
+                "RedoAction", "SaveAction", "ShowIn3DAction", "SpreadBusesAction", "ToFormAction"})
             onTown->addAction(findChild<QAction*>(QString::fromLatin1(name)));
         onTown->setEnabled(false);
     }
@@ -559,6 +685,25 @@ void TRoutesForm::RoadClick(int road, ClickMode mode)
 
 bool TRoutesForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* box = qobject_cast<QSpinBox*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Undo and redo are the window's, whose steps hold the buses too:
+        // a box that took the keys would undo its digits alone.
+        if (event->type() == QEvent::ShortcutOverride
+            && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+                || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z))) {
+            event->ignore();
+            return true;
+        }
+        // Enter puts the count and hands the keys back to the routes, so
+        // the next Backspace edits the route again.
+        if (event->type() == QEvent::KeyPress
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            box->interpretText();
+            RouteGrid->setFocus();
+            return true;
+        }
+    }
     if (watched == MapView->viewport()
         && (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonRelease))
@@ -581,6 +726,32 @@ void TRoutesForm::ClearClick()
     Edit(SelectedRoute(), {}, QString::fromUtf8("очищен"));
 }
 
+void TRoutesForm::AddTypedRoad()
+{
+    bool number = false;
+    const int road = RoadBox->currentText().toInt(&number);
+    if (!number)
+        return;
+    if (road >= Town.scene.segmentCount) {
+        ShowMessage(this,
+            QString::fromUtf8("На чертеже нет дороги %1: дороги с номерами от 0 до %2")
+                .arg(road)
+                .arg(Town.scene.segmentCount - 1));
+        return;
+    }
+    RoadClick(road);
+}
+
+void TRoutesForm::ShowContinuingRoads()
+{
+    const QSignalBlocker quiet(RoadBox);
+    RoadBox->clear();
+    for (const int32_t road : continuingRoads(Town.scene, Route(SelectedRoute())))
+        RoadBox->addItem(QString::number(road));
+    RoadBox->setCurrentIndex(-1);
+    RoadBox->clearEditText();
+}
+
 void TRoutesForm::ShortestClick()
 {
     const std::optional<std::vector<int32_t>> way = shortestRoute(Town.scene);
@@ -598,9 +769,11 @@ void TRoutesForm::ShowRoutes()
     for (int route = 0; route < routeCountInTable; ++route) {
         const RouteState& state = Plan.state(route);
         RouteGrid->item(route, RoadsColumn)->setText(QString::number(Route(route).size()));
+        // A route that cannot be driven has no length a bus drives.
         RouteGrid->item(route, LengthColumn)
-            ->setText(
-                state.lengthKm ? QString::fromStdString(lengthKmText(*state.lengthKm)) : QString());
+            ->setText(state.fine() && state.lengthKm
+                    ? QString::fromStdString(lengthKmText(*state.lengthKm))
+                    : QString::fromUtf8(kNoRouteLength));
         QTableWidgetItem* stateItem = RouteGrid->item(route, StateColumn);
         // Without a town every road is unknown; the map alone says why.
         const QString stateText = TownShown ? StateText(state) : QString();
@@ -617,8 +790,7 @@ void TRoutesForm::ShowRoutes()
                 RouteGrid->item(route, column)->setToolTip(tip);
         if (route == selected) {
             StateLabel->setVisible(TownShown);
-            StateLabel->setText(
-                QString::fromUtf8("Состояние маршрута %1: %2").arg(route).arg(stateText));
+            StateLabel->setText(StateLine(route, state, stateText));
             QPalette colours = StateLabel->palette();
             colours.setColor(QPalette::WindowText,
                 state.fine() ? palette().color(QPalette::WindowText) : kFaultColour);
@@ -628,15 +800,26 @@ void TRoutesForm::ShowRoutes()
             gap = {state.roadA, state.roadB};
     }
     MapView->SetRoutes(Town.scene, Plan.routes(), selected, gap);
+    ShowContinuingRoads();
 }
 
 void TRoutesForm::ShowMileage()
 {
     const RouteMileage mileage = Plan.mileage();
     BusesLabel->setText(QString::fromUtf8("Автобусов на маршрутах: %1")
-                            .arg(static_cast<qlonglong>(mileage.busCount)));
-    MileageLabel->setText(
-        QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula));
+                            .arg(static_cast<qlonglong>(Plan.busCount())));
+    // The buses of routes that cannot be driven are left out of the sum,
+    // and the line says whose.
+    QStringList leftOut;
+    for (int route = 0; route < routeCountInTable; ++route)
+        if (Buses(route) > 0 && !Plan.state(route).fine())
+            leftOut << QString::number(route);
+    QString mileageText
+        = QString::fromUtf8("Дневной пробег всех автобусов: ") + Utf8(mileage.formula);
+    if (!leftOut.isEmpty())
+        mileageText += QString::fromUtf8("\nНе учтены автобусы маршрутов не в порядке: %1")
+                           .arg(leftOut.join(QStringLiteral(", ")));
+    MileageLabel->setText(mileageText);
     // No town, no lengths: a sum of zeros would only mislead.
     MileageLabel->setVisible(TownShown);
     ShowTimetable();
@@ -668,14 +851,21 @@ void TRoutesForm::ShowTimetable()
             item->setForeground(palette().color(QPalette::Text));
             item->setTextAlignment(Qt::AlignCenter);
         }
-        // The model's own word for inputs it refuses, across the times.
-        if (!timetable.Message.empty()) {
+        // Why there are no times, across the times: the model's own word
+        // for inputs it refuses, else the route's.
+        const QString reason = !timetable.Message.empty() ? Utf8(timetable.Message)
+            : TownShown && !timetable.Schedule            ? NoTimesReason(state, Buses(route))
+                                                          : QString();
+        if (!reason.isEmpty()) {
             TimetableGrid->setSpan(
                 route, TimetableFirstSpeedColumn, 1, static_cast<int>(kScheduleSpeedsKmh.size()));
             QTableWidgetItem* item = TimetableGrid->item(route, TimetableFirstSpeedColumn);
-            item->setText(Utf8(timetable.Message));
-            item->setToolTip(Utf8(timetable.Message));
-            item->setForeground(kFaultColour);
+            item->setText(reason);
+            item->setToolTip(
+                state.fine() || !timetable.Message.empty() ? reason : StateText(state));
+            item->setForeground(state.fine() && timetable.Message.empty()
+                    ? palette().color(QPalette::Text)
+                    : kFaultColour);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }

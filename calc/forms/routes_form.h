@@ -26,6 +26,7 @@
 #include "route_mileage.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
@@ -72,6 +73,10 @@ public:
     bool SaveClick();
     void ShowIn3DClick();
     void ToFormClick();
+    // Extends the selected route to the road whose number is in the road
+    // field, as a click on it would; the field offers the roads that go on
+    // from the route's end.
+    void AddTypedRoad();
 
     QUndoStack* UndoStack() const { return Undo; }
     RouteMapView* Map() const { return MapView; }
@@ -98,6 +103,8 @@ private:
     void ShowMileage();
     void ShowTimetable();
     void ShowFaults();
+    void ShowContinuingRoads();
+    void BuildMenus();
     // The form's bus count; none when its field holds no whole number.
     std::optional<int32_t> FormBusCount() const;
     // Asks whether to save unsaved changes; false when the user cancels or
@@ -126,6 +133,7 @@ private:
     QLabel* MileageLabel;
     QPlainTextEdit* FaultsText;
     QTableWidget* TimetableGrid;
+    QComboBox* RoadBox;
     QUndoStack* Undo;
     QAction* ToFormAction;
     QAction* SpreadBusesAction;

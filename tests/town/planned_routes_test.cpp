@@ -75,6 +75,39 @@ TEST_P(PlanReadinessTest, SaysWhetherTheFormCanHaveTheMileage)
 
 INSTANTIATE_TEST_SUITE_P(Grid, PlanReadinessTest, testing::ValuesIn(kReadinessRows), rowName);
 
+// The day's mileage leaves out the buses of routes that cannot be driven,
+// whatever the readiness says of them.
+struct MileageRow {
+    const char* name;
+    std::array<Roads, routeCountInTable> routes;
+    RouteBuses buses;
+    const char* formula;
+    int64_t busCount;
+};
+
+const MileageRow kMileageRows[] = {
+    {"AllFine", {kAlongTheBottom, kUpTheLeft}, {2, 1, 0, 0, 0, 0}, "2 × 4,00 + 1 × 4,00 = 12 км",
+        3},
+    {"AGapLeftOut", {kAlongTheBottom, kWithAGap}, {2, 3, 0, 0, 0, 0}, "2 × 4,00 = 8 км", 2},
+    {"EveryBrokenKindLeftOut", {kWithAGap, kNotFromTheDepot, kRoadTwice, kUpTheLeft},
+        {1, 1, 1, 1, 0, 0}, "1 × 4,00 = 4 км", 1},
+    {"OnlyBrokenRoutes", {kWithAGap}, {5, 0, 0, 0, 0, 0}, "0 км", 0},
+};
+
+class PlanMileageTest : public testing::TestWithParam<MileageRow> {};
+
+TEST_P(PlanMileageTest, CountsOnlyRoutesFitToDrive)
+{
+    const MileageRow& row = GetParam();
+    const TownScene town = gridTown();
+    const PlannedRoutes plan(town, routeTableOf(row.routes), row.buses);
+    const RouteMileage mileage = plan.mileage();
+    EXPECT_EQ(mileage.formula, row.formula);
+    EXPECT_EQ(mileage.busCount, row.busCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, PlanMileageTest, testing::ValuesIn(kMileageRows), rowName);
+
 // A route given new roads, its buses following them: the planner's steps.
 struct RoadsEditRow {
     const char* name;

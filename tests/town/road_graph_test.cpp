@@ -147,6 +147,33 @@ INSTANTIATE_TEST_SUITE_P(Grid, ExtendRoute,
         ExtendCase {"FirstRoadAwayFromTheDepot", {3}, 11, {3, 11}}),
     rowName);
 
+struct ContinuingCase {
+    const char* name;
+    Roads route;
+    Roads expected;
+};
+
+class ContinuingRoads : public testing::TestWithParam<ContinuingCase> {};
+
+TEST_P(ContinuingRoads, OnTheGrid)
+{
+    EXPECT_EQ(continuingRoads(grid(), GetParam().route), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, ContinuingRoads,
+    testing::Values(
+        // The depot at (0, 0): roads 0 and 6 leave it.
+        ContinuingCase {"AnEmptyRouteFromTheDepot", {}, {0, 6}},
+        // At (1, 0): road 1 on, road 8 up; road 0 itself is not offered.
+        ContinuingCase {"NotBackOverTheLastRoad", {0}, {1, 8}},
+        // At (2, 1) after 0, 8, 3: up by 11 or down by 10.
+        ContinuingCase {"AtACrossing", {0, 8, 3}, {10, 11}},
+        // At the university (2, 2) after 10, 11: on by 5 along the top.
+        ContinuingCase {"AtTheUniversity", {0, 1, 10, 11}, {5}},
+        // After a gap, from either end of road 5: (1, 2) by 4 and 9, (2, 2) by 11.
+        ContinuingCase {"AfterAGapFromEitherEnd", {0, 5}, {4, 9, 11}}),
+    rowName);
+
 struct ClickCase {
     const char* name;
     Roads route;

@@ -102,7 +102,11 @@ void PlannedRoutes::spreadBuses(int64_t busCount)
 
 RouteMileage PlannedRoutes::mileage() const
 {
-    return routeMileage(*scene_, routes_, buses_);
+    RouteBuses driven = buses_;
+    for (int route = 0; route < routeCountInTable; ++route)
+        if (!state(route).fine())
+            driven[slotOf(route)] = 0;
+    return routeMileage(*scene_, routes_, driven);
 }
 
 PlanReadiness PlannedRoutes::readiness() const

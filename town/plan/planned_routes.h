@@ -73,7 +73,8 @@ public:
     // `busCount` buses spread over the routes that have roads (spreadBuses).
     void spreadBuses(int64_t busCount);
 
-    // The daily mileage of the buses on the routes.
+    // The daily mileage of the buses on the routes fit to drive: a broken
+    // route has no way to the university, so its length is no bus's day.
     RouteMileage mileage() const;
     // Whether the plan can give the form its mileage and bus count: a scale
     // first, then every route with buses fit to drive, then some bus at all.

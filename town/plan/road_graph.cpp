@@ -235,6 +235,21 @@ std::vector<int32_t> extendRoute(
     return extended;
 }
 
+std::vector<int32_t> continuingRoads(const TownScene& scene, const std::vector<int32_t>& route)
+{
+    const RoadNetwork network = roadNetwork(scene);
+    const int32_t lastRoad = route.empty() ? -1 : route.back();
+    std::vector<int32_t> roads;
+    for (const RoadPoint& end : routeOpenEnds(scene, route))
+        if (const std::optional<std::size_t> node = network.nodeAt(end))
+            for (const Edge& edge : network.edges[*node])
+                if (edge.road != lastRoad)
+                    roads.push_back(edge.road);
+    std::sort(roads.begin(), roads.end());
+    roads.erase(std::unique(roads.begin(), roads.end()), roads.end());
+    return roads;
+}
+
 std::vector<int32_t> clickRoad(
     const TownScene& scene, const std::vector<int32_t>& route, int32_t road, ClickMode mode)
 {

@@ -51,6 +51,12 @@ std::vector<RoadPoint> routeOpenEnds(const TownScene& scene, const std::vector<i
 std::vector<int32_t> extendRoute(
     const TownScene& scene, const std::vector<int32_t>& route, int32_t road);
 
+// The roads that go on from the route's open ends (routeOpenEnds), in
+// number order, without the route's last road: what a planner on the
+// keyboard steps through to add the next road. Empty when the drawing has
+// no road there.
+std::vector<int32_t> continuingRoads(const TownScene& scene, const std::vector<int32_t>& route);
+
 // What a click on a road does to the route being edited.
 enum class ClickMode {
     // The route's last road comes off; a road that is already on the route

@@ -17,6 +17,8 @@
 #include <QUndoStack>
 #include <QtTest>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +54,47 @@ QByteArray ShippedLines(int lines)
 {
     const QList<QByteArray> all = FileBytes(Shipped("town.fig")).split('\n');
     return all.mid(0, lines).join('\n') + '\n';
+}
+
+// How a reader sees a colour: as it is, or without red or without green
+// cones (Machado, Oliveira and Fernandes 2009, full severity, on linear RGB).
+struct VisionRow {
+    const char* name;
+    std::array<std::array<double, 3>, 3> matrix;
+};
+
+const VisionRow kVisionRows[] = {
+    {"normal vision", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+    {"protanopia",
+        {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+            {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+        {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+            {-0.011820, 0.042940, 0.968881}}}},
+};
+
+// Two colours a glance tells apart differ by this much in CIELAB (CIE76);
+// the viewer's reds differ by under 10 to every reader.
+constexpr double kGlanceDeltaE = 15;
+
+// A colour as a reader of `vision` sees it, in CIELAB under D65.
+std::array<double, 3> SeenLab(const QColor& colour, const VisionRow& vision)
+{
+    const auto linear
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const std::array<double, 3> rgb {
+        linear(colour.redF()), linear(colour.greenF()), linear(colour.blueF())};
+    std::array<double, 3> seen {};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            seen[i] += vision.matrix[i][j] * rgb[j];
+    for (double& c : seen)
+        c = std::clamp(c, 0.0, 1.0);
+    const double x = (0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2]) / 0.95047;
+    const double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+    const double z = (0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2]) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
 struct NoTownRow {
@@ -224,6 +267,25 @@ private slots:
         window_.reset();
         boxes_.reset();
         folder_.reset();
+    }
+
+    // Every two routes are told apart at a glance, by a reader with red–green
+    // colour blindness too, and each stands out from the black map.
+    void theRoutesColoursStayApart_data() { AddRows<VisionRow>(kVisionRows); }
+    void theRoutesColoursStayApart()
+    {
+        const VisionRow& vision = CurrentRow<VisionRow>(kVisionRows);
+        for (int a = 0; a < routeCountInTable; ++a) {
+            const std::array<double, 3> first = SeenLab(RouteColour(a), vision);
+            QVERIFY2(first[0] >= kGlanceDeltaE, qPrintable(QString::number(a)));
+            for (int b = a + 1; b < routeCountInTable; ++b) {
+                const std::array<double, 3> second = SeenLab(RouteColour(b), vision);
+                const double deltaE
+                    = std::hypot(first[0] - second[0], first[1] - second[1], first[2] - second[2]);
+                QVERIFY2(deltaE >= kGlanceDeltaE,
+                    qPrintable(QStringLiteral("routes %1 and %2: %3").arg(a).arg(b).arg(deltaE)));
+            }
+        }
     }
 
     void aTownThatCannotBeReadLeavesOneLine_data() { AddRows<NoTownRow>(kNoTownRows); }

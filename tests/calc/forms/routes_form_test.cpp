@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include "fields.h"
 #include "form_test_support.h"
 #include "planning_town.h"
+#include "road_graph.h"
 #include "route_map_view.h"
 #include "route_mileage.h"
 #include "routes_form.h"
@@ -228,18 +231,47 @@ struct StateRow {
     const char* routes;  // mars.dat; nullptr: the shipped one
     int route;
     const char* state;  // the table's state cell, as the fault tables say it
+    // The line under the table; the faults name their route, so it is not
+    // named again.
+    const char* line;
 };
 
 const StateRow kStateRows[] = {
-    {"a shipped route", nullptr, 1, "в порядке"},
-    {"a gap", kBrokenRoutes, 0, "маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)"},
+    {"a shipped route", nullptr, 1, "в порядке", "Состояние маршрута 1: в порядке"},
+    {"a gap", kBrokenRoutes, 0, "маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)",
+        "Маршрут 0: у дорог 2 и 10 нет общего конца (разрыв)"},
     {"a road no drawing has", kBrokenRoutes, 1,
-        "в маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72"},
-    {"not from the depot", kBrokenRoutes, 2, "маршрут 2 начинается не у депо"},
-    {"short of the university", kBrokenRoutes, 3, "маршрут 3 не доходит до университета"},
-    {"no roads", kBrokenRoutes, 4, "пустой"},
+        "в маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72",
+        "В маршруте 1 указана дорога 99; на чертеже дороги с номерами от 0 до 72"},
+    {"not from the depot", kBrokenRoutes, 2, "маршрут 2 начинается не у депо",
+        "Маршрут 2 начинается не у депо"},
+    {"short of the university", kBrokenRoutes, 3, "маршрут 3 не доходит до университета",
+        "Маршрут 3 не доходит до университета"},
+    {"no roads", kBrokenRoutes, 4, "пустой", "Состояние маршрута 4: пустой"},
     {"a road twice in a row", kBrokenRoutes, 5,
-        "в маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета"},
+        "в маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета",
+        "В маршруте 5 дорога 0 указана дважды подряд; маршрут 5 не доходит до университета"},
+};
+
+// Routes that cannot be driven show no length and add nothing to the day's
+// mileage; the line under it names the routes left out.
+struct BrokenMileageRow {
+    const char* name;
+    const char* routes;  // mars.dat
+    RouteBuses buses;
+    std::vector<int> withLength;  // the routes whose length cell shows a length
+    const char* mileage;          // the mileage line, whole
+};
+
+const BrokenMileageRow kBrokenMileageRows[] = {
+    {"every broken kind with buses", kBrokenRoutes, {1, 1, 1, 1, 0, 1}, {},
+        "Дневной пробег всех автобусов: 0 км\nНе учтены автобусы маршрутов не в порядке: 0, 1, "
+        "2, 3, 5"},
+    {"a drivable route beside a broken one", "10 0 2 3 10 17 23 31 38 53 63\n2 0 99\n0\n0\n0\n0\n",
+        {3, 2, 0, 0, 0, 0}, {0},
+        "Дневной пробег всех автобусов: 3 × 8,50 = 25,5 км\nНе учтены автобусы маршрутов не в "
+        "порядке: 1"},
+    {"broken routes without buses", kBrokenRoutes, {}, {}, "Дневной пробег всех автобусов: 0 км"},
 };
 
 // The markers' lines of the shipped drawing: the depot on line 10 at
@@ -466,12 +498,58 @@ const TextsRow kTextsRows[] = {
         1},
 };
 
+// Every action by keyboard: the menu it is in and its shortcut, where one
+// is usual or a number picks a route.
+struct MenuRow {
+    const char* name;
+    const char* action;
+    const char* menu;
+    QKeySequence key;
+};
+
+const MenuRow kMenuRows[] = {
+    {"save", "SaveAction", "&Файл", QKeySequence(Qt::CTRL | Qt::Key_S)},
+    {"show in 3-D", "ShowIn3DAction", "&Файл", QKeySequence()},
+    {"to the form", "ToFormAction", "&Файл", QKeySequence()},
+    {"close", "CloseAction", "&Файл", QKeySequence(Qt::CTRL | Qt::Key_W)},
+    {"undo", "UndoAction", "&Правка", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"redo", "RedoAction", "&Правка", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+    {"route 0", "SelectRoute0Action", "&Маршрут", QKeySequence(Qt::CTRL | Qt::Key_0)},
+    {"route 5", "SelectRoute5Action", "&Маршрут", QKeySequence(Qt::CTRL | Qt::Key_5)},
+    {"add a road", "AddRoadAction", "&Маршрут", QKeySequence(Qt::CTRL | Qt::Key_D)},
+    {"cut back", "BackspaceAction", "&Маршрут", QKeySequence(Qt::Key_Backspace)},
+    {"the shortest way", "ShortestAction", "&Маршрут", QKeySequence()},
+    {"clear", "ClearAction", "&Маршрут", QKeySequence()},
+    {"a route's buses", "EditBusesAction", "&Автобусы", QKeySequence(Qt::CTRL | Qt::Key_B)},
+    {"spread the buses", "SpreadBusesAction", "&Автобусы", QKeySequence()},
+};
+
+// A road added by keyboard: typed by its number, or stepped to among the
+// roads that go on from the route's end, on route 5 of kRouteFiveEmpty
+// (empty) or route 1 (shipped).
+struct TypedRoadRow {
+    const char* name;
+    int route;
+    const char* typed;  // nullptr: stepped to with the down arrow
+    int steps;
+    bool added;  // else a box says the drawing has no such road
+};
+
+const TypedRoadRow kTypedRoadRows[] = {
+    {"a number on an empty route", 5, "7", 0, true},
+    {"a number on a route with roads", 1, "5", 0, true},
+    {"the first road that goes on", 1, nullptr, 1, true},
+    {"the second road that goes on", 5, nullptr, 2, true},
+    {"a number the drawing lacks", 1, "999", 0, false},
+};
+
 // What a user changes before reading the timetable of the routes, and the
 // routes left without times by it.
 struct TimetableRow {
     const char* name;
     void (*drive)(TRoutesForm& window, TForm1& form);
-    std::vector<int> withoutTimes;
+    // The routes without times, and why, across the times' cells.
+    std::vector<std::pair<int, const char*>> withoutTimes;
     // Route 5's departure at 20 km/h, as its single run prints it; nullptr
     // when the model refuses the form's inputs.
     const char* route5At20;
@@ -495,21 +573,21 @@ const TimetableRow kTimetableRows[] = {
             FieldEdit(form, &CostInputs::BusCount)->setText(QStringLiteral("40"));
         },
         {}, "7:34"},
-    {"a route without buses", [](TRoutesForm& window, TForm1&) { window.SetBuses(2, 0); }, {2},
-        "7:34"},
+    {"a route without buses", [](TRoutesForm& window, TForm1&) { window.SetBuses(2, 0); },
+        {{2, "нет автобусов"}}, "7:34"},
     {"a route cleared",
         [](TRoutesForm& window, TForm1&) {
             window.SelectRoute(1);
             window.ClearClick();
         },
-        {1}, "7:34"},
+        {{1, "нет дорог"}}, "7:34"},
     // Short of the university, the route cannot be driven.
     {"a route cut short",
         [](TRoutesForm& window, TForm1&) {
             window.SelectRoute(4);
             window.BackspaceClick();
         },
-        {4}, "7:34"},
+        {{4, "маршрут не в порядке, времени нет"}}, "7:34"},
     {"a fuel price the model refuses",
         [](TRoutesForm&, TForm1& form) {
             FieldEdit(form, &CostInputs::FuelPrice)->setText(QStringLiteral("x"));
@@ -815,9 +893,11 @@ private slots:
 
         const auto metres = ExportedMetres(folder_->path());
         QVERIFY2(metres.has_value(), "routemap --export failed");
+        // Route 2, cut short of the university, drives no length.
         for (int route = 0; route < routeCountInTable; ++route)
             QCOMPARE(cell(route, LengthColumn),
-                KmText((*metres)[static_cast<std::size_t>(route)] / 1000));
+                route == 2 ? QString::fromUtf8(kNoRouteLength)
+                           : KmText((*metres)[static_cast<std::size_t>(route)] / 1000));
         // Route 5 is now route 1's way, so it is just as long.
         QCOMPARE(cell(5, LengthColumn), cell(1, LengthColumn));
     }
@@ -971,12 +1051,12 @@ private slots:
             = [grid](int route, int column) { return grid->item(route, column)->text(); };
         for (int route = 0; route < routeCountInTable; ++route) {
             const double km = (*metres)[static_cast<std::size_t>(route)] / 1000;
-            const bool timed = std::find(row.withoutTimes.begin(), row.withoutTimes.end(), route)
-                == row.withoutTimes.end();
+            const auto untimed = std::find_if(row.withoutTimes.begin(), row.withoutTimes.end(),
+                [route](const auto& reason) { return reason.first == route; });
             QCOMPARE(text(route, 0), QString::number(route));
-            if (!timed) {
-                for (std::size_t k = 0; k < kScheduleSpeedsKmh.size(); ++k)
-                    QCOMPARE(text(route, 2 + static_cast<int>(k)), QString());
+            if (untimed != row.withoutTimes.end()) {
+                QCOMPARE(text(route, 2), QString::fromUtf8(untimed->second));
+                QCOMPARE(grid->columnSpan(route, 2), static_cast<int>(kScheduleSpeedsKmh.size()));
                 continue;
             }
             QCOMPARE(text(route, 1), KmText(km));
@@ -1012,10 +1092,24 @@ private slots:
         // and so does the line under the table for the selected route.
         QVERIFY(rowTip(row.route).endsWith(QString::fromUtf8(row.state)));
         window_->SelectRoute(row.route);
-        QCOMPARE(stateLine(),
-            QString::fromUtf8("Состояние маршрута %1: %2")
-                .arg(row.route)
-                .arg(QString::fromUtf8(row.state)));
+        QCOMPARE(stateLine(), QString::fromUtf8(row.line));
+    }
+
+    void brokenRoutesDriveNoMileage_data() { AddRows<BrokenMileageRow>(kBrokenMileageRows); }
+    void brokenRoutesDriveNoMileage()
+    {
+        const BrokenMileageRow& row = CurrentRow<BrokenMileageRow>(kBrokenMileageRows);
+        QVERIFY(WriteFile(inFolder("mars.dat"), row.routes, false));
+        openWithForm();
+        window_->PutBuses(row.buses);
+        for (int route = 0; route < routeCountInTable; ++route) {
+            const bool length = std::find(row.withLength.begin(), row.withLength.end(), route)
+                != row.withLength.end();
+            QVERIFY2((cell(route, LengthColumn) != QString::fromUtf8(kNoRouteLength)) == length,
+                qPrintable(cell(route, LengthColumn)));
+        }
+        QCOMPARE(
+            window_->findChild<QLabel*>("MileageLabel")->text(), QString::fromUtf8(row.mileage));
     }
 
     void aMarkerOffTheRoadsIsNamed_data() { AddRows<FarMarkerRow>(kFarMarkerRows); }
@@ -1031,8 +1125,11 @@ private slots:
         QVERIFY(boxes_->seen.empty());
         QVERIFY2(
             cell(0, StateColumn) == QString::fromUtf8(row.state), qPrintable(cell(0, StateColumn)));
+        const QString state = QString::fromUtf8(row.state);
         QCOMPARE(stateLine(),
-            QString::fromUtf8("Состояние маршрута 0: %1").arg(QString::fromUtf8(row.state)));
+            state.startsWith(QString::fromUtf8("маршрут"))
+                ? state.at(0).toUpper() + state.mid(1)
+                : QString::fromUtf8("Состояние маршрута 0: %1").arg(state));
     }
 
     void theFormGetsOnlyDrivableMileage_data() { AddRows<ToFormRow>(kToFormRows); }
@@ -1217,6 +1314,113 @@ private slots:
         const QString latin
             = FirstLatinText(texts, {QStringLiteral("town.fig"), QStringLiteral("mars.dat")});
         QVERIFY2(latin.isEmpty(), qPrintable(latin));
+    }
+
+    void everyActionIsInAMenu_data() { AddRows<MenuRow>(kMenuRows); }
+    void everyActionIsInAMenu()
+    {
+        const MenuRow& row = CurrentRow<MenuRow>(kMenuRows);
+        open();
+        auto* action = window_->findChild<QAction*>(QString::fromLatin1(row.action));
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->shortcut(), row.key);
+        QStringList menus;
+        for (const QAction* title : window_->menuBar()->actions())
+            if (title->menu() && title->menu()->actions().contains(action))
+                menus << title->text();
+        QCOMPARE(menus, QStringList {QString::fromUtf8(row.menu)});
+        // One accelerator letter, and no other item of the menu has it.
+        QCOMPARE(action->text().count(QLatin1Char('&')), 1);
+        const auto letter = [](const QAction* item) {
+            const qsizetype at = item->text().indexOf(QLatin1Char('&'));
+            return at < 0 ? QChar() : item->text().at(at + 1).toLower();
+        };
+        for (const QAction* title : window_->menuBar()->actions())
+            if (title->text() == QString::fromUtf8(row.menu))
+                for (const QAction* other : title->menu()->actions())
+                    QVERIFY2(
+                        other == action || other->isSeparator() || letter(other) != letter(action),
+                        qPrintable(other->text()));
+    }
+
+    void aRoadIsAddedByKeyboard_data() { AddRows<TypedRoadRow>(kTypedRoadRows); }
+    void aRoadIsAddedByKeyboard()
+    {
+        const TypedRoadRow& row = CurrentRow<TypedRoadRow>(kTypedRoadRows);
+        QVERIFY(WriteFile(inFolder("mars.dat"), kRouteFiveEmpty, false));
+        open();
+        key(static_cast<Qt::Key>(Qt::Key_0 + row.route), Qt::ControlModifier);
+        QCOMPARE(window_->SelectedRoute(), row.route);
+        const Roads before = window_->Route(row.route);
+        key(Qt::Key_D, Qt::ControlModifier);
+        QWidget* field = QApplication::focusWidget();
+        QVERIFY(field != nullptr);
+        int road = -1;
+        if (row.typed) {
+            QTest::keyClicks(field, QString::fromLatin1(row.typed));
+            road = QString::fromLatin1(row.typed).toInt();
+        } else {
+            for (int step = 0; step < row.steps; ++step)
+                QTest::keyClick(field, Qt::Key_Down);
+            road = continuingRoads(town_.scene, before)[static_cast<std::size_t>(row.steps - 1)];
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(answerer().seen.size(), std::size_t {row.added ? 0U : 1U});
+        // The same as a click on the road.
+        QCOMPARE(window_->Route(row.route),
+            row.added ? ::clickRoad(town_.scene, before, road, ClickMode::edit) : before);
+    }
+
+    // Ctrl+Z in a bus count takes back the window's step, not the box's
+    // digits; Enter there hands Backspace back to the route.
+    void theBusCountLeavesTheRouteKeys()
+    {
+        openWithForm();
+        window_->SelectRoute(1);
+        const Roads route = window_->Route(1);
+        const int buses = window_->Buses(1);
+        key(Qt::Key_B, Qt::ControlModifier);
+        QWidget* box = QApplication::focusWidget();
+        QCOMPARE(box, window_->findChild<QWidget*>("Buses1"));
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(window_->Buses(1), buses + 1);
+        const int steps = window_->UndoStack()->index();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window_->UndoStack()->index(), steps - 1);
+        QCOMPARE(window_->Buses(1), buses);
+        QTest::keyClicks(box, QStringLiteral("7"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(window_->Buses(1), 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(window_->Route(1), Roads(route.begin(), route.end() - 1));
+        QCOMPARE(window_->Buses(1), 7);
+    }
+
+    // However many faults the panel lists, both tables show all six rows,
+    // and every heading whole, at the size the window opens with.
+    void theTimetableKeepsEveryRowInSight()
+    {
+        QVERIFY(WriteFile(inFolder("mars.dat"), kBrokenRoutes, false));
+        open();
+        window_->resize(1240, 700);
+        QTest::qWait(50);
+        QVERIFY(window_->findChild<QPlainTextEdit*>("FaultsText")->isVisible());
+        for (const char* table : {"RouteGrid", "TimetableGrid"}) {
+            const auto* rows = window_->findChild<QTableWidget*>(table);
+            for (int route = 0; route < routeCountInTable; ++route)
+                QVERIFY2(rows->viewport()->rect().contains(
+                             rows->visualRect(rows->model()->index(route, 1))),
+                    qPrintable(QStringLiteral("%1 %2").arg(table).arg(route)));
+        }
+        const auto* grid = window_->findChild<QTableWidget*>("TimetableGrid");
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QRect needed = header->fontMetrics().boundingRect(
+                QRect(0, 0, header->sectionSize(column) - 8, 1000),
+                Qt::AlignCenter | Qt::TextWordWrap, grid->horizontalHeaderItem(column)->text());
+            QVERIFY2(needed.height() <= header->height(),
+                qPrintable(grid->horizontalHeaderItem(column)->text()));
+        }
     }
 
     void bothFormsOfferThePlanner_data()
