@@ -42,12 +42,13 @@ Shown DefaultCalculation()
     return {inputs, result.Report};
 }
 
-// What stands at the report's name before the save.
+// What the row plants before the save.
 enum class Earlier {
     None,
     Protected,          // an earlier report its owner protected
     OfAnotherUser,      // an earlier report of another user in a shared sticky folder
     LinkOfAnotherUser,  // another user's link there to an earlier report
+    LinkOnTheWay,       // an own link to that link of another user
 };
 
 constexpr uid_t kStranger = 1234;           // neither root nor whoever runs the test
@@ -247,6 +248,9 @@ private slots:
             << "shared/link.pdf"
             << "под этим именем ссылка другого пользователя в общей папке"
             << Earlier::LinkOfAnotherUser;
+        QTest::newRow("own link through a link of another user in a shared folder")
+            << "mine.pdf"
+            << "путь идёт через ссылку другого пользователя в общей папке" << Earlier::LinkOnTheWay;
     }
 
     // The reason in the window's language, the file named; nothing written.
@@ -259,14 +263,21 @@ private slots:
         pdfAnswer_ = inFolder(file);
         if (file == QStringLiteral("sub.pdf"))
             QVERIFY(QDir(folder_->path()).mkdir(file));
-        const bool shared
-            = earlier == Earlier::OfAnotherUser || earlier == Earlier::LinkOfAnotherUser;
+        const bool shared = earlier == Earlier::OfAnotherUser
+            || earlier == Earlier::LinkOfAnotherUser || earlier == Earlier::LinkOnTheWay;
         if (shared) {
             QVERIFY(QDir(folder_->path()).mkdir(kSharedFolder));
             QCOMPARE(::chmod(QFile::encodeName(inFolder(kSharedFolder)).constData(), 01777), 0);
         }
-        const QString earlierPath
-            = earlier == Earlier::LinkOfAnotherUser ? inFolder("shared/old.pdf") : pdfAnswer_;
+        QString earlierPath = pdfAnswer_;
+        QString strangers = pdfAnswer_;  // what the row gives to another user
+        if (earlier == Earlier::LinkOfAnotherUser || earlier == Earlier::LinkOnTheWay) {
+            earlierPath = inFolder("shared/old.pdf");
+            strangers = inFolder("shared/link.pdf");
+            QVERIFY(QFile::link(QStringLiteral("old.pdf"), strangers));
+        }
+        if (earlier == Earlier::LinkOnTheWay)
+            QVERIFY(QFile::link(QStringLiteral("shared/link.pdf"), pdfAnswer_));
         if (earlier != Earlier::None) {
             QFile report(earlierPath);
             QVERIFY(report.open(QIODevice::WriteOnly));
@@ -275,10 +286,7 @@ private slots:
             if (earlier == Earlier::Protected)
                 QVERIFY(report.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
         }
-        if (earlier == Earlier::LinkOfAnotherUser)
-            QVERIFY(QFile::link(QStringLiteral("old.pdf"), pdfAnswer_));
-        if (shared
-            && ::lchown(QFile::encodeName(pdfAnswer_).constData(), kStranger, kStranger) != 0)
+        if (shared && ::lchown(QFile::encodeName(strangers).constData(), kStranger, kStranger) != 0)
             QSKIP("giving a file to another user needs root");
         ModalAnswerer answerer;
         press(Qt::Key_S);
@@ -293,7 +301,7 @@ private slots:
             QVERIFY(report.open(QIODevice::ReadOnly));
             QCOMPARE(report.readAll(), QByteArray("an earlier report"));
             // Nothing left beside it: no temporary file.
-            QStringList names {QFileInfo(earlierPath).fileName(), QFileInfo(pdfAnswer_).fileName()};
+            QStringList names {QFileInfo(earlierPath).fileName(), QFileInfo(strangers).fileName()};
             names.removeDuplicates();
             names.sort();
             QCOMPARE(QDir(QFileInfo(earlierPath).path())
