@@ -41,6 +41,12 @@ QString OutputFailureReason(const OutputError& error)
         return QString::fromUtf8("файл защищён от записи");
     case OutputFault::ProtectedFolder:
         return QString::fromUtf8("папка защищена от записи");
+    case OutputFault::ForeignLink:
+        return QString::fromUtf8(error.Other.empty()
+                ? "под этим именем ссылка другого пользователя в общей папке"
+                : "путь идёт через ссылку другого пользователя в общей папке");
+    case OutputFault::ForeignFile:
+        return QString::fromUtf8("под этим именем файл другого пользователя в общей папке");
     case OutputFault::System:
         if (error.SystemError == ENOENT || error.SystemError == ENOTDIR)
             return QString::fromUtf8("папки нет");

@@ -293,6 +293,7 @@ class Cell:
         self.extra_words = []  # words after the column's own
         self.large = False
         self.pipe = None  # (read, write) ends of a pipe the run inherits and a thread drains
+        self.stdout = None  # a descriptor the run has as standard output, else a pipe read here
         self.attributes = []  # (path, chattr flag) set once the owners are
         self.foreign = set()  # paths whose owner the row set
         self.also_blamed = set()  # names besides the target's that a failure may name
@@ -425,11 +426,15 @@ class Cell:
         # other lines; a long run's table of scenarios is of no interest.
         process = subprocess.Popen(
             self.command(), cwd=self.work, env=self.environment(), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL if self.long else subprocess.PIPE, stderr=subprocess.PIPE,
+            stdout=(self.stdout if self.stdout is not None
+                    else subprocess.DEVNULL if self.long else subprocess.PIPE),
+            stderr=subprocess.PIPE,
             umask=self.umask, pass_fds=pipe[1:] if pipe else (),
             preexec_fn=prepare_process if fsize or closed else None)
         if pipe:
             os.close(pipe[1])
+        if self.stdout is not None:
+            os.close(self.stdout)
         finished_first = False
         if delay_ms is not None:
             time.sleep(delay_ms / 1000)
@@ -1351,6 +1356,37 @@ ROWS += [
         namespace=True),
     Row("fsync fails", failing_fsync, FAILED, {"T": KEPT, "O": KEPT}),
     Row("ulimit -f, a piece of 64 KiB or more", large_piece_size_limit, FAILED,
+        {"T": KEPT, "O": KEPT}),
+]
+
+
+# --- A consumer that stops reading (`| head -1`): standard output is a pipe
+# whose reading end is closed before the run writes. Left to SIGPIPE the run
+# dies without a word and its second output is silently not written.
+
+
+def pipe_reader_gone(*words):
+    def prepare(c):
+        if c.column.prints != "report":
+            raise NotApplicable("prints no report on standard output")
+        reading, c.stdout = os.pipe()
+        os.close(reading)
+        c.extra_words = list(words)
+        c.write(c.name)
+        c.other_outputs()
+        c.old_others()
+        c.also_blamed.add("standard output")
+    return prepare
+
+
+ROWS += [
+    Row("standard output is a pipe whose reader has gone, a report printed", pipe_reader_gone(),
+        FAILED, {"T": KEPT, "O": KEPT}),
+    Row("standard output is a pipe whose reader has gone, a --csv sweep",
+        pipe_reader_gone("--sweep", "students=400..600", "--csv"), FAILED,
+        {"T": KEPT, "O": KEPT}),
+    Row("standard output is a pipe whose reader has gone, a --json sweep",
+        pipe_reader_gone("--sweep", "students=400..600", "--json"), FAILED,
         {"T": KEPT, "O": KEPT}),
 ]
 

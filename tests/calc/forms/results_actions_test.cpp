@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app.h"
 #include "form_test_support.h"
@@ -40,7 +42,21 @@ Shown DefaultCalculation()
     return {inputs, result.Report};
 }
 
+// What the row plants before the save.
+enum class Earlier {
+    None,
+    Protected,          // an earlier report its owner protected
+    OfAnotherUser,      // an earlier report of another user in a shared sticky folder
+    LinkOfAnotherUser,  // another user's link there to an earlier report
+    LinkOnTheWay,       // an own link to that link of another user
+};
+
+constexpr uid_t kStranger = 1234;           // neither root nor whoever runs the test
+constexpr char kSharedFolder[] = "shared";  // sticky, anyone may write: as /tmp
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Earlier)
 
 class ResultsActionsTest : public QObject {
     Q_OBJECT
@@ -214,15 +230,27 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<bool>("protect");
+        QTest::addColumn<Earlier>("earlier");
         QTest::newRow("folder that does not exist") << "missing/report.pdf"
-                                                    << "папки нет" << false;
-        QTest::newRow("name without .pdf") << "report.txt"
-                                           << "имя файла должно оканчиваться на .pdf" << false;
+                                                    << "папки нет" << Earlier::None;
+        QTest::newRow("name without .pdf")
+            << "report.txt"
+            << "имя файла должно оканчиваться на .pdf" << Earlier::None;
         QTest::newRow("folder under that name") << "sub.pdf"
-                                                << "под этим именем папка" << false;
-        QTest::newRow("file protected against writing") << "old.pdf"
-                                                        << "файл защищён от записи" << true;
+                                                << "под этим именем папка" << Earlier::None;
+        QTest::newRow("file protected against writing")
+            << "old.pdf"
+            << "файл защищён от записи" << Earlier::Protected;
+        QTest::newRow("file of another user in a shared folder")
+            << "shared/old.pdf"
+            << "под этим именем файл другого пользователя в общей папке" << Earlier::OfAnotherUser;
+        QTest::newRow("link of another user in a shared folder")
+            << "shared/link.pdf"
+            << "под этим именем ссылка другого пользователя в общей папке"
+            << Earlier::LinkOfAnotherUser;
+        QTest::newRow("own link through a link of another user in a shared folder")
+            << "mine.pdf"
+            << "путь идёт через ссылку другого пользователя в общей папке" << Earlier::LinkOnTheWay;
     }
 
     // The reason in the window's language, the file named; nothing written.
@@ -230,19 +258,36 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, reason);
-        QFETCH(bool, protect);
+        QFETCH(Earlier, earlier);
         showDefault();
         pdfAnswer_ = inFolder(file);
         if (file == QStringLiteral("sub.pdf"))
             QVERIFY(QDir(folder_->path()).mkdir(file));
-        QByteArray old;
-        if (protect) {
-            QFile earlier(pdfAnswer_);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("an earlier report");
-            earlier.close();
-            QVERIFY(earlier.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+        const bool shared = earlier == Earlier::OfAnotherUser
+            || earlier == Earlier::LinkOfAnotherUser || earlier == Earlier::LinkOnTheWay;
+        if (shared) {
+            QVERIFY(QDir(folder_->path()).mkdir(kSharedFolder));
+            QCOMPARE(::chmod(QFile::encodeName(inFolder(kSharedFolder)).constData(), 01777), 0);
         }
+        QString earlierPath = pdfAnswer_;
+        QString strangers = pdfAnswer_;  // what the row gives to another user
+        if (earlier == Earlier::LinkOfAnotherUser || earlier == Earlier::LinkOnTheWay) {
+            earlierPath = inFolder("shared/old.pdf");
+            strangers = inFolder("shared/link.pdf");
+            QVERIFY(QFile::link(QStringLiteral("old.pdf"), strangers));
+        }
+        if (earlier == Earlier::LinkOnTheWay)
+            QVERIFY(QFile::link(QStringLiteral("shared/link.pdf"), pdfAnswer_));
+        if (earlier != Earlier::None) {
+            QFile report(earlierPath);
+            QVERIFY(report.open(QIODevice::WriteOnly));
+            report.write("an earlier report");
+            report.close();
+            if (earlier == Earlier::Protected)
+                QVERIFY(report.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+        }
+        if (shared && ::lchown(QFile::encodeName(strangers).constData(), kStranger, kStranger) != 0)
+            QSKIP("giving a file to another user needs root");
         ModalAnswerer answerer;
         press(Qt::Key_S);
         QCOMPARE(answerer.seen.size(), size_t(1));
@@ -251,10 +296,17 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY(box.literal);
         QCOMPARE(box.text, QStringLiteral("Отчёт не сохранён: %1 (%2)").arg(reason, pdfAnswer_));
-        if (protect) {
-            QFile earlier(pdfAnswer_);
-            QVERIFY(earlier.open(QIODevice::ReadOnly));
-            QCOMPARE(earlier.readAll(), QByteArray("an earlier report"));
+        if (earlier != Earlier::None) {
+            QFile report(earlierPath);
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            QCOMPARE(report.readAll(), QByteArray("an earlier report"));
+            // Nothing left beside it: no temporary file.
+            QStringList names {QFileInfo(earlierPath).fileName(), QFileInfo(strangers).fileName()};
+            names.removeDuplicates();
+            names.sort();
+            QCOMPARE(QDir(QFileInfo(earlierPath).path())
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                names);
             return;
         }
         QCOMPARE(folderEntries(),
