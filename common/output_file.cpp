@@ -177,10 +177,31 @@ bool StickyForbidsRenaming(const struct stat& folder, const struct stat& file)
 // The links of `name` followed to the file they end at; `forbidden`, when
 // given, gets the first link the rule above forbids following, where the
 // walk stops. Nothing when the links loop.
+// The first link among the folders on the way to `path` that the rule
+// above forbids: the kernel would refuse it while walking the path, but
+// the folder is opened by the name the links resolve to.
+std::optional<fs::path> ForbiddenLinkOnTheWay(const fs::path& path)
+{
+    fs::path prefix;
+    for (const fs::path& part : path.parent_path()) {
+        prefix /= part;
+        struct stat status {};
+        if (::lstat(prefix.c_str(), &status) == 0 && S_ISLNK(status.st_mode)
+            && ForbiddenLink(prefix, status))
+            return prefix;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> FollowLinks(const std::string& name, std::string* forbidden)
 {
     fs::path path = name;
     for (int hop = 0; hop < kLargestLinkChain; ++hop) {
+        if (forbidden != nullptr)
+            if (const std::optional<fs::path> link = ForbiddenLinkOnTheWay(path)) {
+                *forbidden = link->string();
+                return path.string();
+            }
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return path.string();

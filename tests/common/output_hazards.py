@@ -1007,6 +1007,19 @@ def planted_link(target, folder_owner=0, far=False):
     return prepare
 
 
+def planted_folder_link(c):
+    """A link to a folder of the running user's, made by STRANGER in a
+    shared sticky folder, on the way to the target: the kernel checks every
+    link of a path it walks, not the last alone."""
+    shared_sticky_folder(c, 0)
+    c.mkdir("real")
+    c.write("real/v{ext}")
+    c.link("shared/way", "../real")
+    owned(c, "shared/way", STRANGER, STRANGER)
+    c.aim("shared/way/v{ext}")
+    c.old_others()
+
+
 def file_in_shared_folder(folder_owner):
     def prepare(c):
         shared_sticky_folder(c, folder_owner)
@@ -1142,6 +1155,8 @@ ROWS = [
         planted_link("../../far/new{ext}", far=True), FAILED,
         {"shared/l{ext}": LINK, "../far/new{ext}": ABSENT, "O": KEPT},
         reason="a link of another user in a sticky folder"),
+    Row("folder link of another user in a sticky folder", planted_folder_link, FAILED,
+        {"real/v{ext}": KEPT, "O": KEPT}, reason="leads through shared/way, a link of another user"),
     Row("link of the folder's owner in a sticky folder", planted_link("../v{ext}", STRANGER),
         DONE, {"shared/l{ext}": LINK, "v{ext}": WRITTEN, "O": WRITTEN}),
     # Its replacement would be handed to that user, who may have laid it
