@@ -1355,8 +1355,10 @@ ROWS += [
         {"T": KEPT, "O": KEPT}),
     Row("append-only folder (chattr +a)", append_only_folder, FAILED,
         {"ao/p{ext}": KEPT, "O": KEPT}),
-    Row("sticky folder, a file of another owner", sticky_folder_file_of_another, FAILED,
-        {"st/p{ext}": KEPT, "O": KEPT},
+    # The sticky rule forbids renaming over it, but the file may be written:
+    # it is written in place, as cp writes it, and no rename is checked.
+    Row("sticky folder, a file of another owner", sticky_folder_file_of_another, DONE,
+        {"st/p{ext}": WRITTEN, "O": WRITTEN},
         user_only="root may replace any name in a sticky folder"),
     Row("a name of NAME_MAX bytes", longest_name, DONE, {"A": WRITTEN, "O": WRITTEN}),
     Row("what a crashed run left, a name of NAME_MAX bytes",
