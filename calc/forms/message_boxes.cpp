@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cerrno>
+#include <utility>
 
 #include "output_file.h"
 #include "viewer_launch.h"
@@ -65,4 +66,33 @@ void LaunchViewerAndReport(QWidget* parent)
     const std::string message = LaunchFailureMessage(code);
     if (!message.empty())
         ShowMessage(parent, QString::fromStdString(message));
+}
+
+void SayQuestionButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+        {QMessageBox::Save, "Сохранить"},
+        {QMessageBox::Discard, "Не сохранять"},
+        {QMessageBox::Cancel, "Отмена"},
+    };
+    for (const auto& [button, text] : texts)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(text));
+}
+
+UnsavedAnswer AskAboutUnsavedWork(QWidget* parent, const char* question)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
+        QString::fromUtf8(question), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        parent);
+    SayQuestionButtons(box);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
 }

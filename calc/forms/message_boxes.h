@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 struct OutputError;
 
@@ -17,6 +18,15 @@ void ShowErrorBox(QWidget* parent, const QString& text);
 // file's own reason ("файл защищён от записи"); the command line keeps its
 // English line.
 QString OutputFailureReason(const OutputError& error);
+
+// Russian texts for a question's "Сохранить", "Не сохранять" and
+// "Отмена" buttons, whichever the box has.
+void SayQuestionButtons(QMessageBox& box);
+
+// A window's question before its unsaved work is lost, "Сохранить" the
+// default answer.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+UnsavedAnswer AskAboutUnsavedWork(QWidget* parent, const char* question);
 
 // Starts the route viewer; a failure to start is shown as its message.
 void LaunchViewerAndReport(QWidget* parent);

@@ -203,18 +203,6 @@ const InputField& BusCountField()
 }
 
 // The window's own buttons in its language, whatever language Qt's are in.
-void SayButtons(QMessageBox& box)
-{
-    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-        {QMessageBox::Save, "Сохранить"},
-        {QMessageBox::Discard, "Не сохранять"},
-        {QMessageBox::Cancel, "Отмена"},
-    };
-    for (const auto& [button, text] : texts)
-        if (QAbstractButton* shown = box.button(button))
-            shown->setText(QString::fromUtf8(text));
-}
-
 // The checker's faults of the route file as it would be saved, read against
 // the drawing of the folder (the same for the faults panel and the save).
 std::vector<TownFault> RouteFileFaults(const std::string& folder, const RouteTable& routes)
@@ -904,7 +892,7 @@ bool TRoutesForm::SaveClick()
                 .arg(lines.join(QLatin1Char('\n'))),
             QMessageBox::Save | QMessageBox::Cancel, this);
         box.setTextFormat(Qt::PlainText);
-        SayButtons(box);
+        SayQuestionButtons(box);
         box.setDefaultButton(QMessageBox::Cancel);
         if (box.exec() != QMessageBox::Save)
             return false;
@@ -933,19 +921,15 @@ bool TRoutesForm::SettleUnsaved()
 {
     if (!RoutesChanged())
         return true;
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
-        QString::fromUtf8("Маршруты изменены. Сохранить изменения?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    SayButtons(box);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save:
+    switch (AskAboutUnsavedWork(this, "Маршруты изменены. Сохранить изменения?")) {
+    case UnsavedAnswer::Save:
         return SaveClick();
-    case QMessageBox::Discard:
+    case UnsavedAnswer::Discard:
         return true;
-    default:
-        return false;
+    case UnsavedAnswer::Cancel:
+        break;
     }
+    return false;
 }
 
 void TRoutesForm::ShowIn3DClick()

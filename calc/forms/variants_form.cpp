@@ -142,18 +142,6 @@ QString FileNameOf(const std::string& path)
 }
 
 // The window's own buttons in its language, whatever language Qt's are in.
-void SayUnsavedButtons(QMessageBox& box)
-{
-    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-        {QMessageBox::Save, "Сохранить"},
-        {QMessageBox::Discard, "Не сохранять"},
-        {QMessageBox::Cancel, "Отмена"},
-    };
-    for (const auto& [button, text] : texts)
-        if (QAbstractButton* shown = box.button(button))
-            shown->setText(QString::fromUtf8(text));
-}
-
 std::optional<QString> AskNewName(QWidget* parent, const QString& name)
 {
     QInputDialog dialog(parent);
@@ -722,19 +710,15 @@ bool TVariantsForm::SettleUnsaved()
     // Nothing of the user's to lose: no variant and no file.
     if (!Set.Modified() || (ColumnCount() == 1 && Set.Path().empty()))
         return true;
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
-        QString::fromUtf8("Варианты изменены. Сохранить изменения?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    SayUnsavedButtons(box);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save:
+    switch (AskAboutUnsavedWork(this, "Варианты изменены. Сохранить изменения?")) {
+    case UnsavedAnswer::Save:
         return SaveClick();
-    case QMessageBox::Discard:
+    case UnsavedAnswer::Discard:
         return true;
-    default:
-        return false;
+    case UnsavedAnswer::Cancel:
+        break;
     }
+    return false;
 }
 
 void TVariantsForm::closeEvent(QCloseEvent* event)
