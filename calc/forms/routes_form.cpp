@@ -673,7 +673,8 @@ void TRoutesForm::RoadClick(int road, ClickMode mode)
 
 bool TRoutesForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* box = qobject_cast<QSpinBox*>(watched)) {
+    auto* box = qobject_cast<QSpinBox*>(watched);
+    if (box && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Undo and redo are the window's, whose steps hold the buses too:
         // a box that took the keys would undo its digits alone.
